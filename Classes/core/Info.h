@@ -278,8 +278,9 @@ extern Info g_Info;
 
 // Thousands separators into the decimal number held in buf (at least 64 bytes), in place.
 void MAKE_NUMBER_COMMA(char* buf);
-// The engine text object of an asset name, unchanged (no directory is added).
-engine::String Get_File_Path(const char* name);
+// The engine text object of an asset name, unchanged (no directory is added);
+// autoreleased like every create(). Take the C string out with getCString().
+engine::String* Get_File_Path(const char* name);
 // Writes the five tutorial flags of g_Info to "Tutorial.txt" in the files directory.
 void Tutorial_Save();
 // Thread body that reports a met mission to a game server (request 89); silent on failure.

@@ -1,0 +1,177 @@
+#include "Settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace {
+
+const char* const kTag = "Settings";
+// Longest value a settings file may give; longer lines are refused.
+constexpr std::size_t kMaxValue = 2048;
+
+struct Default {
+    const char* key;
+    const char* value;
+};
+
+// The service hosts are not fixed by the services themselves: these name the
+// local machine until a deployment supplies its own.
+const Default kDefaults[] = {
+    {Settings::FILE_SERVER_URL, "http://localhost/"},
+    {Settings::WEB_SERVICE_URL, "http://localhost:8080/Rank/rank"},
+    {Settings::SHARE_SERVICE_URL, "http://localhost"},
+    {Settings::SHARE_APP_KEY, "Tq5mWe8RkLz3NhYu"},
+};
+
+const char* Find_Default(const std::string& key) {
+    for (const Default& d : kDefaults)
+        if (key == d.key) return d.value;
+    return nullptr;
+}
+
+std::string Trim(const std::string& s) {
+    const char* ws = " \t\r\n";
+    std::size_t b = s.find_first_not_of(ws);
+    if (b == std::string::npos) return std::string();
+    std::size_t e = s.find_last_not_of(ws);
+    return s.substr(b, e - b + 1);
+}
+
+bool Is_Key(const std::string& k) {
+    if (k.empty() || k.size() > 64) return false;
+    for (char c : k)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.'))
+            return false;
+    return true;
+}
+
+bool Has_Control(const std::string& v) {
+    for (unsigned char c : v)
+        if (c < 0x20 || c == 0x7f) return true;
+    return false;
+}
+
+// Android package names are dotted plain names; anything else could move the files directory.
+bool Is_Plain_Package(const std::string& p) {
+    if (p.empty() || p.size() > 128 || p[0] == '.') return false;
+    for (char c : p)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+              c == '-'))
+            return false;
+    return p.find("..") == std::string::npos;
+}
+
+}  // namespace
+
+Settings& Settings::instance() {
+    static Settings s;
+    return s;
+}
+
+Settings::Settings() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    Load_File_Locked();
+}
+
+int Settings::Parse(const std::string& text, std::map<std::string, std::string>& out) {
+    std::istringstream in(text);
+    std::string line;
+    int refused = 0;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::string t = Trim(line);
+        if (t.empty() || t[0] == '#') continue;
+        std::size_t eq = t.find('=');
+        std::string key = eq == std::string::npos ? std::string() : Trim(t.substr(0, eq));
+        std::string value = eq == std::string::npos ? std::string() : Trim(t.substr(eq + 1));
+        if (!Is_Key(key) || value.size() > kMaxValue || Has_Control(value)) {
+            QV_LOGW(kTag, "settings line %d refused", number);
+            ++refused;
+            continue;
+        }
+        out[key] = value;
+    }
+    return refused;
+}
+
+void Settings::Load_File_Locked() {
+    m_File.clear();
+    const char* path = std::getenv(SETTINGS_FILE);
+    if (!path || !*path) return;
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        QV_LOGW(kTag, "settings file %s cannot be read", path);
+        return;
+    }
+    std::ostringstream all;
+    all << f.rdbuf();
+    Parse(all.str(), m_File);
+}
+
+void Settings::Reload() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Override.clear();
+    Load_File_Locked();
+}
+
+void Settings::Override(const std::string& key, const std::string& value) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (value.empty())
+        m_Override.erase(key);
+    else
+        m_Override[key] = value;
+}
+
+bool Settings::Lookup(const std::string& key, std::string& out) const {
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        auto o = m_Override.find(key);
+        if (o != m_Override.end()) {
+            out = o->second;
+            return true;
+        }
+    }
+    const char* env = std::getenv(key.c_str());
+    if (env && *env) {
+        std::string v(env);
+        if (v.size() <= kMaxValue && !Has_Control(v)) {
+            out = v;
+            return true;
+        }
+        QV_LOGW(kTag, "environment value of %s refused", key.c_str());
+    }
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    auto f = m_File.find(key);
+    if (f == m_File.end()) return false;
+    out = f->second;
+    return true;
+}
+
+std::string Settings::Get(const std::string& key, const std::string& fallback) const {
+    std::string v;
+    if (Lookup(key, v)) return v;
+    const char* d = Find_Default(key);
+    return d ? std::string(d) : fallback;
+}
+
+bool Settings::Is_Set(const std::string& key) const {
+    std::string v;
+    return Lookup(key, v);
+}
+
+std::string Settings::Files_Directory(const std::string& packageName) const {
+    std::string root = Get(FILES_ROOT);
+    if (!root.empty()) {
+        if (root.back() != '/') root += '/';
+        return root;
+    }
+    if (!Is_Plain_Package(packageName)) {
+        QV_LOGE(kTag, "package name refused for the files directory (%zu bytes)", packageName.size());
+        return std::string();
+    }
+    return "/data/data/" + packageName + "/files/";
+}

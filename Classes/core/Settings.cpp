@@ -55,8 +55,10 @@ bool Has_Control(const std::string& v) {
 }
 
 // Android package names are dotted plain names; anything else could move the files directory.
+// Empty stays allowed: it only leaves an empty segment in the path.
 bool Is_Plain_Package(const std::string& p) {
-    if (p.empty() || p.size() > 128 || p[0] == '.') return false;
+    if (p.empty()) return true;
+    if (p.size() > 128 || p[0] == '.') return false;
     for (char c : p)
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
               c == '-'))

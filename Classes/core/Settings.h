@@ -37,7 +37,8 @@ public:
     std::string Share_App_Key() const { return Get(SHARE_APP_KEY); }
     // The application's files directory with its trailing separator:
     // QV_FILES_ROOT when set, else "/data/data/" + package + "/files/".
-    // Empty (and logged) when the package name is not a plain name.
+    // Empty (and logged) when the package name is not a plain name (an empty
+    // name is kept: "/data/data//files/").
     std::string Files_Directory(const std::string& packageName) const;
 
     // Parses "key=value" lines ('#' comments, blanks trimmed) into out; returns

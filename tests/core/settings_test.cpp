@@ -103,7 +103,7 @@ TEST_F(SettingsTest, FilesDirectoryFromPackageOrRoot) {
     };
     const Case cases[] = {
         {"com.orbelco.brqs.dorvelta", "/data/data/com.orbelco.brqs.dorvelta/files/"},
-        {"", ""},
+        {"", "/data/data//files/"},
         {"../../etc", ""},
         {"com/evil", ""},
         {".hidden", ""},

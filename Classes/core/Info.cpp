@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "GAME_INFO_TEXT.h"
+#include "WM_Packet.h"
 #include "engine/Log.h"
 
 namespace {
@@ -63,9 +65,6 @@ const WD_BONUS_Row kWD_BONUS_Rows[Info::WD_BONUS_COUNT] = {
     {{0, 0, 1830, 0, 0, 0.4f}, 168, 0},
 };
 
-// Game names come from the text table as it stands when the record is built.
-const char* MG_Name(int game);
-
 }  // namespace
 
 Info::Info()
@@ -88,7 +87,11 @@ Info::Info()
         MG_INFO& mg = m_pMG_INFO[k];
         const MG_INFO_Row& row = kMG_INFO_Rows[k];
         mg.m_Game_ID = k;
-        std::strncpy(mg.m_Name, MG_Name(k), sizeof(mg.m_Name) - 1);
+        // The name of game k is text k + 1 as built in: the record is built at
+        // library load, before any text file, and the built-in table is constant
+        // data, so this does not depend on the order of static construction.
+        const char* name = GAME_INFO_TEXT::Get_Builtin_Text(k + 1);
+        WM_Read_Text(name, name + std::strlen(name) + 1, mg.m_Name, sizeof(mg.m_Name));
         mg.m_Icon_X = row.icon_x;
         mg.m_Icon_Y = row.icon_y;
         mg.m_Title_Y = row.title_y;
@@ -345,9 +348,5 @@ CHAR_INFO* Info::Get_CHAR_INFO(int index) {
     }
     return &m_pCHAR_INFO[index];
 }
-
-namespace {
-const char* MG_Name(int) { return ""; }
-}  // namespace
 
 Info g_Info;

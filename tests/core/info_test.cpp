@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "GAME_INFO_TEXT.h"
 #include "Info.h"
 
 namespace {
@@ -161,6 +162,13 @@ TEST(InfoDefaults, BuiltInTables) {
     EXPECT_STREQ(mg4.m_Tuto_File, "MG_05_tuto(480x512).png");
     EXPECT_FLOAT_EQ(info->m_pMG_INFO[3].m_Tuto_X, 480);
     EXPECT_FLOAT_EQ(info->m_pMG_INFO[3].m_Tuto_Y, 512);
+    // Game k is named by text k + 1, cut to its 32-byte field on a character boundary.
+    for (int k = 0; k < Info::MG_COUNT; ++k) {
+        const std::string text = GAME_INFO_TEXT::Get_Builtin_Text(k + 1);
+        const std::string name = info->m_pMG_INFO[k].m_Name;
+        EXPECT_EQ(text.compare(0, name.size(), name), 0) << k;
+        EXPECT_TRUE(name.size() == text.size() || (name.size() > 28 && name.size() <= 31)) << k;
+    }
 
     const WD_BONUS_INFO& wd1 = info->m_WD_BONUS_INFO[1];
     EXPECT_FLOAT_EQ(wd1.m_Bonus[2], 3920);

@@ -1,0 +1,3 @@
+#include "Scene_Game_UI.h"
+
+bool g_InGame = false;

@@ -22,6 +22,7 @@ public:
 
 protected:
     double m_elapsed = 0.0;
+    bool m_stepped = false;
 };
 
 }  // namespace engine

@@ -38,7 +38,6 @@ private:
     void purge();
 
     std::vector<Entry> m_entries;
-    std::vector<const Node*> m_pausedTargets;
     int m_running = 0;
 };
 

@@ -72,6 +72,9 @@ public:
     // pool and restores the defaults.
     void reset();
 
+    // Applies a pending replace (or end) now instead of at the end of the frame.
+    void applyPendingSceneChange() { applySceneChange(); }
+
     // The transition tells the director it has finished (its in scene is running).
     void transitionFinished(Scene* inScene);
 

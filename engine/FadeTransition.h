@@ -21,8 +21,11 @@ public:
     ColorLayer* getCover() const { return m_cover; }
     float getDuration() const { return m_duration; }
 
+    // The director hands over the scene running when the transition starts (retained).
+    void setOutScene(Scene* scene);
     void onEnter() override;
     void onExit() override;
+    // Driven by the director every frame, paused or not.
     void update(float dt) override;
     // The scene shown and entered now (out scene first, in scene after half time).
     Scene* currentScene() const { return m_swapped ? m_inScene : m_outScene; }

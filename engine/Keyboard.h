@@ -30,6 +30,9 @@ public:
     void setOpen(bool open);
     bool isOpen() const { return m_open; }
 
+    // Tests: detaches the receiver without asking and closes the keyboard silently.
+    void reset() { m_attached = nullptr; m_open = false; }
+
 private:
     std::vector<TextInputDelegate*> m_delegates;
     TextInputDelegate* m_attached = nullptr;

@@ -70,4 +70,16 @@ T* createObject(Args&&... args) {
     return p;
 }
 
+// create() helper for initialisers with other names: new T, init(p), autorelease; null when init fails.
+template <class T, class Init>
+T* createWith(Init&& init) {
+    T* p = new T();
+    if (!init(p)) {
+        delete p;
+        return nullptr;
+    }
+    p->autorelease();
+    return p;
+}
+
 }  // namespace engine

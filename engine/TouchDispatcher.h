@@ -1,6 +1,7 @@
 #pragma once
 // Routes touches: one-by-one handlers (menus) first by priority, then the
 // all-at-once handlers (layers). Changes made during a dispatch apply after it.
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     void addStandardDelegate(Node* node, TouchDelegate* delegate, int priority = 0);
     void addTargetedDelegate(Node* node, TouchDelegate* delegate, int priority, bool swallowsTouches);
     void removeDelegate(TouchDelegate* delegate);
+    // For a delegate being destroyed: it gets nothing more, not even in the dispatch under way.
+    void delegateDestroyed(TouchDelegate* delegate);
     void removeAllDelegates();
     bool isRegistered(const TouchDelegate* delegate) const;
 
@@ -41,18 +44,21 @@ private:
         int priority = 0;
         bool targeted = false;
         bool swallows = false;
+        bool dead = false;      // its object is gone: skip at once
         std::set<int> claimed;  // touch ids this one-by-one handler holds
-        bool removed = false;
     };
+    using HandlerPtr = std::shared_ptr<Handler>;
     struct Change {
         bool add = false;
-        Handler handler;
+        HandlerPtr handler;
+        TouchDelegate* delegate = nullptr;
     };
-    void insert(const Handler& h);
+    void add(const HandlerPtr& h);
     void erase(TouchDelegate* delegate);
+    void applyPending();
 
-    std::vector<Handler> m_targeted;
-    std::vector<Handler> m_standard;
+    std::vector<HandlerPtr> m_targeted;
+    std::vector<HandlerPtr> m_standard;
     std::vector<Change> m_pending;
     int m_locked = 0;
     bool m_dispatchEvents = true;

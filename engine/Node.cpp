@@ -1,0 +1,302 @@
+#include "engine/Node.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Touch.h"
+
+namespace engine {
+
+namespace {
+
+unsigned g_arrival = 0;
+
+std::string demangled(const char* name) {
+    int status = 0;
+    char* s = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string out = (status == 0 && s) ? s : name;
+    std::free(s);
+    return out;
+}
+
+}  // namespace
+
+Node* Node::create() { return createObject<Node>(); }
+
+Node::Node() = default;
+
+Node::~Node() {
+    Director& d = Director::instance();
+    d.getActionManager().removeAllActionsFromTarget(this);
+    d.getScheduler().unscheduleAll(this);
+    if (m_parent) {
+        // Only reachable for a node held by value: a parent holds a reference otherwise.
+        auto& siblings = m_parent->m_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        m_parent = nullptr;
+    }
+    std::vector<Node*> children;
+    children.swap(m_children);
+    for (Node* c : children) {
+        if (c->m_running) c->onExit();
+        c->m_parent = nullptr;
+        c->release();
+    }
+}
+
+// --- children ---------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : kInvalidTag); }
+
+void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->m_tag : kInvalidTag); }
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    if (!child) {
+        QV_LOGE("engine", "addChild: null child");
+        return;
+    }
+    if (child->m_parent || child == this) {
+        QV_LOGE("engine", "addChild: child already has a parent (tag %d)", child->m_tag);
+        return;
+    }
+    child->retain();
+    child->m_tag = tag;
+    insertChild(child, zOrder);
+    child->m_parent = this;
+    if (m_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int zOrder) {
+    child->m_zOrder = zOrder;
+    child->m_orderOfArrival = ++g_arrival;
+    // After every child with z <= zOrder: equal z, later on top.
+    auto it = std::upper_bound(m_children.begin(), m_children.end(), zOrder,
+                               [](int z, const Node* n) { return z < n->m_zOrder; });
+    m_children.insert(it, child);
+}
+
+void Node::removeChild(Node* child, bool cleanup) { detachChild(child, cleanup, true); }
+
+void Node::detachChild(Node* child, bool cleanup, bool releaseIt) {
+    if (!child || child->m_parent != this) return;
+    // Kept alive through onExit/cleanup even if they drop other references.
+    child->retain();
+    if (child->m_running) child->onExit();
+    if (cleanup) child->cleanup();
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it != m_children.end()) {
+        m_children.erase(it);
+        if (releaseIt) child->release();
+    }
+    child->m_parent = nullptr;
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* c = getChildByTag(tag)) removeChild(c, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!m_children.empty()) removeChild(m_children.back(), cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (m_parent) m_parent->removeChild(this, cleanup);
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    m_children.erase(it);
+    insertChild(child, zOrder);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    if (tag == kInvalidTag) return nullptr;
+    for (Node* c : m_children)
+        if (c->m_tag == tag) return c;
+    return nullptr;
+}
+
+// --- geometry ---------------------------------------------------------------
+
+void Node::setPosition(const Point& p) { m_position = p; }
+void Node::setAnchorPoint(const Point& anchor) { m_anchorPoint = anchor; }
+void Node::setContentSize(const Size& size) { m_contentSize = size; }
+void Node::setScale(float scale) { m_scaleX = m_scaleY = scale; }
+void Node::setScaleX(float scaleX) { m_scaleX = scaleX; }
+void Node::setScaleY(float scaleY) { m_scaleY = scaleY; }
+void Node::setRotation(float degrees) { m_rotation = degrees; }
+void Node::setVisible(bool visible) { m_visible = visible; }
+
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->m_parent)
+        if (!n->m_visible) return false;
+    return true;
+}
+
+Point Node::getAnchorPointInPoints() const {
+    return Point(m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height);
+}
+
+Transform Node::nodeToParentTransform() const {
+    const Point anchor = getAnchorPointInPoints();
+    Point pos = m_position;
+    if (m_ignoreAnchorPointForPosition) pos += anchor;
+    // Clockwise degrees in a y-up space.
+    const double rad = static_cast<double>(m_rotation) * M_PI / 180.0;
+    const float cs = static_cast<float>(std::cos(rad));
+    const float sn = static_cast<float>(std::sin(rad));
+    Transform t;
+    t.a = m_scaleX * cs;
+    t.b = -m_scaleX * sn;
+    t.c = m_scaleY * sn;
+    t.d = m_scaleY * cs;
+    t.tx = pos.x - (t.a * anchor.x + t.c * anchor.y);
+    t.ty = pos.y - (t.b * anchor.x + t.d * anchor.y);
+    return t;
+}
+
+Transform Node::nodeToWorldTransform() const {
+    Transform t = nodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent) t = p->nodeToParentTransform().concat(t);
+    return t;
+}
+
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
+}
+
+Point Node::convertToNodeSpace(const Point& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+
+Point Node::convertToWorldSpace(const Point& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+
+Point Node::convertToNodeSpaceAR(const Point& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Point Node::convertToWorldSpaceAR(const Point& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Point Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->getLocation()) : Point();
+}
+
+// --- life cycle ---------------------------------------------------------------
+
+void Node::onEnter() {
+    m_running = true;
+    // Copy: an onEnter may add or remove siblings.
+    std::vector<Node*> children = m_children;
+    for (Node* c : children) c->retain();
+    for (Node* c : children) {
+        if (c->m_parent == this && !c->m_running) c->onEnter();
+    }
+    for (Node* c : children) c->release();
+    resumeSchedulerAndActions();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    std::vector<Node*> children = m_children;
+    for (Node* c : children) c->retain();
+    for (Node* c : children)
+        if (c->m_parent == this) c->onEnterTransitionDidFinish();
+    for (Node* c : children) c->release();
+}
+
+void Node::onExit() {
+    pauseSchedulerAndActions();
+    m_running = false;
+    std::vector<Node*> children = m_children;
+    for (Node* c : children) c->retain();
+    for (Node* c : children) {
+        if (c->m_parent == this && c->m_running) c->onExit();
+    }
+    for (Node* c : children) c->release();
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllSelectors();
+    std::vector<Node*> children = m_children;
+    for (Node* c : children) c->retain();
+    for (Node* c : children) c->cleanup();
+    for (Node* c : children) c->release();
+}
+
+// --- actions ----------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action) {
+        QV_LOGE("engine", "runAction: null action");
+        return nullptr;
+    }
+    Director::instance().getActionManager().addAction(action, this, !m_running);
+    return action;
+}
+
+void Node::stopAllActions() { Director::instance().getActionManager().removeAllActionsFromTarget(this); }
+
+void Node::stopAction(Action* action) { Director::instance().getActionManager().removeAction(action); }
+
+void Node::stopActionByTag(int tag) { Director::instance().getActionManager().removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const { return Director::instance().getActionManager().getActionByTag(tag, this); }
+
+std::size_t Node::numberOfRunningActions() const {
+    return Director::instance().getActionManager().numberOfRunningActionsInTarget(this);
+}
+
+// --- schedules ----------------------------------------------------------------
+
+void Node::scheduleUpdate() {
+    Director::instance().getScheduler().scheduleUpdate(this, this, [this](float dt) { update(dt); }, !m_running);
+}
+
+void Node::unscheduleUpdate() { Director::instance().getScheduler().unscheduleUpdate(this); }
+
+void Node::update(float dt) { (void)dt; }
+
+void Node::schedule(const std::string& key, std::function<void(float)> fn, float interval) {
+    Director::instance().getScheduler().schedule(this, this, key, std::move(fn), interval, !m_running);
+}
+
+void Node::unschedule(const std::string& key) { Director::instance().getScheduler().unschedule(this, key); }
+
+bool Node::isScheduled(const std::string& key) const { return Director::instance().getScheduler().isScheduled(this, key); }
+
+void Node::unscheduleAllSelectors() { Director::instance().getScheduler().unscheduleAll(this); }
+
+void Node::pauseSchedulerAndActions() {
+    Director& d = Director::instance();
+    d.getScheduler().pauseTarget(this);
+    d.getActionManager().pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+    Director& d = Director::instance();
+    d.getScheduler().resumeTarget(this);
+    d.getActionManager().resumeTarget(this);
+}
+
+std::string Node::describe() const {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%s tag=%d z=%d pos=(%.1f,%.1f) size=(%.1f,%.1f) scale=(%.2f,%.2f) rot=%.1f%s",
+                  demangled(typeid(*this).name()).c_str(), m_tag, m_zOrder, m_position.x, m_position.y,
+                  m_contentSize.width, m_contentSize.height, m_scaleX, m_scaleY, m_rotation,
+                  m_visible ? "" : " hidden");
+    return buf;
+}
+
+}  // namespace engine

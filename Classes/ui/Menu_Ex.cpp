@@ -54,6 +54,9 @@ bool Menu_Ex::ccTouchBegan(engine::Touch* touch) {
 }
 
 void Menu_Ex::ccTouchMoved(engine::Touch* touch) {
+    if (m_state != State::TrackingTouch) {
+        return;
+    }
     engine::MenuItem* item = itemForTouch(touch);
     if (item == m_selectedItem) {
         return;
@@ -70,6 +73,9 @@ void Menu_Ex::ccTouchMoved(engine::Touch* touch) {
 }
 
 void Menu_Ex::ccTouchEnded(engine::Touch*) {
+    if (m_state != State::TrackingTouch) {
+        return;
+    }
     if (m_selectedItem != nullptr) {
         engine::MenuItem* item = m_selectedItem;
         item->stopAllActions();

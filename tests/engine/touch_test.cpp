@@ -1,0 +1,218 @@
+// Touch routing: one-by-one menus ahead of all-at-once layers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+// Layer that logs every set it gets as "<name>:<phase><count>".
+class RecLayer : public Layer {
+public:
+    static RecLayer* make(std::vector<std::string>* log, const std::string& name) {
+        auto* l = createObject<RecLayer>();
+        l->m_log = log;
+        l->m_name = name;
+        l->setTouchEnabled(true);
+        return l;
+    }
+    void ccTouchesBegan(const TouchSet& t) override { rec("B", t); if (onBegan) onBegan(); }
+    void ccTouchesMoved(const TouchSet& t) override { rec("M", t); }
+    void ccTouchesEnded(const TouchSet& t) override { rec("E", t); }
+    void ccTouchesCancelled(const TouchSet& t) override { rec("C", t); }
+    std::function<void()> onBegan;
+    Point lastGL;
+
+private:
+    void rec(const char* phase, const TouchSet& t) {
+        m_log->push_back(m_name + ":" + phase + std::to_string(t.size()));
+        if (!t.empty()) lastGL = t[0]->getLocation();
+    }
+    std::vector<std::string>* m_log = nullptr;
+    std::string m_name;
+};
+
+MenuItem* button(std::vector<std::string>* log, const std::string& name, float w = 100, float h = 50) {
+    Sprite* normal = Sprite::create("Btn(100x50).png", Rect(0, 0, w, h));
+    return MenuItem::create(normal, nullptr, [log, name](Ref*) { log->push_back(name + ":activate"); });
+}
+
+// A menu at (0, 0) with anchor (0, 0), so item positions are screen positions.
+Menu* menuAt(MenuItem* item, const Point& p) {
+    Menu* m = Menu::createWithItems({item});
+    m->setPosition(Point(0, 0));
+    m->setAnchorPoint(Point(0, 0));
+    item->setPosition(p);
+    return m;
+}
+
+class TouchRouting : public ::testing::Test {
+protected:
+    TestKit kit;
+    std::vector<std::string> log;
+    Scene* scene = nullptr;
+    void SetUp() override { scene = kit.run(Scene::create()); }
+    // View y is 800 - GL y in the default window.
+    void tapGL(float x, float y) { kit.tap(x, 800 - y); }
+};
+
+TEST_F(TouchRouting, MenuGoesBeforeLayersWhateverTheZOrderAndSwallows) {
+    RecLayer* layer = RecLayer::make(&log, "layer");
+    scene->addChild(layer, 100);  // above the menu
+    scene->addChild(menuAt(button(&log, "btn"), Point(100, 100)), 0);
+
+    tapGL(100, 100);
+    EXPECT_EQ(log, (std::vector<std::string>{"btn:activate"}));
+
+    log.clear();
+    tapGL(300, 300);  // misses the item: the menu refuses, the layer gets it
+    EXPECT_EQ(log, (std::vector<std::string>{"layer:B1", "layer:E1"}));
+    EXPECT_TRUE(layer->lastGL.fuzzyEquals(Point(300, 300), 1e-3f));
+}
+
+TEST_F(TouchRouting, MenuRefusesWhenNotAbleToTakeTheTouch) {
+    struct Case {
+        const char* name;
+        std::function<void(Menu*, MenuItem*, Node*)> spoil;
+    };
+    const Case cases[] = {
+        {"menu hidden", [](Menu* m, MenuItem*, Node*) { m->setVisible(false); }},
+        {"menu disabled", [](Menu* m, MenuItem*, Node*) { m->setEnabled(false); }},
+        {"ancestor hidden", [](Menu*, MenuItem*, Node* holder) { holder->setVisible(false); }},
+        {"item disabled", [](Menu*, MenuItem* i, Node*) { i->setEnabled(false); }},
+        {"item hidden", [](Menu*, MenuItem* i, Node*) { i->setVisible(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        Node* holder = Node::create();
+        scene->addChild(holder);
+        MenuItem* item = button(&log, "btn");
+        Menu* menu = menuAt(item, Point(100, 100));
+        holder->addChild(menu);
+        RecLayer* layer = RecLayer::make(&log, "layer");
+        scene->addChild(layer);
+        c.spoil(menu, item, holder);
+        tapGL(100, 100);
+        // The refused touch reaches the layer; nothing is activated.
+        EXPECT_EQ(log, (std::vector<std::string>{"layer:B1", "layer:E1"}));
+        holder->removeFromParent();
+        layer->removeFromParent();
+    }
+}
+
+TEST_F(TouchRouting, HiddenLayersStillReceiveAndSeveralLayersShareTheSet) {
+    RecLayer* a = RecLayer::make(&log, "a");
+    RecLayer* b = RecLayer::make(&log, "b");
+    scene->addChild(a);
+    scene->addChild(b);
+    a->setVisible(false);
+    kit.tap(10, 10);
+    // The later-registered goes first among equal priorities.
+    EXPECT_EQ(log, (std::vector<std::string>{"b:B1", "a:B1", "b:E1", "a:E1"}));
+}
+
+TEST_F(TouchRouting, MoveReselectsEndUnselectsThenActivatesCancelOnlyUnselects) {
+    MenuItem* a = button(&log, "a");
+    MenuItem* b = button(&log, "b");
+    Menu* menu = Menu::createWithItems({a, b});
+    menu->setPosition(Point(0, 0));
+    a->setPosition(Point(100, 100));
+    b->setPosition(Point(300, 100));
+    scene->addChild(menu);
+
+    kit.touchDown(100, 700);
+    EXPECT_TRUE(a->isSelected());
+    EXPECT_EQ(menu->getState(), Menu::State::TrackingTouch);
+    kit.touchMove(300, 700);
+    EXPECT_FALSE(a->isSelected());
+    EXPECT_TRUE(b->isSelected());
+    kit.touchMove(200, 700);  // between the items: nothing selected
+    EXPECT_EQ(menu->getSelectedItem(), nullptr);
+    kit.touchMove(300, 700);
+    kit.touchUp(300, 700);
+    EXPECT_FALSE(b->isSelected());
+    EXPECT_EQ(menu->getState(), Menu::State::Waiting);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:activate"}));
+
+    log.clear();
+    kit.touchDown(100, 700);
+    kit.touchCancel();
+    EXPECT_FALSE(a->isSelected());
+    EXPECT_EQ(menu->getState(), Menu::State::Waiting);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TouchRouting, SecondFingerIsRefusedWhileTracking) {
+    RecLayer* layer = RecLayer::make(&log, "layer");
+    scene->addChild(layer);
+    scene->addChild(menuAt(button(&log, "btn"), Point(100, 100)));
+    kit.touchDown(100, 700, 0);
+    kit.touchDown(100, 700, 1);  // same spot, second finger
+    kit.touchUp(100, 700, 1);
+    kit.touchUp(100, 700, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"layer:B1", "layer:E1", "btn:activate"}));
+}
+
+TEST_F(TouchRouting, ChangesDuringADispatchTakeEffectAfterIt) {
+    RecLayer* first = RecLayer::make(&log, "first");
+    scene->addChild(first);
+    RecLayer* added = nullptr;
+    first->onBegan = [&] {
+        if (added) return;
+        added = RecLayer::make(&log, "added");
+        scene->addChild(added);
+    };
+    kit.touchDown(10, 10);
+    // The new layer is registered only once the began dispatch is over.
+    EXPECT_EQ(log, (std::vector<std::string>{"first:B1"}));
+    kit.touchUp(10, 10);
+    EXPECT_EQ(log, (std::vector<std::string>{"first:B1", "added:E1", "first:E1"}));
+}
+
+TEST_F(TouchRouting, CallbackMayRemoveItsOwnMenu) {
+    Node* popup = Node::create();
+    scene->addChild(popup);
+    MenuItem* close = MenuItem::create(Sprite::create("Btn(100x50).png"), nullptr, [&](Ref*) {
+        popup->removeFromParent();  // frees the popup, its menu and the item itself
+        log.push_back("closed");
+    });
+    popup->addChild(menuAt(close, Point(100, 100)));
+    tapGL(100, 100);
+    kit.frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"closed"}));
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(TouchRouting, HitTestIsInItemSpace) {
+    // A scaled, rotated item inside a moved menu.
+    MenuItem* item = button(&log, "btn");
+    Menu* menu = menuAt(item, Point(100, 100));
+    menu->setPosition(Point(50, 0));
+    item->setScale(2.f);
+    item->setRotation(90.f);  // 100 x 50 becomes 100 tall, 200 wide after scale
+    scene->addChild(menu);
+    tapGL(150 + 45, 100);  // inside only because of the rotation (half height of 50 × 2 = 50)
+    tapGL(150 + 60, 100);  // just outside
+    tapGL(150, 100 + 95);  // inside along the long side
+    EXPECT_EQ(log, (std::vector<std::string>{"btn:activate", "btn:activate"}));
+}
+
+TEST_F(TouchRouting, TransitionTurnsInputOff) {
+    RecLayer* layer = RecLayer::make(&log, "layer");
+    Scene* next = Scene::create();
+    next->addChild(layer);
+    Director::instance().replaceSceneWithFade(next, 0.5f);
+    kit.frame();
+    kit.tap(10, 10);
+    EXPECT_TRUE(log.empty());
+    kit.seconds(0.6f);
+    kit.tap(10, 10);
+    EXPECT_EQ(log, (std::vector<std::string>{"layer:B1", "layer:E1"}));
+}
+
+}  // namespace

@@ -283,5 +283,6 @@ void MAKE_NUMBER_COMMA(char* buf);
 engine::String* Get_File_Path(const char* name);
 // Writes the five tutorial flags of g_Info to "Tutorial.txt" in the files directory.
 void Tutorial_Save();
-// Thread body that reports a met mission to a game server (request 89); silent on failure.
-void do_Socket_Mission_Complete(MISSION_INFO mission);
+// Thread body that reports a met mission to a game server (request 89); silent
+// on failure. Takes ownership of its argument, a MISSION_INFO made with new.
+void* do_Socket_Mission_Complete(void* pMission);

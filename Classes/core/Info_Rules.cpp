@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstring>
 #include <functional>
-#include <thread>
 
 #include "Info.h"
 #include "Mission_Report.h"

@@ -1,14 +1,17 @@
 #include "Mission_Report.h"
 
 #include <atomic>
-#include <thread>
 
 #include "Info.h"
+#include "Net_Thread.h"
 
 namespace {
 void Start_Thread(const MISSION_INFO& mission) {
     // The thread gets its own copy: the mission list may be rewritten meanwhile.
-    std::thread(do_Socket_Mission_Complete, mission).detach();
+    auto* copy = new MISSION_INFO(mission);
+    if (!Net_Start(nullptr, &do_Socket_Mission_Complete, copy)) {
+        delete copy;
+    }
 }
 
 std::atomic<Mission_Report_Starter> g_Starter{&Start_Thread};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FRIEND_INFO_MGR.h"
+#include "Game_Info_Rank.h"
 #include "Info.h"
 #include "NET_INFO_MGR.h"
 
@@ -146,6 +147,26 @@ TEST(FriendInfoMgr, AppendFindReset) {
     EXPECT_EQ(list.m_Count, 0);
     EXPECT_EQ(list.Get_First(), nullptr);
     EXPECT_EQ(list.m_pLast, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameInfoRank, DefaultsAndArrayLifetime) {
+    auto* rows = new Game_Info_Rank[3];
+    const Game_Info_Rank& r = rows[2];
+    EXPECT_STREQ(r.m_Open_ID, "");
+    EXPECT_STREQ(r.m_Nickname, "");
+    EXPECT_EQ(r.m_Score, 0);
+    EXPECT_EQ(r.m_Lv, 1);
+    EXPECT_EQ(r.m_CHAR_ID, 0);
+    EXPECT_EQ(r.m_Play_Index, -1);
+    EXPECT_EQ(r.m_wSchool_ID, 0);
+    EXPECT_EQ(r.m_pBG, nullptr);
+    EXPECT_EQ(r.m_pRent_Menu, nullptr);
+    EXPECT_EQ(r.m_pTime_Label, nullptr);
+    delete[] rows;  // destroys the embedded card views and rank numbers
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <mutex>
+
 #include "Info.h"
 #include "Mission_Report.h"
+#include "Net_Server_Info.h"
+#include "engine/Log.h"
+#include "peers/Game_Server_Peer.h"
 
 namespace {
 
@@ -327,6 +332,77 @@ TEST(NumberComma, ALongNumberThatWouldNotFitStaysUnchanged) {
     std::strcpy(buf, too_long.c_str());
     MAKE_NUMBER_COMMA(buf);
     EXPECT_EQ(std::string(buf), too_long);
+}
+
+}  // namespace
+
+// ---- The mission report on the wire ----------------------------------------
+
+namespace {
+
+void Use_Server(int port) {
+    GAME_SERVER_INFO s{};
+    std::strcpy(s.m_IP, "127.0.0.1");
+    s.m_Port = port;
+    Set_GAME_SERVER_INFO(&s, port > 0 ? 1 : 0);
+}
+
+class MissionReport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_echo_ = g_Info.m_Echo_Byte;
+        saved_play_ = g_Info.m_Play_Index;
+        g_Info.m_Echo_Byte = 3;
+        g_Info.m_Play_Index = 0x01020304;
+        engine::setPacketLineWatcher([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            lines_.push_back(line);
+        });
+    }
+    void TearDown() override {
+        engine::setPacketLineWatcher(nullptr);
+        peer_.Stop();
+        Use_Server(0);
+        g_Info.m_Echo_Byte = saved_echo_;
+        g_Info.m_Play_Index = saved_play_;
+    }
+    void Report(unsigned short id) {
+        auto* m = new MISSION_INFO{};
+        m->m_ID = id;
+        do_Socket_Mission_Complete(m);  // the thread body, run here to its end
+    }
+
+    peers::Game_Server_Peer peer_{20.0};
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+    unsigned char saved_echo_ = 0;
+    int saved_play_ = 0;
+};
+
+TEST_F(MissionReport, SendsTheMissionIdAndLogsTheReply) {
+    const int port = peer_.Listen();
+    ASSERT_NE(port, 0);
+    Use_Server(port);
+    peer_.On(89, [](const peers::Peer_Request&) { return peers::Peer_Reply::Answer(peers::Peer_Frame(89).u8(0).Bytes()); });
+    Report(0x0507);
+    const auto reqs = peer_.Requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].m_Frame, std::string("\x09\x00\x59\x00\x88\x08\x03\x04\x03\x02\x01\x07\x05", 13));
+    std::lock_guard<std::mutex> lock(mutex_);
+    EXPECT_EQ(lines_, (std::vector<std::string>{"PT_CS_MISSION_CONDITION : 보낸 메세지 --> 89 (13)\n", "받은 메세지 --> 89 (5)\n"}));
+}
+
+TEST_F(MissionReport, FailuresEndSilently) {
+    Use_Server(0);  // no server at all
+    Report(1);
+    const int refusing = peer_.Refusing_Port();
+    ASSERT_NE(refusing, 0);
+    Use_Server(refusing);
+    Report(2);
+    peer_.On(89, [](const peers::Peer_Request&) { return peers::Peer_Reply::Answer(peers::Peer_Frame(89).u8(250).Bytes()); });
+    Use_Server(peer_.Listen());
+    Report(3);  // a refusal is not interpreted either
+    EXPECT_EQ(peer_.Requests().size(), 1u);
 }
 
 }  // namespace

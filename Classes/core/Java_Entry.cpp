@@ -1,0 +1,70 @@
+#include "Java_Entry.h"
+
+#include <cstring>
+#include <string>
+
+#include "Info.h"
+#include "Java_Bridge.h"
+#include "Text_Copy.h"
+#include "engine/Log.h"
+
+namespace {
+
+const char* const kTag = "Java_Entry";
+
+Net_Info_Rank* Make_Row(const char* openId, const char* nickname, const char* picture) {
+    Net_Info_Rank* row = new Net_Info_Rank();
+    Copy_Text(row->m_Open_ID, openId);
+    // The nickname keeps its last two bytes 0.
+    Copy_Text(row->m_Nickname, static_cast<int>(sizeof row->m_Nickname) - 2, nickname);
+    std::memset(row->m_Nickname + sizeof row->m_Nickname - 2, 0, 2);
+    Copy_Text(row->m_Pic, picture);
+    return row;
+}
+
+}  // namespace
+
+bool Java_Entry_LogIn(int result, const char* const texts[7]) {
+    if (result != 1 || !texts) {
+        QV_LOGD(kTag, "LogIn: result %d, login failed", result);
+        return false;
+    }
+    const std::string openId = info_PlatFormName + "_" + (texts[0] ? texts[0] : "");
+    if (!Text_Fits(g_Info.m_Open_ID, openId.c_str())) {
+        QV_LOGE(kTag, "LogIn: open id of %zu bytes does not fit, login failed", openId.size());
+        return false;
+    }
+    Copy_Text(g_Info.m_Open_ID, openId.c_str());
+    for (int i = 0; i < 6; ++i) Copy_Text(g_Info.m_Login_Info[i], texts[i + 1]);
+    // The open id is part of the login record: only its length goes to the log.
+    QV_LOGD(kTag, "openid: (%zu bytes)", openId.size());
+    return true;
+}
+
+bool Java_Entry_Friend(int kind, const char* openId, const char* nickname, const char* picture) {
+    switch (kind) {
+    case 0:
+        g_Info.m_Friend_List.Add(Make_Row(openId, nickname, picture));
+        g_Info.m_Friend_Rank_List.Add(Make_Row(openId, nickname, picture));
+        return true;
+    case 1:
+        g_Info.m_Invite_List.Add(Make_Row(openId, nickname, picture));
+        return true;
+    default:
+        QV_LOGD(kTag, "Friend: kind %d ignored", kind);
+        return false;
+    }
+}
+
+bool Java_Entry_PushMsg(const char* text) {
+    if (!text) {
+        QV_LOGE(kTag, "PushMsg: no text, dropped");
+        return false;
+    }
+    if (!Text_Fits(g_Info.m_Push_Msg, text)) {
+        QV_LOGE(kTag, "PushMsg: text of %zu bytes too long, dropped", std::strlen(text));
+        return false;
+    }
+    Copy_Text(g_Info.m_Push_Msg, text);
+    return true;
+}

@@ -78,7 +78,4 @@ void AppDelegate::applicationWillEnterForeground() {
     Save_Prefs("A", "0");
 }
 
-engine::Application* qv_create_application() {
-    static AppDelegate app;
-    return &app;
-}
+engine::Application* qv_create_application() { return new AppDelegate(); }

@@ -24,5 +24,6 @@ public:
     static void Set_Background_Wait(double seconds);
 };
 
-// The process's one application object, made on first call (the platform glue asks for it).
+// A new application object, owned by the caller: the platform glue makes the
+// process's one application with it when the view first appears.
 engine::Application* qv_create_application();

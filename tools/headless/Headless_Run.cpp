@@ -1,0 +1,237 @@
+#include "Headless_Run.h"
+
+#include <cxxabi.h>
+#include <jni.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "AppDelegate.h"
+#include "Native_Entry.h"
+#include "Quorvan_Jni.h"
+#include "Settings.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "peers/Http_Peer.h"
+#include "peers/Java_VM.h"
+
+namespace {
+
+const char* const kRenderer = "com/orbelco/brqs/dorvelta/QuorvanRenderer";
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kMaxFrames = 10'000'000;
+
+std::string Demangled(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+bool Call_Surface_Created(JNIEnv* env, int width, int height) {
+    jclass cls = env->FindClass(kRenderer);
+    if (!cls) {
+        env->ExceptionClear();
+        return false;
+    }
+    jmethodID id = env->GetStaticMethodID(cls, "onSurfaceCreated", "(II)V");
+    bool ok = false;
+    if (id) {
+        env->CallStaticVoidMethod(cls, id, width, height);
+        ok = !env->ExceptionCheck();
+    }
+    if (env->ExceptionCheck()) {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+    }
+    env->DeleteLocalRef(cls);
+    return ok;
+}
+
+}  // namespace
+
+const char* Headless_Run::Usage() {
+    return "usage: qv_headless [--frames N] [--realtime] [--jar PATH] [--libjvm PATH]\n"
+           "  --frames N     frames to run (default 300, at 60 per second)\n"
+           "  --realtime     real clock and frame pacing instead of the fake clock\n"
+           "  --jar PATH     the Java stand-in jar\n"
+           "  --libjvm PATH  the libjvm.so to start the Java VM from\n";
+}
+
+bool Headless_Run::Parse(int argc, char** argv, Options& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        if (a == "--realtime") {
+            out.realtime = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--frames") {
+            std::string v;
+            if (!value(v)) return false;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < 1 || n > kMaxFrames) {
+                error = "--frames takes a number from 1 to " + std::to_string(kMaxFrames);
+                return false;
+            }
+            out.frames = static_cast<int>(n);
+        } else if (a == "--jar") {
+            if (!value(out.jar)) return false;
+        } else if (a == "--libjvm") {
+            if (!value(out.libjvm)) return false;
+        } else {
+            error = "unknown argument " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+void Headless_Run::Fail(const std::string& why) {
+    m_Failures.push_back(why);
+    std::printf("headless: FAILED: %s\n", why.c_str());
+    std::fflush(stdout);
+}
+
+bool Headless_Run::Start_Peers() {
+    char pattern[] = "/tmp/qv-headless-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        Fail("no temporary directory");
+        return false;
+    }
+    m_Temp_Dir = pattern;
+    std::filesystem::create_directories(m_Temp_Dir + "/files");
+    std::filesystem::create_directories(m_Temp_Dir + "/patch");
+
+    // Peers outlive the frames by a margin, and stop by themselves after it.
+    double seconds = m_Options.frames * kFrame + 60.0;
+    for (int i = 0; i < 3; ++i) m_Peers.push_back(new Http_Peer());
+    m_Peers[2]->Serve_Files(m_Temp_Dir + "/patch");
+    for (Http_Peer* p : m_Peers) {
+        if (!p->Start(seconds)) {
+            Fail("a loopback peer could not bind");
+            return false;
+        }
+    }
+    Settings& s = Settings::instance();
+    s.Override(Settings::WEB_SERVICE_URL, m_Peers[0]->Web_URL());
+    s.Override(Settings::SHARE_SERVICE_URL, m_Peers[1]->Base_URL());
+    s.Override(Settings::FILE_SERVER_URL, m_Peers[2]->Base_URL() + "/");
+    s.Override(Settings::FILES_ROOT, m_Temp_Dir + "/files/");
+    std::printf("headless: web %s, share %s, files %s\n", m_Peers[0]->Web_URL().c_str(), m_Peers[1]->Base_URL().c_str(),
+                m_Peers[2]->Base_URL().c_str());
+    return true;
+}
+
+bool Headless_Run::Start_Java() {
+    std::string error;
+    JNIEnv* env = Java_VM::Start(m_Options.libjvm, m_Options.jar,
+                                 {"-Xmx128m", "-Dquorvan.package=com.orbelco.brqs.dorvelta"}, &error);
+    if (!env) {
+        Fail("Java VM: " + error);
+        return false;
+    }
+    if (!Quorvan_Register_Natives(env)) {
+        Fail("the natives of the Java stand-in could not be registered");
+        return false;
+    }
+    return true;
+}
+
+void Headless_Run::Watch_Scene(int frame) {
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (!scene || scene->isTransition()) return;
+    const void* screen = scene->getChildren().empty() ? nullptr : scene->getChildren().front();
+    if (screen == m_Last_Screen && !m_Visited.empty()) return;
+    m_Last_Screen = screen;
+    std::string name = screen ? Demangled(typeid(*scene->getChildren().front())) : std::string("(empty scene)");
+    m_Visited.push_back(name);
+    std::printf("headless: frame %d scene: %s\n", frame, name.c_str());
+    std::fflush(stdout);
+    if (!screen) Fail("an empty scene is running at frame " + std::to_string(frame));
+}
+
+int Headless_Run::Run() {
+    engine::setLogWatcher([this](const std::string& line) {
+        if (!line.empty() && line[0] == 'E') ++m_Error_Lines;
+    });
+    engine::setPacketLineWatcher([this](const std::string&) { ++m_Packet_Lines; });
+
+    engine::FakeClock fake;
+    if (!m_Options.realtime) engine::setClock(&fake);
+
+    if (Start_Peers() && Start_Java()) {
+        JNIEnv* env = nullptr;
+        Java_VM::Get()->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+        Native_Set_Application_Factory(&qv_create_application);
+        if (!Call_Surface_Created(env, 480, 800)) Fail("QuorvanRenderer.onSurfaceCreated failed");
+        if (!dynamic_cast<AppDelegate*>(Native_Application())) Fail("no application object was started");
+
+        auto next = std::chrono::steady_clock::now();
+        const auto interval = std::chrono::microseconds(16'667);
+        for (int f = 1; f <= m_Options.frames && m_Failures.empty(); ++f) {
+            if (m_Options.realtime) {
+                next += interval;
+                std::this_thread::sleep_until(next);
+            } else {
+                fake.step(kFrame);
+            }
+            if (!Java_VM::Call_Static_Void(env, kRenderer, "onDrawFrame")) {
+                Fail("QuorvanRenderer.onDrawFrame failed at frame " + std::to_string(f));
+                break;
+            }
+            m_Frames_Run = f;
+            Watch_Scene(f);
+        }
+    }
+    int code = Summary();
+
+    Native_Reset();
+    engine::Director::instance().reset();
+    for (Http_Peer* p : m_Peers) delete p;
+    m_Peers.clear();
+    engine::setLogWatcher(nullptr);
+    engine::setPacketLineWatcher(nullptr);
+    if (!m_Options.realtime) engine::setClock(nullptr);
+    if (!m_Temp_Dir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Temp_Dir, ignored);
+    }
+    return code;
+}
+
+int Headless_Run::Summary() {
+    bool logo = false;
+    for (const std::string& s : m_Visited) logo = logo || s == "Scene_Logo";
+    if (m_Failures.empty() && !logo) Fail("the logo screen never ran");
+
+    std::string visited;
+    for (const std::string& s : m_Visited) visited += (visited.empty() ? "" : " -> ") + s;
+    const char* roles[] = {"web", "share", "files"};
+    std::string requests;
+    for (size_t i = 0; i < m_Peers.size(); ++i)
+        requests += std::string(i ? ", " : "") + roles[i] + " " + std::to_string(m_Peers[i]->Request_Count());
+    std::printf("headless: summary: frames %d; scenes visited: %s; requests: %s; packet lines %d; error log lines %d; "
+                "failures: %zu\n",
+                m_Frames_Run, visited.empty() ? "none" : visited.c_str(), requests.empty() ? "none" : requests.c_str(),
+                m_Packet_Lines, m_Error_Lines, m_Failures.size());
+    for (const std::string& f : m_Failures) std::printf("headless:   failure: %s\n", f.c_str());
+    std::fflush(stdout);
+    return m_Failures.empty() ? 0 : 1;
+}

@@ -12,8 +12,9 @@ int WM_Read_Text(const char* cur, const char* end, char* dst, int capacity) {
     if (dst && capacity > 0) {
         int n = textLen < capacity - 1 ? textLen : capacity - 1;
         if (n < textLen) {
-            // Cut before a continuation byte so that no half character remains.
-            while (n > 0 && (static_cast<unsigned char>(cur[n]) & 0xC0) == 0x80) --n;
+            // Cut before a continuation byte so that no half character remains
+            // (a character has at most three of them; longer runs are not UTF-8).
+            for (int back = 0; back < 3 && n > 0 && (static_cast<unsigned char>(cur[n]) & 0xC0) == 0x80; ++back) --n;
         }
         std::memcpy(dst, cur, static_cast<size_t>(n));
         dst[n] = 0;

@@ -116,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"empty", std::string("\0\x07", 2), 4, "", true, 7},
         // 가 is EA B0 80: a cut inside it drops the whole character.
         TextCase{"cutOnCharacterBoundary", std::string("a\xEA\xB0\x80\xEA\xB0\x80\0\x07", 9), 6, "a\xEA\xB0\x80", true, 7},
+        // Not UTF-8: no more than three bytes are given back.
+        TextCase{"longContinuationRun", std::string("a\x80\x80\x80\x80\x80\0\x07", 8), 6, "a\x80", true, 7},
         TextCase{"cutBeforeFirstCharacter", std::string("\xEA\xB0\x80z\0\x07", 6), 3, "", true, 7},
         TextCase{"noZeroByte", std::string("abcdef", 6), 8, "", false, 'a'}),
     [](const ::testing::TestParamInfo<TextCase>& i) { return std::string(i.param.name); });

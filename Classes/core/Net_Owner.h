@@ -1,0 +1,45 @@
+#pragma once
+// The screen side of a request: a screen holds one Net_Owner (constructed with
+// the screen itself) and every request it starts runs against it. While a
+// request thread runs, the owner keeps the screen object alive (retained on
+// the GL thread when the thread starts, released on the GL thread after it
+// ended), so the request method may read and write the screen's plain members
+// at any time. Once the screen is left (Leave, from Self_Clean), what the
+// reply would show or change on the screen is dropped: its spinner and alarm
+// steps and the request's screen callback; its g_Info part still applies.
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+namespace engine {
+class Ref;
+}
+
+class Net_Owner {
+public:
+    // screen: the engine object to keep alive while a request runs; null for
+    // an owner that outlives its requests by itself (tests, plain objects).
+    explicit Net_Owner(engine::Ref* screen = nullptr);
+    ~Net_Owner();
+    Net_Owner(const Net_Owner&) = delete;
+    Net_Owner& operator=(const Net_Owner&) = delete;
+
+    // GL thread, when the screen is left. Waits for a screen step in progress.
+    void Leave();
+    bool Present() const;
+    // Runs step under the owner's lock when the screen is still there.
+    bool Apply(const std::function<void()>& step);
+
+    // A request of this owner is running (started and not ended).
+    bool Busy() const { return m_Running.load(std::memory_order_acquire) > 0; }
+
+    // Used by Net_Start (GL thread) and Net_Thread_End (request thread).
+    void Begin();
+    void End();
+
+private:
+    engine::Ref* m_pScreen;
+    mutable std::mutex m_Mutex;
+    bool m_bPresent = true;
+    std::atomic<int> m_Running{0};
+};

@@ -1,0 +1,281 @@
+#include "Net_Request.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "Net_Owner.h"
+#include "Net_Response_Delay.h"
+#include "Net_Server_Info.h"
+#include "Util_Alarm_Loading.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+
+namespace {
+
+const char* const TAG = "Net";
+constexpr int CONNECT_WAIT_MS = 5000;
+// Longest single wait before the response limit is checked again: the limit
+// runs on the engine clock, which in tests moves independently of poll.
+constexpr int WAIT_SLICE_MS = 50;
+constexpr int LARGEST_FRAME = 65535 + WM_Packet::HEADER_SIZE;
+
+int Slice_Ms() {
+    const int left = static_cast<int>(Network_Response_Time_Left() * 1000.0f);
+    return left < 1 ? 1 : (left < WAIT_SLICE_MS ? left : WAIT_SLICE_MS);
+}
+
+// Waits for the socket events within the response limit; false once it ran out.
+bool Wait_For(int fd, short events) {
+    pollfd p{fd, events, 0};
+    ::poll(&p, 1, Slice_Ms());
+    return !CHK_Network_Response_Delay();
+}
+
+}  // namespace
+
+Net_Request::Net_Request(unsigned short type, const char* name, Net_Owner* owner)
+    : m_Type(type), m_Name(name ? name : ""), m_pOwner(owner) {
+    m_Packet.Set_Type(type);
+    m_Packet << static_cast<unsigned short>(PROTOCOL_VERSION);
+}
+
+Net_Request& Net_Request::Without_Version() {
+    m_Packet.Clear();
+    m_Packet.Set_Type(m_Type);
+    return *this;
+}
+
+Net_Request& Net_Request::Reply_Buffer(int bytes) {
+    m_Reply_Buffer = bytes < WM_Packet::HEADER_SIZE ? WM_Packet::HEADER_SIZE : (bytes > LARGEST_FRAME ? LARGEST_FRAME : bytes);
+    return *this;
+}
+
+Net_Request& Net_Request::Read_Chunk(int bytes) {
+    m_Read_Chunk = bytes < 1 ? 1 : bytes;
+    return *this;
+}
+
+Net_Request& Net_Request::Ints_Before_Result(int n) {
+    m_Pre_Ints = n < 0 ? 0 : (n > 2 ? 2 : n);
+    return *this;
+}
+
+Net_Request& Net_Request::Own_Result(int result) {
+    if (result == 255) m_bOwn_255 = true;
+    if (result == 250) m_bOwn_250 = true;
+    if (result == 240) m_bOwn_240 = true;
+    return *this;
+}
+
+Net_Request& Net_Request::With_Spinner(bool keepAfterReply) {
+    m_bSpinner = true;
+    m_bKeep_Spinner = keepAfterReply;
+    return *this;
+}
+
+Net_Request& Net_Request::To_Auth_Server() {
+    m_bAuth = true;
+    return *this;
+}
+
+Net_Request& Net_Request::Sent_Line(std::function<void(int, int)> line) {
+    m_Sent_Line = std::move(line);
+    return *this;
+}
+
+Net_Request& Net_Request::Received_Line(std::function<void(int, int)> line) {
+    m_Received_Line = std::move(line);
+    return *this;
+}
+
+Net_Request& Net_Request::On_Reply(std::function<void(Net_Reply&)> read) {
+    m_Read = std::move(read);
+    return *this;
+}
+
+Net_Request& Net_Request::Commit(std::function<void(const Net_Reply&)> apply) {
+    m_Commit = std::move(apply);
+    return *this;
+}
+
+Net_Request& Net_Request::Screen(std::function<void(const Net_Reply&)> apply) {
+    m_Screen = std::move(apply);
+    return *this;
+}
+
+void Net_Request::Spinner(bool on) {
+    Net_Owner* owner = m_pOwner;
+    // The step runs on the GL thread before the owner's release (posted later
+    // by the thread's end), so the owner is still there to ask.
+    engine::Director::instance().post([owner, on] {
+        if (owner && !owner->Present()) return;
+        if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(on);
+    });
+}
+
+int Net_Request::Connect(int& fd) {
+    const Net_Server_Address a = m_bAuth ? Pick_Auth_Server() : Pick_Game_Server();
+    m_Server_Index = a.m_Index;
+    if (m_bSpinner) Spinner(true);
+    if (a.m_Index < 0) {
+        QV_LOGE(TAG, "%s: no %s server to send to", m_Name, m_bAuth ? "authentication" : "game");
+        return CONNECT_FAILED;
+    }
+    auto fail = [&](int err) {
+        if (err) QV_LOGE(TAG, "SOCKET CONNECT ERROR = %d", err);
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        if (!m_bAuth) Mark_Game_Server_Failed(a.m_Index);
+        return CONNECT_FAILED;
+    };
+
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, a.m_IP, &sa.sin_addr) != 1 || a.m_Port < 1 || a.m_Port > 65535) {
+        QV_LOGE(TAG, "%s: server %d has no usable address (%s:%d)", m_Name, a.m_Index, a.m_IP, a.m_Port);
+        return fail(0);
+    }
+    sa.sin_port = htons(static_cast<uint16_t>(a.m_Port));
+
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return fail(errno);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) {
+        if (errno != EINPROGRESS) return fail(errno);
+        pollfd p{fd, POLLOUT | POLLIN, 0};
+        int rc;
+        do {
+            rc = ::poll(&p, 1, CONNECT_WAIT_MS);
+        } while (rc < 0 && errno == EINTR);
+        if (rc <= 0 || !(p.revents & (POLLOUT | POLLERR | POLLHUP))) {
+            QV_LOGE(TAG, "%s: server %d not reachable within 5 s", m_Name, a.m_Index);
+            return fail(0);
+        }
+    }
+    int err = 0;
+    socklen_t len = sizeof err;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
+    if (err != 0) return fail(err);
+    return OK;
+}
+
+int Net_Request::Send(int fd) {
+    const char* p = m_Packet.Frame();
+    const int size = m_Packet.Frame_Size();
+    int sent = 0;
+    Reset_Network_Response_Delay();
+    while (sent < size) {
+        const ssize_t n = ::send(fd, p + sent, static_cast<size_t>(size - sent), MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<int>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!Wait_For(fd, POLLOUT)) break;
+        } else {
+            // The reply wait reports what follows (the peer is gone: outcome 5).
+            QV_LOGE(TAG, "%s: send failed after %d of %d bytes (errno %d)", m_Name, sent, size, errno);
+            break;
+        }
+    }
+    if (m_Sent_Line) {
+        m_Sent_Line(m_Type, size);
+    } else {
+        engine::printPacketLine("%s : 보낸 메세지 --> %d (%d)\n", m_Name, m_Type, size);
+    }
+    return sent;
+}
+
+int Net_Request::Receive(int fd, char* buf, int& total) {
+    WM_Packet reply;
+    total = 0;
+    Reset_Network_Response_Delay();
+    for (;;) {
+        if (total >= WM_Packet::HEADER_SIZE) {
+            const int frame = reply.Get_Length() + WM_Packet::HEADER_SIZE;
+            if (frame > m_Reply_Buffer) {
+                QV_LOGE(TAG, "%s: reply declares %d bytes, more than its %d-byte buffer", m_Name, frame, m_Reply_Buffer);
+                return INFO_ERROR;
+            }
+            if (reply.Get_Type() != m_Type) {
+                QV_LOGE(TAG, "%s: reply of packet type %d to a request of type %d", m_Name, reply.Get_Type(), m_Type);
+                return INFO_ERROR;
+            }
+            if (total >= frame) return OK;
+        }
+        const int room = m_Reply_Buffer - total < m_Read_Chunk ? m_Reply_Buffer - total : m_Read_Chunk;
+        const ssize_t n = ::recv(fd, buf + total, static_cast<size_t>(room), 0);
+        if (n > 0) {
+            total += static_cast<int>(n);
+            reply.CopyToBuffer(buf, total);
+            if (CHK_Network_Response_Delay()) return TIMEOUT;
+            continue;
+        }
+        if (n == 0) {
+            QV_LOGE(TAG, "%s: server closed the connection after %d bytes of the reply", m_Name, total);
+            return TIMEOUT;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            QV_LOGE(TAG, "%s: reply read failed (errno %d)", m_Name, errno);
+            return TIMEOUT;
+        }
+        if (!Wait_For(fd, POLLIN)) {
+            QV_LOGE(TAG, "%s: no complete reply within 30 s (%d bytes)", m_Name, total);
+            return TIMEOUT;
+        }
+    }
+}
+
+int Net_Request::Handle(const char* buf, int total) {
+    Net_Reply r(buf, total);
+    r.Read_Head(m_Pre_Ints);
+    if (r.Malformed()) {
+        QV_LOGE(TAG, "%s: reply too short for its result byte", m_Name);
+        return INFO_ERROR;
+    }
+    const int result = r.Result();
+    if (result == 255 && !m_bOwn_255) return OLD_VERSION;
+    if (result == 250 && !m_bOwn_250) return INFO_ERROR;
+    if (result == 240 && !m_bOwn_240) return LOGIN_EXPIRED;
+    if (m_Read) m_Read(r);
+    if (r.Malformed()) {
+        QV_LOGE(TAG, "%s: malformed reply (result %d): nothing applied", m_Name, result);
+        return INFO_ERROR;
+    }
+    if (m_Commit) m_Commit(r);
+    if (m_Screen) {
+        if (m_pOwner) {
+            if (!m_pOwner->Apply([&] { m_Screen(r); })) QV_LOGI(TAG, "%s: screen left, its part of the reply dropped", m_Name);
+        } else {
+            m_Screen(r);
+        }
+    }
+    if (m_bSpinner && !m_bKeep_Spinner) Spinner(false);
+    return OK;
+}
+
+int Net_Request::Run() {
+    int fd = -1;
+    if (Connect(fd) != OK) return CONNECT_FAILED;
+    Send(fd);
+    std::vector<char> buf(static_cast<size_t>(m_Reply_Buffer));
+    int total = 0;
+    const int outcome = Receive(fd, buf.data(), total);
+    if (outcome != OK) {
+        ::close(fd);
+        return outcome;
+    }
+    if (m_Received_Line) {
+        m_Received_Line(m_Type, total);
+    } else {
+        engine::printPacketLine("받은 메세지 --> %d (%d)\n", m_Type, total);
+    }
+    ::close(fd);
+    return Handle(buf.data(), total);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The response limit of a waiting request: each request thread has its own
+// timer (seconds elapsed and the millisecond tick of the last check), read
+// from the engine clock so that tests can run it on a fake clock.
+
+// Starts a new reply wait on the calling thread: elapsed 0, last tick 0.
+void Reset_Network_Response_Delay();
+// Advances the calling thread's timer; true once 30 s or more have passed.
+bool CHK_Network_Response_Delay();
+// Seconds left of the 30 s limit on the calling thread (0 when it ran out).
+float Network_Response_Time_Left();

@@ -1,0 +1,149 @@
+#include "Util_Alarm_Box.h"
+
+#include <cstdio>
+#include <string>
+
+#include "GAME_INFO_TEXT.h"
+#include "GL_Handover.h"
+#include "Info.h"
+#include "Scene_Base.h"
+#include "engine/CallFunc.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+
+Util_Alarm_Box* gp_Util_Alarm_Box = nullptr;
+
+namespace {
+
+const char* const BUTTON_PICTURE = "Btn_Etc(113x51).png";
+// Texts of the kinds 0 to 5 (the tip label starts with the timeout text).
+const int KIND_TEXT[Util_Alarm_Box::KIND_COUNT] = {137, 138, 139, 140, 141, 141};
+
+engine::MenuItem* Button(float cx, float cy, Util_Alarm_Box* box, void (Util_Alarm_Box::*callback)(engine::Ref*)) {
+    const engine::Rect cell(cx, cy, 113, 51);
+    return engine::MenuItem::create(engine::Sprite::create(BUTTON_PICTURE, cell), engine::Sprite::create(BUTTON_PICTURE, cell),
+                                    engine::Sprite::create(BUTTON_PICTURE, cell), box, callback);
+}
+
+}  // namespace
+
+bool Util_Alarm_Box::init() {
+    if (!engine::Layer::init()) return false;
+    GL_Thread_Here();
+    const engine::Size win = engine::Director::instance().getWinSize();
+    m_fScale_X = win.width / 480.f;
+    m_fScale_Y = win.height / 800.f;
+
+    m_pPanel = engine::Sprite::create("Pop_common(460x333).png", engine::Rect(0, 0, 460, 333));
+    m_pPanel->setPosition(win.width / 2, win.height / 2);
+    m_pPanel->setScaleX(m_fScale_X);
+    m_pPanel->setScaleY(m_fScale_Y);
+    addChild(m_pPanel, 0);
+
+    const float w = 460.f * m_fScale_X;
+    const float h = 333.f * m_fScale_Y;
+    const float x = win.width / 2 - w / 2;
+    const float y = win.height / 2 - h / 2;
+    const float by = y + 0.15f * h;
+
+    m_pReconnect = Button(0, 0, this, &Util_Alarm_Box::Callback_Reconnect);
+    m_pVersion = Button(113, 0, this, &Util_Alarm_Box::Callback_Version);
+    m_pTip = Button(226, 51, this, &Util_Alarm_Box::Callback_Tip);
+    m_pQuit = Button(0, 561, this, &Util_Alarm_Box::Callback_Quit);
+    const struct {
+        engine::MenuItem* item;
+        float at;
+    } placed[] = {{m_pReconnect, 0.25f}, {m_pTip, 0.5f}, {m_pQuit, 0.75f}, {m_pVersion, 0.5f}};
+    for (const auto& p : placed) {
+        p.item->setPosition(x + p.at * w, by);
+        p.item->setScaleX(m_fScale_X);
+        p.item->setScaleY(m_fScale_Y);
+    }
+    engine::Menu* menu = engine::Menu::createWithItems({m_pReconnect, m_pQuit, m_pTip, m_pVersion});
+    menu->setPosition(0, 0);
+    addChild(menu, 1);
+
+    for (int k = 0; k < KIND_COUNT; ++k) {
+        char text[GAME_INFO_TEXT::TEXT_SIZE];
+        std::snprintf(text, sizeof text, "%s", g_TEXT.Get_Text(KIND_TEXT[k]));
+        m_pLabel[k] = engine::Label::create(text, "Arial", 24);
+        m_pLabel[k]->setColor(engine::Color3B(0, 0, 0));
+        m_pLabel[k]->setPosition(win.width / 2, y + 0.6f * h);
+        m_pLabel[k]->setScaleX(m_fScale_X);
+        m_pLabel[k]->setScaleY(m_fScale_Y);
+        addChild(m_pLabel[k], 2);
+    }
+    Hide_Box();
+    return true;
+}
+
+void Util_Alarm_Box::Set_Alarm(int kind, int packetType) {
+    Run_On_GL_Thread([this, kind, packetType] { Open(kind, packetType); });
+}
+
+void Util_Alarm_Box::Set_Alarm_Tip(const char* text) {
+    std::string copy = text ? text : "";
+    Run_On_GL_Thread([this, copy] {
+        Open(5, 0);
+        m_pLabel[5]->setString(copy.c_str());
+    });
+}
+
+void Util_Alarm_Box::Open(int kind, int packetType) {
+    setVisible(true);
+    setTouchEnabled(true);
+    setScale(0.f);
+    stopAllActions();
+    runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.1f, 1.0f), engine::CallFunc::create(this, &Util_Alarm_Box::Callback_Visible_On_End)}));
+    m_Kind = kind;
+    m_Packet_Type = packetType;
+}
+
+void Util_Alarm_Box::Callback_Visible_On_End() {
+    for (int k = 0; k < KIND_COUNT; ++k) m_pLabel[k]->setVisible(k == m_Kind);
+    if (m_Kind < 0 || m_Kind >= KIND_COUNT) return;
+    m_pReconnect->setVisible(m_Kind == 0);
+    m_pQuit->setVisible(m_Kind == 0);
+    m_pVersion->setVisible(m_Kind >= 1 && m_Kind <= 4);
+    m_pTip->setVisible(m_Kind == 5);
+}
+
+void Util_Alarm_Box::Hide_Box() {
+    setVisible(false);
+    setTouchEnabled(false);
+    setScale(0.f);
+}
+
+void Util_Alarm_Box::Answer(int action) {
+    Hide_Box();
+    if (m_pBase) {
+        m_pBase->Result_Alarm_Box(m_Packet_Type, action);
+        return;
+    }
+    if (action == ACTION_TIP) {
+        removeFromParentAndCleanup(true);
+    } else if (action == ACTION_GIVE_UP) {
+        // No screen to ask: give up as every screen does (reset, logo).
+        Info::Move_Scene(0, 0);
+    }
+}
+
+void Util_Alarm_Box::Callback_Reconnect(engine::Ref*) { Answer(ACTION_RETRY); }
+void Util_Alarm_Box::Callback_Quit(engine::Ref*) { Answer(ACTION_GIVE_UP); }
+void Util_Alarm_Box::Callback_Version(engine::Ref*) { Answer(ACTION_GIVE_UP); }
+void Util_Alarm_Box::Callback_Tip(engine::Ref*) { Answer(ACTION_TIP); }
+
+void Util_Alarm_Box::ccTouchesBegan(const engine::TouchSet& touches) {
+    if (!touches.empty()) m_Touch = touches.front()->getLocation();
+}
+
+void Util_Alarm_Box::ccTouchesEnded(const engine::TouchSet& touches) {
+    if (!touches.empty()) m_Touch = touches.front()->getLocation();
+}

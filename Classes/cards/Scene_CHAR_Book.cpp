@@ -4,6 +4,7 @@
 #include "Info.h"
 #include "Scene_Result.h"
 #include "engine/Ref.h"
+#include "engine/SoundEngine.h"
 
 Scene_CHAR_Book* Scene_CHAR_Book::create() { return engine::createObject<Scene_CHAR_Book>(); }
 
@@ -16,7 +17,7 @@ bool Scene_CHAR_Book::init() {
 
 void Scene_CHAR_Book::Callback_Back(engine::Ref* sender) {
     (void)sender;
-    // Click sound: waits for the engine's sound service.
+    engine::SoundEngine::instance().playEffect("SOUND_UI_Click.wav");
     Self_Clean();
     if (g_Client_Type == 2 && g_CHK_Game_Result == 1) {
         g_CHK_Game_Result = 0;
@@ -27,7 +28,7 @@ void Scene_CHAR_Book::Callback_Back(engine::Ref* sender) {
 }
 
 void Scene_CHAR_Book::keyBackClicked() {
-    // Click sound: waits for the engine's sound service.
+    engine::SoundEngine::instance().playEffect("SOUND_UI_Click.wav");
     Self_Clean();
     Info::Back_Scene(8);
 }

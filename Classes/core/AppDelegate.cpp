@@ -11,6 +11,7 @@
 #include "Scene_Logo.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/SoundEngine.h"
 
 namespace {
 
@@ -25,9 +26,8 @@ void Save_Prefs(const char* key, const std::string& value) {
         JXSavePrefs(key, value.c_str(), index.c_str());
 }
 
-// Background music follows the director; the calls wait for the engine's sound service.
-void Pause_Music() {}
-void Resume_Music() {}
+void Pause_Music() { engine::SoundEngine::instance().pauseBackgroundMusic(); }
+void Resume_Music() { engine::SoundEngine::instance().resumeBackgroundMusic(); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "Scene_Select.h"
 #include "Scene_Student_Rank.h"
 #include "engine/Ref.h"
+#include "engine/SoundEngine.h"
 
 int g_MG_Score_Player_Index = 0;
 int g_MG_Score_Back_Scene = 0;
@@ -20,7 +21,7 @@ bool Scene_MG_Score::init() {
 
 void Scene_MG_Score::Callback_Back(engine::Ref* sender) {
     (void)sender;
-    // Click sound: waits for the engine's sound service.
+    engine::SoundEngine::instance().playEffect("SOUND_UI_Click.wav");
     Self_Clean();
     switch (g_MG_Score_Back_Scene) {
     case 100: Replace_With(Scene_Rank::create()); break;

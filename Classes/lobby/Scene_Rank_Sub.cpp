@@ -3,6 +3,7 @@
 #include "Scene_Placeholder.h"
 #include "Scene_Ready.h"
 #include "engine/Ref.h"
+#include "engine/SoundEngine.h"
 
 int g_MG_Rank_Sub_ID = 0;
 
@@ -17,7 +18,7 @@ bool Scene_Rank_Sub::init() {
 
 void Scene_Rank_Sub::Callback_Back(engine::Ref* sender) {
     (void)sender;
-    // Click sound: waits for the engine's sound service.
+    engine::SoundEngine::instance().playEffect("SOUND_UI_Click.wav");
     Self_Clean();
     Replace_With(Scene_Ready::create());
 }

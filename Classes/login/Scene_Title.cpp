@@ -4,6 +4,7 @@
 #include "Scene_Placeholder.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
+#include "Util_Core_Time.h"
 #include "engine/Ref.h"
 
 namespace {
@@ -22,8 +23,8 @@ void Create_Shared_Layers() {
         box->init();
         gp_Util_Alarm_Box = box;
     }
-    // The background timer (allocated, not initialised: the player-record reply
-    // starts it) waits for Util_Core_Time.
+    // Not initialised here: the player-record reply starts the timer.
+    if (!gp_Util_Core_Time) gp_Util_Core_Time = new Util_Core_Time();
     if (!gp_Scene_Game_UI_Pause) {
         Scene_Game_UI_Pause* pause = new Scene_Game_UI_Pause();
         pause->init();  // whatever it returns, the layer is kept

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
+#include "engine/SoundEngine.h"
 
 Scene_Game_UI_Pause* gp_Scene_Game_UI_Pause = nullptr;
 bool g_Pause = false;
@@ -31,6 +32,7 @@ void Scene_Game_UI_Pause::SetPauseOn(bool on) {
             {engine::ScaleTo::create(0.1f, 1.f), engine::CallFunc::create(this, &Scene_Game_UI_Pause::Callback_Pause_On_End)}));
     } else {
         engine::Director::instance().resume();
+        engine::SoundEngine::instance().resumeBackgroundMusic();
         setVisible(false);
         doingPause = false;
     }

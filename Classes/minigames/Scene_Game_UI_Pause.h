@@ -9,7 +9,7 @@ public:
     bool init() override;
     // true: shows the popup, sets g_Pause and pauses the director once the
     // popup has grown (0.1 s); false: clears g_Pause, resumes the director
-    // and hides the popup.
+    // and the background music, and hides the popup.
     void SetPauseOn(bool on);
     void Callback_Pause_On_End();
 

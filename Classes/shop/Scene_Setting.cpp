@@ -3,6 +3,7 @@
 #include "Scene_Placeholder.h"
 #include "Info.h"
 #include "engine/Ref.h"
+#include "engine/SoundEngine.h"
 
 Scene_Setting* Scene_Setting::create() { return engine::createObject<Scene_Setting>(); }
 
@@ -15,7 +16,7 @@ bool Scene_Setting::init() {
 
 void Scene_Setting::Callback_Back(engine::Ref* sender) {
     (void)sender;
-    // Click sound: waits for the engine's sound service.
+    engine::SoundEngine::instance().playEffect("SOUND_UI_Click.wav");
     Self_Clean();
     Info::Back_Scene(12);
 }

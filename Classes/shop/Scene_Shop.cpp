@@ -3,6 +3,7 @@
 #include "Scene_Placeholder.h"
 #include "Info.h"
 #include "engine/Ref.h"
+#include "engine/SoundEngine.h"
 
 int g_Scene_Shop_Tab = 0;
 int g_Scene_Shop_Present = -1;
@@ -21,7 +22,7 @@ bool Scene_Shop::init() {
 
 void Scene_Shop::Callback_Back(engine::Ref* sender) {
     (void)sender;
-    // Click sound: waits for the engine's sound service.
+    engine::SoundEngine::instance().playEffect("SOUND_UI_Click.wav");
     Self_Clean();
     Info::Back_Scene(6);
 }

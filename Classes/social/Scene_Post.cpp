@@ -3,6 +3,7 @@
 #include "Scene_Placeholder.h"
 #include "Info.h"
 #include "engine/Ref.h"
+#include "engine/SoundEngine.h"
 
 Scene_Post* Scene_Post::create() { return engine::createObject<Scene_Post>(); }
 
@@ -15,7 +16,7 @@ bool Scene_Post::init() {
 
 void Scene_Post::Callback_Back(engine::Ref* sender) {
     (void)sender;
-    // Click sound: waits for the engine's sound service.
+    engine::SoundEngine::instance().playEffect("SOUND_UI_Click.wav");
     Self_Clean();
     Info::Back_Scene(10);
 }

@@ -15,6 +15,7 @@
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
+#include "engine/SoundEngine.h"
 #include "engine/TestKit.h"
 
 namespace {
@@ -37,7 +38,10 @@ protected:
         g_Info.m_fChoco_Time = 300.f;
         g_Info.m_fChoco_Left = 120.f;
         m_Kit.runInScene(engine::Layer::create());
+        Sound().reset();
+        Sound().playBackgroundMusic("BGM_Lobby.mp3");
     }
+    static engine::SoundEngine& Sound() { return engine::SoundEngine::instance(); }
     void TearDown() override {
         AppDelegate::Set_Prefs_Writer(nullptr);
         AppDelegate::Set_Background_Wait(0.1);
@@ -68,6 +72,7 @@ TEST_F(AppDelegateTest, ChocoReminderOnlyBelowTheCeiling) {
     for (const Case& c : cases) {
         m_Prefs.clear();
         g_Info.m_Choco = c.choco;
+        Sound().resumeBackgroundMusic();
         m_App.applicationDidEnterBackground();
         if (c.seconds)
             EXPECT_EQ(m_Prefs, (std::vector<Pref>{{"B", c.seconds, "4711"}})) << c.choco;
@@ -90,9 +95,11 @@ TEST_F(AppDelegateTest, OutsideAGameTheDirectorPausesAndResumes) {
     g_Info.m_Choco = 5;
     m_App.applicationDidEnterBackground();
     EXPECT_TRUE(engine::Director::instance().isPaused());
+    EXPECT_EQ(Sound().musicState(), engine::SoundEngine::MusicState::Paused);
     EXPECT_FALSE(g_Pause);
     m_App.applicationWillEnterForeground();
     EXPECT_FALSE(engine::Director::instance().isPaused());
+    EXPECT_EQ(Sound().musicState(), engine::SoundEngine::MusicState::Playing);
 }
 
 TEST_F(AppDelegateTest, DuringAGameThePauseLayerOpensAndTheGameStaysPaused) {
@@ -108,6 +115,7 @@ TEST_F(AppDelegateTest, DuringAGameThePauseLayerOpensAndTheGameStaysPaused) {
     EXPECT_TRUE(g_Pause_Time);
     EXPECT_TRUE(gp_Scene_Game_UI_Pause->isVisible());
     EXPECT_FALSE(engine::Director::instance().isPaused());
+    EXPECT_EQ(Sound().musicState(), engine::SoundEngine::MusicState::Paused);
     // The popup pauses the director once it has opened.
     m_Kit.seconds(0.2f);
     EXPECT_TRUE(engine::Director::instance().isPaused());
@@ -120,12 +128,14 @@ TEST_F(AppDelegateTest, DuringAGameThePauseLayerOpensAndTheGameStaysPaused) {
 
     m_App.applicationWillEnterForeground();
     EXPECT_TRUE(engine::Director::instance().isPaused());
+    EXPECT_EQ(Sound().musicState(), engine::SoundEngine::MusicState::Paused);
     EXPECT_TRUE(g_Pause);
     EXPECT_TRUE(gp_Scene_Game_UI_Pause->isVisible());
 
     // Closing the pause layer is what resumes.
     gp_Scene_Game_UI_Pause->SetPauseOn(false);
     EXPECT_FALSE(engine::Director::instance().isPaused());
+    EXPECT_EQ(Sound().musicState(), engine::SoundEngine::MusicState::Playing);
     EXPECT_FALSE(g_Pause);
 }
 

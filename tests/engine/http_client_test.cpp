@@ -264,7 +264,7 @@ protected:
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         listener = std::thread([this] { server.listen_after_bind(); });
-        server.wait_until_ready();
+        for (int i = 0; i < 1000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void TearDown() override {
         HttpClientTest::TearDown();
@@ -313,7 +313,9 @@ TEST_F(HttpClientCurlTest, RealTransfers) {
         EXPECT_EQ(seen.tag, c.name);
         EXPECT_EQ(seen.succeeded, c.succeeded);
         EXPECT_EQ(seen.status, c.status);
-        if (c.succeeded) EXPECT_EQ(seen.body, c.replyBody);
+        if (c.succeeded) {
+            EXPECT_EQ(seen.body, c.replyBody);
+        }
         EXPECT_NE(seen.header.find(c.headerPart), std::string::npos) << seen.header;
         EXPECT_EQ(seen.error.empty(), c.succeeded) << seen.error;
         EXPECT_TRUE(seen.destroyed);

@@ -1,6 +1,7 @@
 #pragma once
 // Installs a small card table in g_Info for a test and puts the old one back.
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Info.h"
@@ -39,8 +40,8 @@ public:
     Card_Table_Fixture(const Card_Table_Fixture&) = delete;
     Card_Table_Fixture& operator=(const Card_Table_Fixture&) = delete;
 
-    static const char* Picture(int i) {
-        static char name[64];
+    static std::string Picture(int i) {
+        char name[64];
         snprintf(name, sizeof name, "Card_%02d(168x236).png", i);
         return name;
     }

@@ -92,10 +92,10 @@ class WM_Packet_Text : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(WM_Packet_Text, ReadsBoundedAndKeepsTheNextFieldAligned) {
     const TextCase& c = GetParam();
-    std::vector<unsigned char> frame{0, 0, 0x2A, 0};
-    frame.insert(frame.end(), c.field.begin(), c.field.end());
-    frame[0] = static_cast<unsigned char>(c.field.size());
-    WM_Packet p = Received(frame);
+    std::string frame = std::string("\0\0\x2A\0", 4) + c.field;
+    frame[0] = static_cast<char>(c.field.size());
+    WM_Packet p;
+    p.CopyToBuffer(frame.data(), static_cast<int>(frame.size()));
 
     char dst[16];
     std::memset(dst, 'Q', sizeof dst);

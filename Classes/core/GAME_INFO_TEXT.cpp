@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Settings.h"
+#include "Java_Bridge.h"
 #include "engine/Log.h"
 
 namespace {
@@ -331,10 +331,6 @@ bool Unescape(const char* p, const char* end, char (&out)[GAME_INFO_TEXT::TEXT_S
     return true;
 }
 
-std::string Files_Directory() {
-    return Settings::instance().Get(Settings::FILES_ROOT);
-}
-
 }  // namespace
 
 // Built before the player record, which copies the game names out of it.
@@ -389,11 +385,16 @@ int GAME_INFO_TEXT::Format_Text(char* out, std::size_t size, int slot, ...) cons
 }
 
 void GAME_INFO_TEXT::Init_Text() {
-    Load_Text_Data(Files_Directory().c_str());
+    Load_Text_Data(info_Android_files.c_str());
 }
 
 int GAME_INFO_TEXT::Load_Text_Data(const char* directory) {
-    const std::string path = std::string(directory != nullptr ? directory : "") + kFileName;
+    if (directory == nullptr || directory[0] == '\0') {
+        // Not the working directory by accident: the start-up has not set it yet.
+        QV_LOGE(kTag, "%s: files directory not set, built-in texts kept", kFileName);
+        return -1;
+    }
+    const std::string path = std::string(directory) + kFileName;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) {
         QV_LOGD(kTag, "%s: no file, built-in texts kept", kFileName);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Settings.h"
+#include "Java_Bridge.h"
 #include "engine/Log.h"
 
 namespace {
@@ -167,6 +167,7 @@ TEST_F(TextTableTest, EveryRefusalIsLogged) {
 class TextFileTest : public TextTableTest {
 protected:
     std::string dir;
+    const std::string saved_files = info_Android_files;
 
     void SetUp() override {
         char pattern[] = "/tmp/text_table_XXXXXX";
@@ -176,7 +177,7 @@ protected:
     void TearDown() override {
         std::remove((dir + "Text_Data.txt").c_str());
         std::remove(dir.c_str());
-        Settings::instance().Override(Settings::FILES_ROOT, "");
+        info_Android_files = saved_files;
     }
     void Write(const std::string& content) {
         FILE* f = std::fopen((dir + "Text_Data.txt").c_str(), "wb");
@@ -188,13 +189,15 @@ protected:
 
 TEST_F(TextFileTest, MissingFileKeepsTheTexts) {
     EXPECT_EQ(table->Load_Text_Data(dir.c_str()), -1);
+    EXPECT_EQ(table->Load_Text_Data(""), -1);
+    EXPECT_EQ(table->Load_Text_Data(nullptr), -1);
     EXPECT_STREQ(table->Get_Text(137), kConnectionFailed);
     EXPECT_STREQ(table->Get_Text(200), "");
 }
 
 TEST_F(TextFileTest, InitTextReadsTheFilesDirectory) {
     Write("x\t1\n137\tA\\nB\n");
-    Settings::instance().Override(Settings::FILES_ROOT, dir);
+    info_Android_files = dir;
     table->Init_Text();
     EXPECT_STREQ(table->Get_Text(137), "A \nB\n");
 }

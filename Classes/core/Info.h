@@ -92,6 +92,8 @@ public:
     static void Move_Scene(int from, int to);
     static void Back_Scene(int id);
 
+    // Every pointer below is allocated with new[] and owned by the record.
+
     // ---- Identity and login
     int m_Request_RankFriends;
     int m_Grade_Type;
@@ -122,12 +124,12 @@ public:
 
     // ---- Cards
     int m_CHAR_Count;
-    OWN_CHAR_INFO* m_pOWN_CHAR_INFO;    // m_CHAR_Slot_Max entries
+    OWN_CHAR_INFO* m_pOWN_CHAR_INFO;    // new[] of m_CHAR_Slot_Max entries; freed by Reset
     int m_Equip_CHAR[3];
     int m_Rent_CHAR_Index;
     int m_Rent_CHAR_Lv;
     int m_Coupon_Count;
-    COUPON_INFO* m_pCoupon;
+    COUPON_INFO* m_pCoupon;             // new[]; freed by Reset
     int m_Choco_Max;
     float m_fChoco_Time;
     float m_fExp_Rate;
@@ -170,7 +172,7 @@ public:
     int m_Mission_Luck_Price;
     int m_Reversal_Price[3];
     REVERSAL_EFFECT m_Reversal_Effect[3];
-    SHOP_PRODUCT_INFO* m_pShop_Product;
+    SHOP_PRODUCT_INFO* m_pShop_Product; // new[]; freed by Reset
     int m_Shop_Product_Count;
     int m_Choco;
     unsigned char m_bChoco_Regen;
@@ -231,7 +233,7 @@ public:
     FRIEND_INFO_MGR m_Invite_Friend_List;   // kept by Reset
     FRIEND_INFO_MGR m_Rent_Friend_List;     // kept by Reset; counted down by the timer
     int m_Week_Rank_Reward[4];
-    Choco_Present_Info* m_pChoco_Present;   // CHOCO_PRESENT_MAX entries; counted down by the timer
+    Choco_Present_Info* m_pChoco_Present;   // new[] of CHOCO_PRESENT_MAX; counted down by the timer
     int m_Choco_Present_Count;
     int m_Result_Offer;
     int m_Random_Sale_Offer;
@@ -258,7 +260,7 @@ public:
     unsigned short m_wSchool_Value; // 30 at construction, 0 after Reset
     int m_School_Rank;
     int m_School_Score;
-    Rank_Banner_Info* m_pRank_Banner;
+    Rank_Banner_Info* m_pRank_Banner;   // new[]; freed by Reset
     unsigned short m_wRank_Banner_Count;
     int m_Trend_Event;
     char m_Open_ID[64];

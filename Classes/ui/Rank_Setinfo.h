@@ -1,0 +1,25 @@
+#pragma once
+// The web profile request "rank_setinfo" that the nickname and head popups
+// send, the reading of its reply, and the update of the player's own rows.
+#include <string>
+
+namespace engine {
+class HttpRequest;
+class HttpResponse;
+}  // namespace engine
+
+enum Rank_Setinfo_Result { RANK_SETINFO_FAILED, RANK_SETINFO_REFUSED, RANK_SETINFO_OK };
+
+// POST to the web service's "/userAction_setInfo.action" with the player's
+// play index and open id and the given nickname and head number text, every
+// value percent-encoded. The caller sets the target and sends it.
+engine::HttpRequest* Rank_Setinfo_Request(const char* nickname, const char* head);
+
+// A reply fails unless it is an HTTP 200 whose body is a JSON object with a
+// "flag" (text or integer); flag "-1" is a refusal, with "msg" (or "") in msg.
+Rank_Setinfo_Result Rank_Setinfo_Read(engine::HttpResponse* response, std::string* msg);
+
+// The player's own rows in the friend lists (found by open id) and in the
+// world list (by play index): a non-null nickname is stored with the player's
+// play index, a non-null head as the row's picture.
+void Rank_Setinfo_Own_Rows(const char* nickname, const char* head);

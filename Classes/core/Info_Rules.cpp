@@ -191,17 +191,20 @@ void MAKE_NUMBER_COMMA(char* buf) {
     char src[kBuf] = {};
     const int n = static_cast<int>(strnlen(buf, kBuf - 1));
     std::memcpy(src, buf, n);
-    std::memset(buf, 0, kBuf);
     // A number whose separated form would not fit the 64-byte buffer stays as it was.
+    int o = 0;
     if (n <= 2 || n + (n - 1) / 3 > kBuf - 1) {
         std::memcpy(buf, src, n);
-        return;
-    }
-    int o = 0;
-    for (int i = 0; i < n; ++i) {
-        if (i != 0 && (n - i) % 3 == 0) {
-            buf[o++] = ',';
+        o = n;
+    } else {
+        for (int i = 0; i < n; ++i) {
+            if (i != 0 && (n - i) % 3 == 0) {
+                buf[o++] = ',';
+            }
+            buf[o++] = src[i];
         }
-        buf[o++] = src[i];
     }
+    // Only the result and its terminator are written, so a smaller buffer
+    // holding a short number is never overrun.
+    buf[o] = '\0';
 }

@@ -315,8 +315,19 @@ TEST(NumberComma, Separators) {
         std::strcpy(buf, c.in);
         MAKE_NUMBER_COMMA(buf);
         EXPECT_STREQ(buf, c.out) << c.in;
-        EXPECT_EQ(buf[63], '\0');
     }
+}
+
+TEST(NumberComma, WritesNoFurtherThanItsResult) {
+    struct {
+        char text[14];
+        char guard[50];
+    } small;
+    std::memset(&small, 'g', sizeof(small));
+    std::strcpy(small.text, "1234567890");
+    MAKE_NUMBER_COMMA(small.text);
+    EXPECT_STREQ(small.text, "1,234,567,890");
+    EXPECT_EQ(std::string(small.guard, sizeof(small.guard)), std::string(sizeof(small.guard), 'g'));
 }
 
 TEST(NumberComma, ALongNumberThatWouldNotFitStaysUnchanged) {

@@ -303,46 +303,47 @@ TEST_F(PackFiles, TutorialSaveWritesExactlyFiveBytes) {
 
 namespace {
 
-// The shipped sample data, as the build packs it into <build>/data.
-TEST(SampleData, PackAndSchoolsReadCleanly) {
-    const std::string dir = std::string(QV_BINARY_DIR) + "/data/";
-    if (FILE* fp = std::fopen((dir + "QV.Pac").c_str(), "rb")) {
-        std::fclose(fp);
-    } else {
-        GTEST_SKIP() << "build the qv_pack_data target first";
+// The shipped sample data, as the build packs it into <build>/data (copied
+// aside without the text file, which would change the global text table).
+TEST_F(PackFiles, SampleDataReadsCleanly) {
+    const std::string data = std::string(QV_BINARY_DIR) + "/data/";
+    for (const char* f : {"QV.Pac", "School_A.txt", "School_B.txt", "School_C.txt"}) {
+        std::ifstream in(data + f, std::ios::binary);
+        if (!in) {
+            GTEST_SKIP() << "build the qv_pack_data target first";
+        }
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        Write(f, bytes.str());
     }
-    const std::string saved = info_Android_files;
-    info_Android_files = dir;
     std::vector<std::string> errors;
     engine::setLogWatcher([&errors](const std::string& line) {
         if (line.rfind("E ", 0) == 0) {
             errors.push_back(line);
         }
     });
-    auto info = std::make_unique<Info>();
-    info->Read_QV_Pac();
+    info_->Read_QV_Pac();
     engine::setLogWatcher(nullptr);
-    info_Android_files = saved;
 
     EXPECT_EQ(errors, std::vector<std::string>{});
-    ASSERT_EQ(info->m_CHAR_INFO_Count, 30);
+    ASSERT_EQ(info_->m_CHAR_INFO_Count, 30);
     for (int i = 0; i < 30; ++i) {
-        EXPECT_EQ(info->m_pCHAR_INFO[i].m_Index, i);
-        EXPECT_NE(info->m_pCHAR_INFO[i].m_Pic[0], '\0') << i;
+        EXPECT_EQ(info_->m_pCHAR_INFO[i].m_Index, i);
+        EXPECT_NE(info_->m_pCHAR_INFO[i].m_Pic[0], '\0') << i;
     }
-    ASSERT_EQ(info->m_MG_PARAM_Count, 15);
+    ASSERT_EQ(info_->m_MG_PARAM_Count, 15);
     for (int g = 0; g < 15; ++g) {
-        EXPECT_EQ(info->m_pMG_PARAM[g].m_Game_ID, g);
+        EXPECT_EQ(info_->m_pMG_PARAM[g].m_Game_ID, g);
     }
-    ASSERT_EQ(info->m_Exp_Table_Count, 101);
-    info->m_Exp = 0;
-    EXPECT_EQ(info->Get_Lv(), 1);
-    info->m_Exp = info->m_pExp_Table[100];
-    EXPECT_EQ(info->Get_Lv(), 99);
-    EXPECT_GT(info->m_ETC_Value, 0);
-    EXPECT_NE(info->Get_SCHOOL_INFO(10000), nullptr);
-    EXPECT_NE(info->Get_SCHOOL_INFO(20000), nullptr);
-    EXPECT_NE(info->Get_SCHOOL_INFO(30000), nullptr);
+    ASSERT_EQ(info_->m_Exp_Table_Count, 101);
+    info_->m_Exp = 0;
+    EXPECT_EQ(info_->Get_Lv(), 1);
+    info_->m_Exp = info_->m_pExp_Table[100];
+    EXPECT_EQ(info_->Get_Lv(), 99);
+    EXPECT_GT(info_->m_ETC_Value, 0);
+    EXPECT_NE(info_->Get_SCHOOL_INFO(10000), nullptr);
+    EXPECT_NE(info_->Get_SCHOOL_INFO(20000), nullptr);
+    EXPECT_NE(info_->Get_SCHOOL_INFO(30000), nullptr);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ protected:
         jvm::reset();
     }
     void TearDown() override {
-        for (const char* p : {"quorvan.friends", "quorvan.login.ok", "quorvan.login.openid", "quorvan.push", "quorvan.login.info"}) {
+        for (const char* p : {"quorvan.friends", "quorvan.login.ok", "quorvan.push", "quorvan.login.info", "quorvan.answers"}) {
             jvm::setProperty(p, nullptr);
         }
         jvm::reset();
@@ -71,6 +71,17 @@ TEST_F(JavaEntryTest, LoginFromTheActivityArrivesOnTheNextFrameWithItsFriends) {
     EXPECT_STREQ(g_Info.m_Friend_Rank_List.Get_First()->m_Nickname, u8"친구😀");
     EXPECT_STREQ(g_Info.m_Invite_List.Get_First()->m_Open_ID, "f-2");
     for (const std::string& c : jvm::calls()) EXPECT_EQ(c.rfind("unbound:", 0), std::string::npos) << c;
+}
+
+TEST_F(JavaEntryTest, InThreadModeTheActivityAnswersFromItsOwnThread) {
+    jvm::setProperty("quorvan.answers", "thread");
+    jvm::setProperty("quorvan.push", u8"푸시 😀");
+    mirelLOGIN();
+    jvm::callStaticVoid(kQuorvan, "awaitAnswers", "()V");
+    jvm::setProperty("quorvan.answers", nullptr);
+    EXPECT_EQ(jvm::runQueued(), 0) << "nothing is left for the next frame";
+    EXPECT_STREQ(g_Info.m_Open_ID, "dockHive_10000001");
+    EXPECT_STREQ(g_Info.m_Push_Msg, u8"푸시 😀");
 }
 
 TEST_F(JavaEntryTest, FailedLoginFromTheActivityStoresNothing) {

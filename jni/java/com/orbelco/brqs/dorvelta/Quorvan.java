@@ -209,6 +209,15 @@ public class Quorvan {
         }
     }
 
+    /** In "thread" mode: waits until the answer thread has run everything handed to it so far. */
+    public static void awaitAnswers() throws Exception {
+        final ExecutorService executor;
+        synchronized (Quorvan.class) {
+            executor = answerThread;
+        }
+        if (executor != null) executor.submit(() -> { }).get();
+    }
+
     /** Forgets the recorded calls, the saved preferences and any waiting callback. */
     public static void reset() {
         synchronized (CALLS) { CALLS.clear(); }

@@ -121,6 +121,11 @@ void Node::reorderChild(Node* child, int zOrder) {
     insertChild(child, zOrder);
 }
 
+void Node::setZOrder(int zOrder) {
+    if (m_parent) m_parent->reorderChild(this, zOrder);
+    else m_zOrder = zOrder;
+}
+
 Node* Node::getChildByTag(int tag) const {
     if (tag == kInvalidTag) return nullptr;
     for (Node* c : m_children)

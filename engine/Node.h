@@ -50,6 +50,8 @@ public:
     std::size_t getChildrenCount() const { return m_children.size(); }
     Node* getParent() const { return m_parent; }
     int getZOrder() const { return m_zOrder; }
+    // Through the parent's reorderChild when there is one.
+    void setZOrder(int zOrder);
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
     unsigned getOrderOfArrival() const { return m_orderOfArrival; }

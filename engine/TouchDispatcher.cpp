@@ -70,6 +70,7 @@ void TouchDispatcher::removeAllDelegates() {
     m_targeted.clear();
     m_standard.clear();
     m_pending.clear();
+    m_swallowed.clear();
 }
 
 bool TouchDispatcher::isRegistered(const TouchDelegate* delegate) const {
@@ -134,6 +135,14 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
                 swallowed = true;
                 break;
             }
+        }
+        const int id = t->getID();
+        if (phase == Phase::Began) {
+            if (swallowed) m_swallowed.insert(id);
+            else m_swallowed.erase(id);
+        } else if (m_swallowed.count(id)) {
+            swallowed = true;
+            if (phase != Phase::Moved) m_swallowed.erase(id);
         }
         if (!swallowed) rest.push_back(t);
     }

@@ -60,6 +60,9 @@ private:
     std::vector<HandlerPtr> m_targeted;
     std::vector<HandlerPtr> m_standard;
     std::vector<Change> m_pending;
+    // Touches a swallowing handler accepted: kept from the layers until they end,
+    // even if that handler goes away meanwhile.
+    std::set<int> m_swallowed;
     int m_locked = 0;
     bool m_dispatchEvents = true;
 };

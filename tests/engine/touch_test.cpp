@@ -188,6 +188,20 @@ TEST_F(TouchRouting, CallbackMayRemoveItsOwnMenu) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+TEST_F(TouchRouting, ASwallowedTouchStaysFromLayersEvenIfItsMenuGoesAway) {
+    RecLayer* layer = RecLayer::make(&log, "layer");
+    scene->addChild(layer);
+    Menu* menu = menuAt(button(&log, "btn"), Point(100, 100));
+    scene->addChild(menu);
+    kit.touchDown(100, 700);
+    menu->removeFromParent();
+    kit.touchMove(110, 700);
+    kit.touchUp(110, 700);
+    EXPECT_TRUE(log.empty());
+    kit.tap(110, 700);  // the next touch is free again
+    EXPECT_EQ(log, (std::vector<std::string>{"layer:B1", "layer:E1"}));
+}
+
 TEST_F(TouchRouting, HitTestIsInItemSpace) {
     // A scaled, rotated item inside a moved menu.
     MenuItem* item = button(&log, "btn");

@@ -123,6 +123,18 @@ TEST_F(JavaBridgeTest, MissingActivityOrMethodSkipsTheCall) {
     EXPECT_FALSE(env->ExceptionCheck());
 }
 
+TEST_F(JavaBridgeTest, AJavaExceptionIsClearedAndTheGlobalKept) {
+    Java_Bridge_Set_Class_Path("com/orbelco/brqs/dorvelta/probe/Throws");
+    info_PlatFormName = "dockHive";
+    jvm::LogCapture log;
+    EXPECT_EQ(getAndroidSDK_PlatformName(), "dockHive");
+    mirelLOGIN();
+    EXPECT_FALSE(jvm::env()->ExceptionCheck());
+    EXPECT_TRUE(log.contains("threw"));
+    Java_Bridge_Set_Class_Path(nullptr);
+    EXPECT_EQ(getAndroidSDK_PlatformName(), "mobile");  // the next call works
+}
+
 TEST_F(JavaBridgeTest, BackKeyLogsTheEndOfASuccessfulCall) {
     jvm::LogCapture log;
     clicked_KeyBack();

@@ -201,10 +201,10 @@ const char* const kBuiltin[kBuiltinCount] = {
     /* 180 */ "",
 };
 
-// One printf conversion reduced to what it takes from the argument list:
-// '*' for each star, the length modifier, then the argument class. Anything
-// printf would not take as a conversion keeps its raw byte, so it only ever
-// matches the very same mistake.
+// One printf conversion reduced to what decides the arguments it reads: a
+// '*' for each star, the length modifier and the conversion letter (%i is
+// %d). Flags, width and precision may differ. Anything printf would not take
+// as a conversion keeps its raw byte, so it only matches the very same mistake.
 bool Next_Conversion(const char*& p, std::string& sig, bool& hasN) {
     while (*p != '\0') {
         if (*p++ != '%') {
@@ -232,19 +232,11 @@ bool Next_Conversion(const char*& p, std::string& sig, bool& hasN) {
         ++p;
         if (c == 'n') {
             hasN = true;
-            sig += 'n';
-        } else if (c == 'd' || c == 'i') {
-            sig += 'd';
-        } else if (std::strchr("ouxX", c) != nullptr) {
-            sig += 'u';
-        } else if (std::strchr("eEfFgGaA", c) != nullptr) {
-            sig += 'f';
-        } else if (c == 'c' || c == 's' || c == 'p') {
-            sig += c;
-        } else {
-            sig += '?';
-            sig += c;
         }
+        if (std::strchr("diouxXeEfFgGaAcspn", c) == nullptr) {
+            sig += '?';
+        }
+        sig += c == 'i' ? 'd' : c;
         sig += ',';
         return true;
     }

@@ -37,7 +37,8 @@ public:
     int Format_Text(char* out, std::size_t size, int slot, ...) const;
 
     // True when text may stand in for builtin as a printf format: the same
-    // sequence of conversions (flags, width and precision may differ), no %n.
+    // sequence of conversion letters, length modifiers and stars (flags, width
+    // and precision may differ), and no %n.
     static bool Same_Conversions(const char* builtin, const char* text);
 
 private:

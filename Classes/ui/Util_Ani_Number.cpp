@@ -9,6 +9,15 @@
 namespace {
 const char* const kTag = "Util_Ani_Number";
 const float kTick = 0.05f;
+
+bool Takes_One_Double(const char* format) {
+    for (const char* one : {"", "%f", "%e", "%g", "%a", "%F", "%E", "%G", "%A"}) {
+        if (GAME_INFO_TEXT::Same_Conversions(one, format)) {
+            return true;
+        }
+    }
+    return false;
+}
 }  // namespace
 
 Util_Ani_Number* Util_Ani_Number::create() {
@@ -39,14 +48,13 @@ void Util_Ani_Number::Init(engine::Node*, int z, const char* format, float scale
 }
 
 void Util_Ani_Number::setText(const char* format) {
-    const char* f = format != nullptr ? format : "";
     // The format is given one double: anything that would read another
     // argument (or write through %n) is refused.
-    if (!GAME_INFO_TEXT::Same_Conversions("%f", f) && !GAME_INFO_TEXT::Same_Conversions("", f)) {
-        QV_LOGE(kTag, "setText: format \"%s\" does not take one number, refused", f);
+    if (format == nullptr || !Takes_One_Double(format)) {
+        QV_LOGE(kTag, "setText: format \"%s\" does not take one number, refused", format != nullptr ? format : "(null)");
         return;
     }
-    std::snprintf(m_Format, sizeof m_Format, "%s", f);
+    std::snprintf(m_Format, sizeof m_Format, "%s", format);
 }
 
 void Util_Ani_Number::Show() {

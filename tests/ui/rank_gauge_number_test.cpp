@@ -251,7 +251,7 @@ TEST_F(NumberTest, FormatsMustTakeOneNumber) {
     };
     const Case cases[] = {
         {"+%0.2f배", true}, {"+%.0f", true},  {"Lv.MAX", true}, {"%d", false},
-        {"%s", false},       {"%f %f", false}, {"%n%f", false},  {nullptr, true},
+        {"%s", false},       {"%f %f", false}, {"%n%f", false},  {nullptr, false}, {"%.2g", true},
     };
     for (const Case& c : cases) {
         number->setText("#%.1f");

@@ -388,14 +388,14 @@ void Scene_Util_Effect_Card::Callback_Card_Result_Card_Close(engine::Ref* sender
 
 void Scene_Util_Effect_Card::Callback_Card_Result_Card_Buy(engine::Ref* sender) {
     (void)sender;
-    Play("SOUND_UI_Click.wav");
-    Leave_For_Card_Bag();
+    Leave_For_Card_Bag(true);
 }
 
-void Scene_Util_Effect_Card::keyBackClicked() { Leave_For_Card_Bag(); }
+void Scene_Util_Effect_Card::keyBackClicked() { Leave_For_Card_Bag(false); }
 
-void Scene_Util_Effect_Card::Leave_For_Card_Bag() {
+void Scene_Util_Effect_Card::Leave_For_Card_Bag(bool click) {
     Self_Clean();
+    if (click) Play("SOUND_UI_Click.wav");
     engine::Scene* scene = engine::Scene::create();
     if (Scene_CHAR_Buy* bag = Scene_CHAR_Buy::create()) scene->addChild(bag);
     engine::Director::instance().replaceScene(scene);

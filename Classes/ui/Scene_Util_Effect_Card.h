@@ -78,7 +78,7 @@ private:
     void Rebuild_Pack();
     void Land_Card(int i);
     void Build_View(int i, float x, float y);
-    void Leave_For_Card_Bag();
+    void Leave_For_Card_Bag(bool click);
     int Card_Count() const;
     // Cleared by the destructor, so a step posted from a request thread can tell.
     std::shared_ptr<bool> m_pAlive;

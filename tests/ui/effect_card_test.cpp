@@ -156,8 +156,10 @@ TEST_F(EffectCardTest, BackKeyDuringTheOpeningLeavesForTheCardBag) {
     Open(0, {1});
     Tap();
     kit.seconds(0.3f);
+    engine::SoundEngine::instance().clearCalls();
     kit.backKey();
     EXPECT_TRUE(owner->cleaned);
+    EXPECT_TRUE(engine::SoundEngine::instance().calls().empty());  // no click for the key
     kit.frame();  // the owner's scene is released here
     engine::Scene* running = engine::Director::instance().getRunningScene();
     ASSERT_NE(running, nullptr);
@@ -169,6 +171,8 @@ TEST_F(EffectCardTest, CardBagButtonCleansTheOwnerFirst) {
     Open(0, {1});
     effect->Callback_Card_Result_Card_Buy(nullptr);
     EXPECT_TRUE(owner->cleaned);
+    ASSERT_EQ(engine::SoundEngine::instance().calls().size(), 1u);
+    EXPECT_EQ(engine::SoundEngine::instance().calls()[0].file, "SOUND_UI_Click.wav");
     kit.frame();
     EXPECT_NE(dynamic_cast<Scene_CHAR_Buy*>(engine::Director::instance().getRunningScene()->getChildren()[0]),
               nullptr);

@@ -75,4 +75,5 @@
 #include "engine/Touch.h"
 #include "engine/TouchDelegate.h"
 #include "engine/TouchDispatcher.h"
+#include "engine/TouchTracker.h"
 #include "engine/Transform.h"

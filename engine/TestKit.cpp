@@ -38,11 +38,7 @@ TestKit::TestKit() : TestKit(480.f, 800.f) {}
 
 TestKit::TestKit(float winWidth, float winHeight) { resetEngine(winWidth, winHeight); }
 
-TestKit::~TestKit() {
-    for (Touch* t : m_touches) t->release();
-    m_touches.clear();
-    resetEngine(480.f, 800.f);
-}
+TestKit::~TestKit() { resetEngine(480.f, 800.f); }
 
 void TestKit::frame(float dt) {
     if (auto* fake = dynamic_cast<FakeClock*>(&clock())) fake->step(dt);
@@ -82,47 +78,13 @@ Scene* TestKit::runInScene(Node* node) {
 
 Scene* TestKit::runningScene() const { return Director::instance().getRunningScene(); }
 
-Touch* TestKit::touchFor(int id) {
-    for (Touch* t : m_touches)
-        if (t->getID() == id) return t;
-    Touch* t = new Touch(id);
-    m_touches.push_back(t);
-    return t;
-}
+void TestKit::touchDown(float x, float y, int id) { m_touches.begin(id, x, y); }
 
-void TestKit::releaseTouch(int id) {
-    auto it = std::find_if(m_touches.begin(), m_touches.end(), [id](Touch* t) { return t->getID() == id; });
-    if (it == m_touches.end()) return;
-    Touch* t = *it;
-    m_touches.erase(it);
-    t->release();
-}
+void TestKit::touchMove(float x, float y, int id) { m_touches.move(&id, &x, &y, 1); }
 
-void TestKit::touchDown(float x, float y, int id) {
-    releaseTouch(id);
-    Touch* t = touchFor(id);
-    t->setTouchInfo(id, x, y);
-    Director::instance().getTouchDispatcher().touchesBegan({t});
-}
+void TestKit::touchUp(float x, float y, int id) { m_touches.end(id, x, y); }
 
-void TestKit::touchMove(float x, float y, int id) {
-    Touch* t = touchFor(id);
-    t->setTouchInfo(id, x, y);
-    Director::instance().getTouchDispatcher().touchesMoved({t});
-}
-
-void TestKit::touchUp(float x, float y, int id) {
-    Touch* t = touchFor(id);
-    t->setTouchInfo(id, x, y);
-    Director::instance().getTouchDispatcher().touchesEnded({t});
-    releaseTouch(id);
-}
-
-void TestKit::touchCancel(int id) {
-    Touch* t = touchFor(id);
-    Director::instance().getTouchDispatcher().touchesCancelled({t});
-    releaseTouch(id);
-}
+void TestKit::touchCancel(int id) { m_touches.cancel(id); }
 
 void TestKit::tap(float x, float y, int id) {
     touchDown(x, y, id);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Point.h"
+#include "engine/TouchTracker.h"
 
 namespace engine {
 
@@ -18,8 +19,10 @@ class TestKit {
 public:
     static constexpr float kFrame = 1.f / 60.f;
 
-    // Resets the director (window 480 x 800 unless given) and the keyboard; the
-    // destructor resets again so no test leaks scenes into the next.
+    // Resets the director (window 480 x 800 unless given), the keyboard and the
+    // texture cache (true sizes too), and drains the release pool: construct the
+    // kit before the nodes of a test. The destructor resets again so no test
+    // leaks scenes into the next.
     TestKit();
     TestKit(float winWidth, float winHeight);
     ~TestKit();
@@ -70,11 +73,7 @@ public:
     static std::vector<Action*> runningActions(const Node* node);
 
 private:
-    Touch* touchFor(int id);
-    void releaseTouch(int id);
-    void send(int phase, int id);
-
-    std::vector<Touch*> m_touches;
+    TouchTracker m_touches;
 };
 
 }  // namespace engine

@@ -202,6 +202,25 @@ TEST_F(TouchRouting, ASwallowedTouchStaysFromLayersEvenIfItsMenuGoesAway) {
     EXPECT_EQ(log, (std::vector<std::string>{"layer:B1", "layer:E1"}));
 }
 
+TEST_F(TouchRouting, PlatformFingerEventsAreBounded) {
+    RecLayer* layer = RecLayer::make(&log, "layer");
+    scene->addChild(layer);
+    TouchTracker fingers;
+    for (int id = 0; id < TouchTracker::kMaxTouches + 2; ++id) fingers.begin(id, 1, 1);
+    EXPECT_EQ(fingers.activeCount(), static_cast<std::size_t>(TouchTracker::kMaxTouches));
+    log.clear();
+    int ids[20];
+    float xs[20] = {}, ys[20] = {};
+    for (int i = 0; i < 20; ++i) ids[i] = i;
+    fingers.move(ids, xs, ys, 20);      // clamped to the first ten, all known
+    fingers.move(ids, nullptr, ys, 3);  // refused
+    const int unknown = 99;
+    fingers.move(&unknown, xs, ys, 1);  // nobody
+    fingers.cancelAll();
+    EXPECT_EQ(log, (std::vector<std::string>{"layer:M10", "layer:C10"}));
+    EXPECT_EQ(fingers.activeCount(), 0u);
+}
+
 TEST_F(TouchRouting, HitTestIsInItemSpace) {
     // A scaled, rotated item inside a moved menu.
     MenuItem* item = button(&log, "btn");

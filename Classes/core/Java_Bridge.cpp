@@ -16,7 +16,7 @@ std::string info_Android_files __attribute__((init_priority(101)));
 
 namespace {
 
-const char* const kTag = "jni";
+const char* const kTag = "Java_Bridge";
 const char* const kDefaultClass = "com/orbelco/brqs/dorvelta/Quorvan";
 const char* const kStringSig = "()Ljava/lang/String;";
 

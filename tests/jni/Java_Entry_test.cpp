@@ -2,8 +2,10 @@
 // copies, called directly and from the stand-in activity.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Info.h"
 #include "Java_Bridge.h"
@@ -82,6 +84,35 @@ TEST_F(JavaEntryTest, InThreadModeTheActivityAnswersFromItsOwnThread) {
     EXPECT_EQ(jvm::runQueued(), 0) << "nothing is left for the next frame";
     EXPECT_STREQ(g_Info.m_Open_ID, "dockHive_10000001");
     EXPECT_STREQ(g_Info.m_Push_Msg, u8"푸시 😀");
+}
+
+TEST_F(JavaEntryTest, AnyEntryCanBeQueuedByNameAndAnUnboundOneIsRecorded) {
+    JNIEnv* env = jvm::env();
+    auto callEntry = [env](std::vector<const char*> args) {
+        jclass stringClass = env->FindClass("java/lang/String");
+        jobjectArray rest = env->NewObjectArray(static_cast<jsize>(args.size() - 1), stringClass, nullptr);
+        for (size_t i = 1; i < args.size(); ++i) {
+            jstring s = JniHelper::newStringUTF8(env, args[i]);
+            env->SetObjectArrayElement(rest, static_cast<jsize>(i - 1), s);
+            env->DeleteLocalRef(s);
+        }
+        jstring name = JniHelper::newStringUTF8(env, args[0]);
+        const bool queued = jvm::callStaticBoolean(kQuorvan, "callEntry", "(Ljava/lang/String;[Ljava/lang/String;)Z", name, rest);
+        env->DeleteLocalRef(name);
+        env->DeleteLocalRef(rest);
+        env->DeleteLocalRef(stringClass);
+        return queued;
+    };
+    EXPECT_TRUE(callEntry({"Friend", "1", "id-9", u8"초대", ""}));
+    EXPECT_TRUE(callEntry({"CHNShareResult", "0"}));  // its owner's native is not linked here
+    EXPECT_FALSE(callEntry({"Friend", "1"}));
+    EXPECT_FALSE(callEntry({"NoSuchEntry"}));
+    EXPECT_EQ(g_Info.m_Invite_List.m_Count, 0);
+    EXPECT_EQ(jvm::runQueued(), 2);
+    ASSERT_EQ(g_Info.m_Invite_List.m_Count, 1);
+    EXPECT_STREQ(g_Info.m_Invite_List.Get_First()->m_Nickname, u8"초대");
+    const std::vector<std::string> calls = jvm::calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "unbound:CHNShareResult"), calls.end());
 }
 
 TEST_F(JavaEntryTest, FailedLoginFromTheActivityStoresNothing) {

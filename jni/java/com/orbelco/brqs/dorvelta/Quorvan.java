@@ -40,6 +40,8 @@ import java.util.concurrent.Executors;
  *   quorvan.proud.code          JX_Friend_Proud -> ChocoPresentProud(code)
  *   quorvan.schoolInvite.code   mirel_sendMessage_School_Invite -> SchoolInvite(code)
  *
+ * Any entry point can also be queued by name with callEntry(name, args...).
+ *
  * Every call from the native side is recorded (calls()); savePrefs values are
  * kept for getSavedPref(key). A callback whose native method is not bound is
  * recorded as "unbound:<name>" and skipped.
@@ -206,6 +208,52 @@ public class Quorvan {
             if (next == null) return ran;
             next.run();
             ++ran;
+        }
+    }
+
+    /**
+     * Queues a call of any native entry point, as the platform would make it
+     * later (numbers as decimal texts): callEntry("CHNShareResult", "0"),
+     * callEntry("cppProcessForItem3", receipt, signature). False for an unknown
+     * name or a wrong number of arguments.
+     */
+    public static boolean callEntry(String name, String... a) {
+        final Runnable call = entryCall(name, a);
+        if (call == null) return false;
+        record("callEntry", name);
+        later(name, call);
+        return true;
+    }
+
+    private static Runnable entryCall(String name, String[] a) {
+        final int n = a.length;
+        final int code = n >= 1 ? (int) parseLong(a[0]) : 0;
+        switch (name + "/" + n) {
+            case "LogIn/8": return () -> LogIn(code, a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+            case "setNickName/1": return () -> setNickName(a[0]);
+            case "Friend/4": return () -> Friend(code, a[1], a[2], a[3]);
+            case "PushMsg/1": return () -> PushMsg(a[0]);
+            case "fastraLogin/1": return () -> fastraLogin(a[0]);
+            case "ChocoPresentChoco/1": return () -> ChocoPresentChoco(code);
+            case "CHNShareResult/1": return () -> CHNShareResult(code);
+            case "CHNPayment/1": return () -> CHNPayment(code);
+            case "OrbelcoGetBalanceReturn/3": return () -> OrbelcoGetBalanceReturn(a[0], parseLong(a[1]), a[2]);
+            case "payCallBack/1": return () -> payCallBack(code);
+            case "cppProcessForItem1/2": return () -> cppProcessForItem1(a[0], a[1]);
+            case "cppProcessForItem2/2": return () -> cppProcessForItem2(a[0], a[1]);
+            case "cppProcessForItem3/2": return () -> cppProcessForItem3(a[0], a[1]);
+            case "cppProcessForItem4/2": return () -> cppProcessForItem4(a[0], a[1]);
+            case "cppProcessForItem5/2": return () -> cppProcessForItem5(a[0], a[1]);
+            case "cppProcessForItem6/2": return () -> cppProcessForItem6(a[0], a[1]);
+            case "cppCheckingItemListGet/0": return () -> cppCheckingItemListGet();
+            case "cppSetPendingtoFalse/0": return () -> cppSetPendingtoFalse();
+            case "LogOut/1": return () -> LogOut(code);
+            case "GameOut/1": return () -> GameOut(code);
+            case "ChocoPresentInvite/1": return () -> ChocoPresentInvite(code);
+            case "ChocoPresentChocoSchool/1": return () -> ChocoPresentChocoSchool(code);
+            case "SchoolInvite/1": return () -> SchoolInvite(code);
+            case "ChocoPresentProud/1": return () -> ChocoPresentProud(code);
+            default: return null;
         }
     }
 

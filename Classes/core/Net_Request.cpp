@@ -213,7 +213,12 @@ int Net_Request::Receive(int fd, char* buf, int& total) {
         if (n > 0) {
             total += static_cast<int>(n);
             reply.CopyToBuffer(buf, total);
-            if (CHK_Network_Response_Delay()) return TIMEOUT;
+            // A reply that is whole now is taken whatever the time says.
+            const bool whole = total >= WM_Packet::HEADER_SIZE && total >= reply.Get_Length() + WM_Packet::HEADER_SIZE;
+            if (!whole && CHK_Network_Response_Delay()) {
+                QV_LOGE(TAG, "%s: no complete reply within 30 s (%d bytes)", m_Name, total);
+                return TIMEOUT;
+            }
             continue;
         }
         if (n == 0) {

@@ -130,9 +130,15 @@ void Util_Alarm_Box::Answer(int action) {
     if (action == ACTION_TIP) {
         removeFromParentAndCleanup(true);
     } else if (action == ACTION_GIVE_UP) {
-        // No screen to ask: give up as every screen does (reset, logo).
-        Info::Move_Scene(0, 0);
+        // No screen to ask: give up as every screen does.
+        Give_Up(nullptr);
     }
+}
+
+void Util_Alarm_Box::Give_Up(Scene_Base* screen) {
+    if (screen) screen->Self_Clean();
+    // Scene 0 resets the player record before the logo screen starts.
+    Info::Move_Scene(0, 0);
 }
 
 void Util_Alarm_Box::Callback_Reconnect(engine::Ref*) { Answer(ACTION_RETRY); }

@@ -28,6 +28,10 @@ public:
     // Opens the box with kind 5, packet type 0 and this text in the tip label.
     void Set_Alarm_Tip(const char* text);
 
+    // The give-up answer: the screen (if any) cleans up, the player record is
+    // reset and the game restarts at the logo screen. GL thread.
+    static void Give_Up(Scene_Base* screen);
+
     void Callback_Reconnect(engine::Ref* sender);
     void Callback_Quit(engine::Ref* sender);
     void Callback_Version(engine::Ref* sender);

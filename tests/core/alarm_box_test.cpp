@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "GAME_INFO_TEXT.h"
+#include "Info.h"
+#include "Scene_Logo.h"
 #include "Scene_Base.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
@@ -144,6 +146,19 @@ TEST_F(Alarm_Box, TipWithoutBaseOnlyLeavesItsParent) {
     Press(m_pBox->Get_Tip());
     EXPECT_EQ(m_pBox->getParent(), nullptr);
     EXPECT_TRUE(m_pScreen->m_Answers.empty());
+}
+
+TEST_F(Alarm_Box, GiveUpWithoutBaseRestartsAtTheLogo) {
+    m_pBox->Set_Base(nullptr);
+    g_Info.m_Play_Index = 1234;
+    Open(4, 13);
+    Press(m_pBox->Get_Version());
+    m_Kit.frame();
+    EXPECT_NE(g_Info.m_Play_Index, 1234);
+    const engine::Scene* running = m_Kit.runningScene();
+    ASSERT_NE(running, nullptr);
+    ASSERT_EQ(running->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<Scene_Logo*>(running->getChildren()[0]), nullptr);
 }
 
 TEST_F(Alarm_Box, ReopeningRestartsTheOpening) {

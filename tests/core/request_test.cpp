@@ -223,6 +223,16 @@ TEST_F(Request, ReplyInThreePiecesIsCompleteAfterTheThird) {
     EXPECT_EQ(Lines().back(), "받은 메세지 --> 11 (108)\n");
 }
 
+TEST_F(Request, SlowReplyWithinTheLimitIsTaken) {
+    engine::ScopedFakeClock clock;
+    Reply_With(Peer_Reply::Answer(Reply(0, 6)).After_Ms(150));
+    auto fut = Send_Async();
+    ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
+    clock->step(29.0);
+    ASSERT_EQ(fut.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(fut.get().choco, 6);
+}
+
 TEST_F(Request, SilentServerTimesOutAfterThirtySeconds) {
     engine::ScopedFakeClock clock;
     Reply_With(Peer_Reply::Silent());

@@ -60,6 +60,34 @@ TEST_F(SceneLife, LastOfTwoReplacesInOneFrameWins) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"a:enter", "a:exit", "c:enter", "a:dtor", "b:dtor"}));
 }
 
+TEST_F(SceneLife, EndExitsAndReleasesTheRunningSceneAtFrameEnd) {
+    kit.run(RecScene::make("a"));
+    Director::instance().end();
+    EXPECT_NE(Director::instance().getRunningScene(), nullptr);
+    kit.frame();
+    EXPECT_EQ(Director::instance().getRunningScene(), nullptr);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:enter", "a:exit", "a:dtor"}));
+}
+
+TEST(Application, TheLastConstructedIsTheInstanceAndHooksAreCallable) {
+    struct App : engine::Application {
+        int launched = 0, background = 0;
+        bool applicationDidFinishLaunching() override { return ++launched > 0; }
+        void applicationDidEnterBackground() override { ++background; }
+    };
+    EXPECT_EQ(engine::Application::instance(), nullptr);
+    {
+        App app;
+        ASSERT_EQ(engine::Application::instance(), &app);
+        EXPECT_TRUE(engine::Application::instance()->applicationDidFinishLaunching());
+        engine::Application::instance()->applicationDidEnterBackground();
+        engine::Application::instance()->applicationWillEnterForeground();
+        EXPECT_EQ(app.launched, 1);
+        EXPECT_EQ(app.background, 1);
+    }
+    EXPECT_EQ(engine::Application::instance(), nullptr);
+}
+
 TEST_F(SceneLife, FadeTransitionExitsOldThenEntersNewUnderBlackAndLastsHalfASecond) {
     kit.run(RecScene::make("a"));
     Director::instance().replaceSceneWithFade(RecScene::make("b"));

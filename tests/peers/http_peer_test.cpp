@@ -3,6 +3,11 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -19,11 +24,14 @@ size_t Append(char* data, size_t size, size_t n, void* out) {
     return size * n;
 }
 
-Outcome Post(const std::string& url, const std::string& form) {
+// A POST with a form body, or a GET when form is null.
+Outcome Fetch(const std::string& url, const char* form) {
     Outcome o;
     CURL* c = curl_easy_init();
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, form.c_str());
+    // Keep "../" as sent, so the peer sees what a hostile client would send.
+    curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);
+    if (form) curl_easy_setopt(c, CURLOPT_POSTFIELDS, form);
     curl_slist* headers = curl_slist_append(nullptr, "Content-Type:application/x-www-form-urlencoded;");
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Append);
@@ -64,7 +72,7 @@ TEST(HttpPeer, FaultModesOfAScriptedWebAction) {
         ASSERT_TRUE(peer.Start(30.0));
         ASSERT_GT(peer.Port(), 0);
 
-        Outcome o = Post(peer.Web_URL() + "/userAction_getInfo.action?openid=a%26b", "nick=%ED%95%9C+x&lv=3");
+        Outcome o = Fetch(peer.Web_URL() + "/userAction_getInfo.action?openid=a%26b", "nick=%ED%95%9C+x&lv=3");
         EXPECT_EQ(o.code, c.code) << static_cast<int>(c.fault);
         EXPECT_EQ(o.status, c.status) << static_cast<int>(c.fault);
         EXPECT_EQ(o.type.rfind(c.type, 0), 0u) << o.type;
@@ -79,6 +87,34 @@ TEST(HttpPeer, FaultModesOfAScriptedWebAction) {
         EXPECT_EQ(got[0].params["lv"], "3");
         peer.Stop();  // also ends the stall
     }
+}
+
+// The patch file server answers plain names from its folder and nothing outside it.
+TEST(HttpPeer, ServesPlainFileNamesOnly) {
+    std::string dir = ::testing::TempDir() + "qv_http_peer_files";
+    std::string outside = ::testing::TempDir() + "qv_http_peer_secret.txt";
+    mkdir(dir.c_str(), 0700);
+    { std::ofstream(dir + "/PatchList.txt") << "1\tQV.Pac\t3\n"; }
+    { std::ofstream(outside) << "secret"; }
+    Http_Peer peer;
+    peer.Serve_Files(dir);
+    ASSERT_TRUE(peer.Start(30.0));
+    const std::pair<const char*, long> cases[] = {
+        {"/PatchList.txt", 200},
+        {"/missing.txt", 404},
+        {"/../qv_http_peer_secret.txt", 404},
+        {"/.hidden", 404},
+    };
+    for (const auto& c : cases) {
+        Outcome o = Fetch(peer.Base_URL() + c.first, nullptr);
+        EXPECT_EQ(o.status, c.second) << c.first;
+        EXPECT_EQ(o.body.find("secret"), std::string::npos) << c.first;
+    }
+    EXPECT_EQ(Fetch(peer.Base_URL() + "/PatchList.txt", nullptr).body, "1\tQV.Pac\t3\n");
+    EXPECT_EQ(peer.Request_Count(), 5u);
+    std::remove((dir + "/PatchList.txt").c_str());
+    std::remove(outside.c_str());
+    rmdir(dir.c_str());
 }
 
 }  // namespace

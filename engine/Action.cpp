@@ -7,9 +7,13 @@ Action::~Action() = default;
 void Action::startWithTarget(Node* target) {
     m_target = target;
     m_originalTarget = target;
+    ++m_runId;
 }
 
-void Action::stop() { m_target = nullptr; }
+void Action::stop() {
+    m_target = nullptr;
+    ++m_runId;
+}
 
 void Action::step(float dt) { (void)dt; }
 

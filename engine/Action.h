@@ -31,9 +31,16 @@ public:
     virtual const char* kind() const { return "Action"; }
 
 protected:
+    // Changes on every start and stop: a composite compares it around a part's
+    // update to see whether a callback stopped (or restarted) it meanwhile.
+    unsigned runId() const { return m_runId; }
+
     Node* m_target = nullptr;
     Node* m_originalTarget = nullptr;
     int m_tag = -1;
+
+private:
+    unsigned m_runId = 0;
 };
 
 }  // namespace engine

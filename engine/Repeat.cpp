@@ -35,6 +35,7 @@ void Repeat::stop() {
 void Repeat::update(float t) {
     Node* target = m_target;
     if (!target) return;
+    const unsigned run = runId();
     const double round = m_inner->getDuration();
     const double now = static_cast<double>(t) * m_duration;
     while (m_completed < m_times) {
@@ -45,7 +46,7 @@ void Repeat::update(float t) {
             return;
         }
         m_inner->update(1.f);
-        if (!m_target) return;  // stopped from inside a callback
+        if (runId() != run) return;  // stopped from inside a callback
         m_inner->stop();
         ++m_completed;
         // The next round starts with the overshoot of this one.

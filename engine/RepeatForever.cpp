@@ -30,9 +30,10 @@ void RepeatForever::stop() {
 void RepeatForever::step(float dt) {
     Node* target = m_target;
     if (!target) return;
+    const unsigned run = runId();
     m_inner->step(dt);
     // A huge dt over a short round would loop for long: rounds past this many are dropped.
-    for (int rounds = 0; m_target && m_inner->isDone() && rounds < 10000; ++rounds) {
+    for (int rounds = 0; runId() == run && m_inner->isDone() && rounds < 10000; ++rounds) {
         const double over = m_inner->overshoot();
         m_inner->stop();
         m_inner->startWithTarget(target);

@@ -71,6 +71,7 @@ void Sequence::stop() {
 void Sequence::update(float t) {
     Node* target = m_target;
     if (!target) return;
+    const unsigned run = runId();
     const bool atEnd = t >= 1.f;
     const double now = static_cast<double>(t) * m_duration;
     while (m_current < m_actions.size()) {
@@ -85,7 +86,7 @@ void Sequence::update(float t) {
         if (atEnd || now + kEndTolerance >= start + length) {
             // Final update of this part, then the next parts get what is left of the step.
             a->update(1.f);
-            if (!m_target) return;  // stopped from inside a callback: nothing more runs
+            if (runId() != run) return;  // stopped from inside a callback: nothing more runs
             a->stop();
             m_currentStarted = false;
             ++m_current;

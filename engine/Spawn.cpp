@@ -64,6 +64,7 @@ void Spawn::stop() {
 
 void Spawn::update(float t) {
     if (!m_target) return;
+    const unsigned run = runId();
     const double now = static_cast<double>(t) * m_duration;
     for (std::size_t i = 0; i < m_actions.size(); ++i) {
         if (m_finished[i]) continue;
@@ -71,7 +72,7 @@ void Spawn::update(float t) {
         const bool ends = t >= 1.f || now + kEndTolerance >= length;
         const float local = ends ? 1.f : static_cast<float>(std::min(1.0, now / length));
         m_actions[i]->update(local);
-        if (!m_target) return;  // stopped from inside a callback
+        if (runId() != run) return;  // stopped from inside a callback
         if (ends) {
             m_finished[i] = true;
             m_actions[i]->stop();

@@ -150,6 +150,20 @@ TEST_F(Actions, CallbackMayRemoveItsOwnNodeAndLaterCallbacksNeverRun) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+TEST_F(Actions, ACallbackThatRestartsItsOwnSequenceDoesNotRunTheRestOfTheOldStep) {
+    RefPtr<Sequence> seq;
+    int restarts = 0;
+    seq = Sequence::create({note("a"), CallFunc::create([&] {
+                                if (restarts++ > 0) return;
+                                node->stopAction(seq.get());
+                                node->runAction(seq.get());
+                            }),
+                            note("b")});
+    node->runAction(seq.get());
+    framesLogged(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"f1", "a", "f2", "a", "b"}));
+}
+
 TEST_F(Actions, RemovalWithCleanupDropsPendingCallbacksWithoutPausesAndResumes) {
     node->runAction(Sequence::create({DelayTime::create(0.2f), note("end")}));
     node->retain();

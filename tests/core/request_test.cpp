@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -14,10 +15,12 @@
 #include "Net_Server_Info.h"
 #include "Net_Thread.h"
 #include "Random_Draw.h"
+#include "Scene_Base.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TestKit.h"
 #include "peers/Game_Server_Peer.h"
@@ -427,6 +430,58 @@ TEST_F(Request_Thread, SilentRequestAndLeftScreenOpenNoBox) {
     left.Leave();
     Run_Thread(left);
     EXPECT_FALSE(m_pBox->isVisible());
+    EXPECT_FALSE(Spinner_Shown());
+}
+
+// A screen as every requesting screen is written: its request outlives it.
+int g_Screens_Alive = 0;
+int g_Screen_Parts = 0;
+int g_Record_Parts = 0;
+
+class Request_Screen : public Scene_Base {
+public:
+    Request_Screen() { ++g_Screens_Alive; }
+    ~Request_Screen() override { --g_Screens_Alive; }
+    void Self_Clean() override { m_Net.Leave(); }
+    int NET_TEST() {
+        Net_Request req(11, "PT_CS_GAME_START", &m_Net);
+        req.With_Spinner()
+            .Commit([](const Net_Reply&) { ++g_Record_Parts; })
+            .Screen([this](const Net_Reply&) {
+                ++g_Screen_Parts;
+                m_Done.store(1, std::memory_order_release);
+            });
+        return req.Run();
+    }
+    static void* do_Socket_Test(void* arg) {
+        auto* self = static_cast<Request_Screen*>(arg);
+        Net_Thread_End(&self->m_Net, self->NET_TEST(), 11);
+        return nullptr;
+    }
+    Net_Owner m_Net{this};
+    std::atomic<int> m_Done{0};
+};
+
+TEST_F(Request_Thread, ScreenLeftDuringTheRequestIsKeptUntilItEnds) {
+    Reply_With(Peer_Reply::Answer(Reply(0)).After_Ms(100));
+    g_Screen_Parts = g_Record_Parts = 0;
+    auto* screen = new Request_Screen;
+    ASSERT_TRUE(screen->init());
+    m_Kit.runInScene(screen);
+    screen->release();
+    ASSERT_TRUE(Net_Start(&screen->m_Net, &Request_Screen::do_Socket_Test, screen));
+
+    // The player leaves before the reply: the old scene goes, the screen stays for its request.
+    screen->Self_Clean();
+    m_Kit.run(engine::Scene::create());
+    m_Kit.frame();
+    EXPECT_EQ(g_Screens_Alive, 1);
+
+    for (int i = 0; i < 1000 && screen->m_Net.Busy(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    m_Kit.frames(2);
+    EXPECT_EQ(g_Screens_Alive, 0);
+    EXPECT_EQ(g_Record_Parts, 1);
+    EXPECT_EQ(g_Screen_Parts, 0);
     EXPECT_FALSE(Spinner_Shown());
 }
 

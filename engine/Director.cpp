@@ -157,6 +157,7 @@ void Director::reset() {
     m_touchDispatcher.removeAllDelegates();
     m_touchDispatcher.setDispatchEvents(true);
     m_keypadDispatcher.removeAllDelegates();
+    m_keypadDispatcher.setDispatchEvents(true);
     m_accelerometer.setDelegate(nullptr);
     {
         std::lock_guard<std::mutex> lock(m_postMutex);

@@ -34,6 +34,7 @@ void FadeTransition::setOutScene(Scene* scene) {
 
 void FadeTransition::onEnter() {
     Director::instance().getTouchDispatcher().setDispatchEvents(false);
+    Director::instance().getKeypadDispatcher().setDispatchEvents(false);
     m_elapsed = 0.f;
     m_swapped = false;
     m_finished = false;
@@ -56,6 +57,7 @@ void FadeTransition::onExit() {
         }
     }
     Director::instance().getTouchDispatcher().setDispatchEvents(true);
+    Director::instance().getKeypadDispatcher().setDispatchEvents(true);
 }
 
 void FadeTransition::update(float dt) {

@@ -1,6 +1,6 @@
 #pragma once
 // Replaces the running scene through black: the old scene fades out over the
-// first half, the new one in over the second. Touches are off throughout.
+// first half, the new one in over the second. Touches and keys are off throughout.
 #include "engine/Scene.h"
 
 namespace engine {

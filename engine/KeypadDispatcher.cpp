@@ -22,6 +22,7 @@ bool KeypadDispatcher::isRegistered(const KeypadDelegate* delegate) const {
 }
 
 void KeypadDispatcher::dispatch(bool back) {
+    if (!m_dispatchEvents) return;
     // Snapshot: a delegate enabled by a handler does not get this same key;
     // one removed by an earlier handler is skipped.
     std::vector<Entry> snapshot = m_delegates;

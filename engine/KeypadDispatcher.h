@@ -14,6 +14,9 @@ public:
     void removeDelegate(KeypadDelegate* delegate);
     void removeAllDelegates() { m_delegates.clear(); }
     bool isRegistered(const KeypadDelegate* delegate) const;
+    // Off during a transition: keys are dropped.
+    void setDispatchEvents(bool on) { m_dispatchEvents = on; }
+    bool isDispatchEvents() const { return m_dispatchEvents; }
     void dispatchBack() { dispatch(true); }
     void dispatchMenu() { dispatch(false); }
 
@@ -24,6 +27,7 @@ private:
     };
     void dispatch(bool back);
     std::vector<Entry> m_delegates;
+    bool m_dispatchEvents = true;
 };
 
 }  // namespace engine

@@ -236,13 +236,23 @@ TEST_F(TouchRouting, HitTestIsInItemSpace) {
 }
 
 TEST_F(TouchRouting, TransitionTurnsInputOff) {
+    class KeyRec : public RecLayer {
+    public:
+        void keyBackClicked() override { ++backs; }
+        int backs = 0;
+    };
     RecLayer* layer = RecLayer::make(&log, "layer");
+    auto* keys = createObject<KeyRec>();
+    keys->setKeypadEnabled(true);
+    scene->addChild(keys);
     Scene* next = Scene::create();
     next->addChild(layer);
     Director::instance().replaceSceneWithFade(next, 0.5f);
     kit.frame();
     kit.tap(10, 10);
+    kit.backKey();  // the old scene is still entered, but input is off
     EXPECT_TRUE(log.empty());
+    EXPECT_EQ(keys->backs, 0);
     kit.seconds(0.6f);
     kit.tap(10, 10);
     EXPECT_EQ(log, (std::vector<std::string>{"layer:B1", "layer:E1"}));

@@ -416,7 +416,7 @@ int GAME_INFO_TEXT::Apply_Text_Data(const char* data, std::size_t size) {
     Line_Reader reader{data, data + (data != nullptr ? size : 0)};
     const char* line = nullptr;
     std::size_t length = 0;
-    if (!reader.Next(line, length) || length > static_cast<std::size_t>(LINE_MAX)) {
+    if (!reader.Next(line, length) || length > static_cast<std::size_t>(FILE_LINE_MAX)) {
         QV_LOGE(kTag, "%s: no readable first line, texts unchanged", kFileName);
         return -1;
     }
@@ -443,8 +443,8 @@ int GAME_INFO_TEXT::Apply_Text_Data(const char* data, std::size_t size) {
             return -1;
         }
         lineEnd = line + length;
-        if (length > static_cast<std::size_t>(LINE_MAX)) {
-            QV_LOGE(kTag, "%s: line %ld longer than %d bytes, refused", kFileName, i + 2, LINE_MAX);
+        if (length > static_cast<std::size_t>(FILE_LINE_MAX)) {
+            QV_LOGE(kTag, "%s: line %ld longer than %d bytes, refused", kFileName, i + 2, FILE_LINE_MAX);
             continue;
         }
         tab = static_cast<const char*>(std::memchr(line, '\t', length));

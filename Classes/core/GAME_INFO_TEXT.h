@@ -10,7 +10,7 @@ class GAME_INFO_TEXT {
 public:
     static const int TEXT_COUNT = 256;  // slots 0 to 255
     static const int TEXT_SIZE = 256;   // bytes per slot, terminator included
-    static const int LINE_MAX = 1023;   // longest line of the text file, line feed included
+    static const int FILE_LINE_MAX = 1023;   // longest line of the text file, line feed included
 
     GAME_INFO_TEXT();
     ~GAME_INFO_TEXT();

@@ -3,9 +3,6 @@
 // These files can be replaced by a patch download, so every count, index,
 // offset and length is checked; a file that fails keeps the tables we had.
 
-// First: its LINE_MAX member would clash with the POSIX macro of <climits>.
-#include "GAME_INFO_TEXT.h"
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -16,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GAME_INFO_TEXT.h"
 #include "Info.h"
 #include "Java_Bridge.h"
 #include "KP_Packing.h"

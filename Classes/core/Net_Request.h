@@ -24,6 +24,10 @@
 // met a text without zero byte the outcome is 3 and nothing is committed.
 // Otherwise Commit applies the g_Info part, then Screen the screen part (only
 // while the owner's screen is still there), then the spinner goes off.
+// Screen members are written only in Screen; a Commit that replaces or frees
+// heap tables of g_Info takes g_Info.Table_Mutex() itself. The name must
+// outlive the request (a literal). The screen takes its own input away on the
+// GL thread before it starts the thread (Net_Thread.h).
 #include <functional>
 
 #include "Net_Reply.h"

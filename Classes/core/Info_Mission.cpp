@@ -23,6 +23,8 @@ void* do_Socket_Mission_Complete(void* pMission) {
     req << g_Info.m_Echo_Byte << g_Info.m_Play_Index << mission->m_ID;
     // Whatever the server answers is not interpreted.
     req.Own_Result(255).Own_Result(250).Own_Result(240);
+    // A report that cannot connect is dropped without marking the server failed.
+    req.Keep_Server_Marks();
     const int outcome = req.Run();
     if (outcome != Net_Request::OK) {
         QV_LOGD("Info", "do_Socket_Mission_Complete: mission %d not reported (outcome %d)", mission->m_ID, outcome);

@@ -84,6 +84,11 @@ Net_Request& Net_Request::To_Auth_Server() {
     return *this;
 }
 
+Net_Request& Net_Request::Keep_Server_Marks() {
+    m_bKeep_Marks = true;
+    return *this;
+}
+
 Net_Request& Net_Request::Sent_Line(std::function<void(int, int)> line) {
     m_Sent_Line = std::move(line);
     return *this;
@@ -131,7 +136,7 @@ int Net_Request::Connect(int& fd) {
         if (err) QV_LOGE(TAG, "SOCKET CONNECT ERROR = %d", err);
         if (fd >= 0) ::close(fd);
         fd = -1;
-        if (!m_bAuth) Mark_Game_Server_Failed(a.m_Index);
+        if (!m_bAuth && !m_bKeep_Marks) Mark_Game_Server_Failed(a.m_Index);
         return CONNECT_FAILED;
     };
 

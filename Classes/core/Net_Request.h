@@ -68,6 +68,8 @@ public:
     Net_Request& With_Spinner(bool keepAfterReply = false);
     // Goes to an authentication server: chosen at random, never marked failed.
     Net_Request& To_Auth_Server();
+    // A failed connection leaves the game server usable (background reports).
+    Net_Request& Keep_Server_Marks();
     // Replace the standard packet lines (for requests with lines of their own).
     Net_Request& Sent_Line(std::function<void(int type, int bytes)> line);
     Net_Request& Received_Line(std::function<void(int type, int bytes)> line);
@@ -99,6 +101,7 @@ private:
     bool m_bSpinner = false;
     bool m_bKeep_Spinner = false;
     bool m_bAuth = false;
+    bool m_bKeep_Marks = false;
     int m_Server_Index = -1;
     std::function<void(int, int)> m_Sent_Line;
     std::function<void(int, int)> m_Received_Line;

@@ -410,6 +410,7 @@ TEST_F(MissionReport, FailuresEndSilently) {
     ASSERT_NE(refusing, 0);
     Use_Server(refusing);
     Report(2);
+    EXPECT_EQ(g_pGAME_SERVER_List[0], 0);  // a dropped report leaves the server usable
     peer_.On(89, [](const peers::Peer_Request&) { return peers::Peer_Reply::Answer(peers::Peer_Frame(89).u8(250).Bytes()); });
     Use_Server(peer_.Listen());
     Report(3);  // a refusal is not interpreted either

@@ -103,6 +103,7 @@ TEST(Transforms, LayerIgnoresItsAnchorForPositionButScalesAboutIt) {
 }
 
 TEST(Labels, WidthIsDeterministic) {
+    TestKit kit;
     struct Case {
         const char* text;
         float w, h;
@@ -123,6 +124,7 @@ TEST(Labels, WidthIsDeterministic) {
 }
 
 TEST(Labels, DigitLabelCallsTheVirtualSetStringFromItsInit) {
+    TestKit kit;
     class Shouting : public DigitLabel {
     public:
         void setString(const char* text) override { DigitLabel::setString((std::string(text) + "!").c_str()); }

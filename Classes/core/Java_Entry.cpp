@@ -3,10 +3,17 @@
 #include <cstring>
 #include <string>
 
+#include "GL_Handover.h"
 #include "Info.h"
 #include "Java_Bridge.h"
+#include "Scene_Title.h"
 #include "Text_Copy.h"
 #include "engine/Log.h"
+
+std::atomic<int> g_CHK_LogIn{0};
+std::atomic<int> g_CHK_Push_Msg{0};
+std::atomic<int> g_CHK_GameOut{0};
+std::atomic<int> g_CHK_SIG{0};
 
 namespace {
 
@@ -27,17 +34,20 @@ Net_Info_Rank* Make_Row(const char* openId, const char* nickname, const char* pi
 bool Java_Entry_LogIn(int result, const char* const texts[7]) {
     if (result != 1 || !texts) {
         QV_LOGD(kTag, "LogIn: result %d, login failed", result);
+        g_CHK_LogIn.store(10, std::memory_order_release);
         return false;
     }
     const std::string openId = info_PlatFormName + "_" + (texts[0] ? texts[0] : "");
     if (!Text_Fits(g_Info.m_Open_ID, openId.c_str())) {
         QV_LOGE(kTag, "LogIn: open id of %zu bytes does not fit, login failed", openId.size());
+        g_CHK_LogIn.store(10, std::memory_order_release);
         return false;
     }
     Copy_Text(g_Info.m_Open_ID, openId.c_str());
     for (int i = 0; i < 6; ++i) Copy_Text(g_Info.m_Login_Info[i], texts[i + 1]);
     // The open id is part of the login record: only its length goes to the log.
     QV_LOGD(kTag, "openid: (%zu bytes)", openId.size());
+    g_CHK_LogIn.store(1, std::memory_order_release);
     return true;
 }
 
@@ -66,5 +76,22 @@ bool Java_Entry_PushMsg(const char* text) {
         return false;
     }
     Copy_Text(g_Info.m_Push_Msg, text);
+    g_CHK_Push_Msg.store(1, std::memory_order_release);
     return true;
+}
+
+int Java_Entry_SetNickName(const char* name) {
+    Copy_Text(g_Info.m_Nickname, name);
+    return 1;
+}
+
+int Java_Entry_FastraLogin(const char* token) {
+    if (!token) {
+        QV_LOGE(kTag, "fastraLogin: no token, dropped");
+        return 1;
+    }
+    // The request and its target are engine objects: made on the GL thread.
+    std::string copy(token);
+    Run_On_GL_Thread([copy]() { Scene_Title::fastraLogin(copy.c_str()); });
+    return 1;
 }

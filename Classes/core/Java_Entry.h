@@ -2,12 +2,27 @@
 // What the Java side hands over through its login, friend and push entry
 // points, stored into g_Info with bounded UTF-8-safe copies. The JNI shims in
 // jni/ convert the Java strings and call these; they may run on any thread.
+// Each stores its data first and raises its flag last, so the title screen's
+// per-frame process on the GL thread sees complete data behind every flag.
+#include <atomic>
+
+// Outcome of the platform login for the title screen: 1 stored, 10 failed
+// (also raised by the store-channel login reply); the title clears it.
+extern std::atomic<int> g_CHK_LogIn;
+// 1: a push text waits in g_Info.m_Push_Msg to be sent; the title clears it.
+extern std::atomic<int> g_CHK_Push_Msg;
+// 1: the platform reports that the player left (the game-out entry point);
+// cleared when a title screen is made and by the settings screen.
+extern std::atomic<int> g_CHK_GameOut;
+// Platform balance query: 0 idle, 1 balance received (g_Info.m_Balance
+// stored first), 10 the query failed; the title and the shop clear it.
+extern std::atomic<int> g_CHK_SIG;
 
 // Login answer with seven texts: the platform open id, then six further login
 // strings. Result 1 stores info_PlatFormName + "_" + open id in m_Open_ID and the
 // six strings (cut to their slots) in m_Login_Info. Any other result, or an open
 // id that does not fit its slot, is a failed login and stores nothing.
-// Returns true when the login was stored.
+// Returns true when the login was stored. Raises g_CHK_LogIn (1 or 10) last.
 bool Java_Entry_LogIn(int result, const char* const texts[7]);
 
 // One messenger friend. Kind 0 (plays): a row with the three texts in
@@ -17,5 +32,14 @@ bool Java_Entry_LogIn(int result, const char* const texts[7]);
 bool Java_Entry_Friend(int kind, const char* openId, const char* nickname, const char* picture);
 
 // A push text of at most 8091 bytes replaces m_Push_Msg; a longer (or null) one is
-// dropped and the stored text kept. True when stored.
+// dropped and the stored text kept. True when stored; then g_CHK_Push_Msg is 1.
 bool Java_Entry_PushMsg(const char* text);
+
+// The nickname the platform knows: into g_Info.m_Nickname (cut to 19 bytes on
+// a character boundary; null gives ""). Returns 1.
+int Java_Entry_SetNickName(const char* name);
+
+// Login token of the store channel: the store-channel login request is handed
+// to the GL thread, addressed to the running title screen (none: dropped with
+// a log line). The token is never logged. Returns 1.
+int Java_Entry_FastraLogin(const char* token);

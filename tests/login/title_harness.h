@@ -1,0 +1,168 @@
+#pragma once
+// A title screen on the fake clock with a files directory of its own and the
+// loopback game and authentication servers answering as a sample player.
+// Request threads and the HTTP worker run in real time: Until() drives frames
+// (with a 1 ms pause each, so that loopback replies can arrive) until a
+// condition holds, bounded by a frame count.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Info.h"
+#include "Java_Bridge.h"
+#include "Java_Entry.h"
+#include "Net_Server_Info.h"
+#include "Scene_Logo.h"
+#include "Scene_Rank.h"
+#include "Scene_Title.h"
+#include "Settings.h"
+#include "User_Auth_Request.h"
+#include "Util_Alarm_Box.h"
+#include "Util_Alarm_Loading.h"
+#include "Util_Core_Time.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/MenuItem.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/TestKit.h"
+#include "peers/Game_Server_Peer.h"
+#include "peers/Sample_Player.h"
+
+class Title_Harness : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qv-title-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Dir = std::string(pattern) + "/";
+        info_Android_files = m_Dir;
+        Settings::instance().Override(Settings::FILES_ROOT, m_Dir);
+        info_PlatFormName = "dockHive";
+        g_Info.Reset();
+        Clear_Flags();
+        m_Auth_Port = m_Servers.Listen();
+        m_Game_Port = m_Servers.Listen();
+        ASSERT_GT(m_Auth_Port, 0);
+        ASSERT_GT(m_Game_Port, 0);
+        Point_Auth_At(m_Auth_Port);
+        m_Player.Install(m_Servers, {m_Game_Port});
+        engine::setLogWatcher([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(m_Log_Mutex);
+            m_Log.push_back(line);
+        });
+    }
+
+    void TearDown() override {
+        engine::setLogWatcher(nullptr);
+        // Let request threads of this test end before the peers go.
+        Until([] { return !Scene_Title::Running() || !Scene_Title::Running()->Request_Running(); }, 2000);
+        m_Servers.Stop();
+        if (gp_Util_Core_Time) gp_Util_Core_Time->Stop();
+        Clear_Flags();
+        Settings::instance().Override(Settings::FILES_ROOT, "");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Dir, ignored);
+        g_Info.Reset();
+    }
+
+    static void Clear_Flags() {
+        g_CHK_LogIn = 0;
+        g_CHK_Push_Msg = 0;
+        g_CHK_GameOut = 0;
+        g_CHK_SIG = 0;
+        CHK_Version_Diff = 0;
+    }
+
+    void Point_Auth_At(int port) {
+        AUTH_SERVER_INFO a{};
+        std::snprintf(a.m_IP, sizeof a.m_IP, "127.0.0.1");
+        a.m_Port = port;
+        Set_AUTH_SERVER_INFO(&a, 1);
+    }
+
+    Scene_Title* Start_Title() {
+        Scene_Title* t = Scene_Title::create();
+        m_Kit.runInScene(t);
+        return t;
+    }
+
+    engine::Node* Screen() const {
+        engine::Scene* s = engine::Director::instance().getRunningScene();
+        return (s && !s->getChildren().empty()) ? s->getChildren().front() : nullptr;
+    }
+    Scene_Title* Title() const { return dynamic_cast<Scene_Title*>(Screen()); }
+    template <class T>
+    bool Showing() const {
+        return dynamic_cast<T*>(Screen()) != nullptr;
+    }
+
+    bool Until(const std::function<bool()>& done, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            m_Kit.frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    // The Java side's answer to a login check or the login button.
+    static void Java_Login(bool ok, const char* openId = "10000001") {
+        const char* texts[7] = {openId, "token", "key", "nick", "pic", "sig", "extra"};
+        Java_Entry_LogIn(ok ? 1 : 10, texts);
+    }
+
+    // The title waits for its start touch: what the web profile reply does.
+    void Profile_Stored(Scene_Title* t) {
+        t->m_CHK_Auth_CHN = Scene_Title::CHK_AUTH_CN_OVER;
+        m_Kit.frame();
+    }
+
+    // Presses a popup's OK and lets its closing run.
+    void Press_OK(Scene_Title* t, int popup) {
+        t->Get_Popup_OK(popup)->activate();
+        m_Kit.seconds(0.3f);
+    }
+
+    bool Popup_Open(Scene_Title* t, int popup) const { return t->Get_Popup(popup)->isVisible(); }
+    bool Spinner_Shown() const {
+        return gp_Util_Alarm_Loading && gp_Util_Alarm_Loading->Get_Spinner()->isVisible();
+    }
+    bool Alarm_Open(int kind, int packetType) const {
+        return gp_Util_Alarm_Box && gp_Util_Alarm_Box->isVisible() && gp_Util_Alarm_Box->Get_Kind() == kind &&
+               gp_Util_Alarm_Box->Get_Packet_Type() == packetType;
+    }
+    size_t Requests_Of(unsigned short type) const {
+        size_t n = 0;
+        for (const peers::Peer_Request& r : m_Servers.Requests()) n += r.m_Type == type;
+        return n;
+    }
+    void Clear_Log() {
+        std::lock_guard<std::mutex> lock(m_Log_Mutex);
+        m_Log.clear();
+    }
+    bool Logged(const std::string& part) const {
+        std::lock_guard<std::mutex> lock(m_Log_Mutex);
+        for (const std::string& l : m_Log)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    engine::ScopedFakeClock m_Clock;
+    engine::TestKit m_Kit;
+    peers::Game_Server_Peer m_Servers{120.0};
+    peers::Sample_Player m_Player;
+    int m_Auth_Port = 0;
+    int m_Game_Port = 0;
+    std::string m_Dir;
+    mutable std::mutex m_Log_Mutex;
+    std::vector<std::string> m_Log;
+};

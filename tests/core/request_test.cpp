@@ -53,6 +53,8 @@ struct ChoiceCase {
     std::vector<long> draws;
     int expected;
 };
+// Test names carry the case name; keep the raw bytes out of the listing.
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class Server_Choice : public ::testing::TestWithParam<ChoiceCase> {};
 

@@ -518,6 +518,8 @@ void Scene_Title::Charge_Balance_Answer() {
         QV_LOGD(kTag, "JX PAYMENT : BALANCE (%d) PROCESS START!!", g_Info.m_Balance);
     } else if (sig == 10) {
         QV_LOGD(kTag, "JX PAYMENT : CHK ERROR!!");
+        // The popup's OK restarts at the logo: the lobby must not open beneath it.
+        m_CHK_Auth = CHK_AUTH_IDLE;
         On_Token_Error();
     }
 }

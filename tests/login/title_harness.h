@@ -30,6 +30,8 @@
 #include "Util_Core_Time.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
@@ -121,9 +123,41 @@ protected:
     }
 
     // The title waits for its start touch: what the web profile reply does.
-    void Profile_Stored(Scene_Title* t) {
+    void Profile_Stored(Scene_Title* t, const char* nickname) {
+        std::snprintf(g_Info.m_Nickname, sizeof g_Info.m_Nickname, "%s", nickname);
         t->m_CHK_Auth_CHN = Scene_Title::CHK_AUTH_CN_OVER;
         m_Kit.frame();
+    }
+
+    // Waits for the platform login check, which the Java side answers.
+    bool Reach_Login_Check() {
+        return Until([this] { return Logged("jni: mirelLOGIN_CHK"); });
+    }
+
+    // From a new title to the start touch: animation, patch check,
+    // configuration, platform login and web profile (nickname "" for none).
+    bool Reach_Touch_Start(Scene_Title* t, const char* nickname = "Tori") {
+        if (!Reach_Login_Check()) return false;
+        Java_Login(true);
+        if (!Until([] { return g_CHK_LogIn.load() == 0; })) return false;
+        m_Kit.frame();
+        Profile_Stored(t, nickname);
+        return Until([t] { return t->Get_CHK_Auth() == Scene_Title::CHK_AUTH_TOUCH_START; });
+    }
+
+    // Frames until done; every notice popup that has opened is answered with OK.
+    bool Drive(Scene_Title* t, const std::function<bool()>& done, int maxFrames = 3000) {
+        return Until(
+            [&] {
+                if (done()) return true;
+                if (Scene_Title::Running() == t && Popup_Open(t, Scene_Title::POP_NOTICE) &&
+                    t->Get_Popup(Scene_Title::POP_NOTICE)->getScale() >= 1.f) {
+                    m_Notice_Texts.push_back(t->Get_Popup_Label(Scene_Title::POP_NOTICE)->getString());
+                    Press_OK(t, Scene_Title::POP_NOTICE);
+                }
+                return false;
+            },
+            maxFrames);
     }
 
     // Presses a popup's OK and lets its closing run.
@@ -163,6 +197,7 @@ protected:
     int m_Auth_Port = 0;
     int m_Game_Port = 0;
     std::string m_Dir;
+    std::vector<std::string> m_Notice_Texts;
     mutable std::mutex m_Log_Mutex;
     std::vector<std::string> m_Log;
 };

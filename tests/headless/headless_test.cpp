@@ -26,7 +26,7 @@ Result Run_Headless(const std::string& args) {
 }
 
 TEST(Headless, RunsTheLaunchIntoTheLogoAndTheTitle) {
-    Result r = Run_Headless("--frames 200");
+    Result r = Run_Headless("--frames 300 --no-lobby");
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("scene: Scene_Logo"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("scene: Scene_Title"), std::string::npos) << r.out;

@@ -14,21 +14,33 @@
 #include <thread>
 
 #include "AppDelegate.h"
+#include "Headless_Player.h"
 #include "Native_Entry.h"
 #include "Quorvan_Jni.h"
+#include "Quorvan_Login_Jni.h"
 #include "Settings.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/Keyboard.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "peers/Game_Server_Peer.h"
 #include "peers/Http_Peer.h"
 #include "peers/Java_VM.h"
+#include "peers/Sample_Player.h"
 
 namespace {
 
 const char* const kRenderer = "com/orbelco/brqs/dorvelta/QuorvanRenderer";
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kMaxFrames = 10'000'000;
+// Frames run after the lobby is reached, so that its first frames run too.
+constexpr int kFrames_In_Lobby = 30;
+// The Java stand-in's account: its open id, two friends who play and one to invite.
+const char* const kFriends = "0,20000002,Mina,http://127.0.0.1/p/2.png;0,20000003,Jun,;1,20000004,Sol,";
+const char* const kNickname = "Tori";
+// The game servers' packet types, in the summary's order.
+const unsigned short kPacket_Types[] = {5, 9, 29, 69, 117};
 
 std::string Demangled(const std::type_info& type) {
     int status = 0;
@@ -58,9 +70,13 @@ bool Call_Surface_Created(JNIEnv* env, int width, int height) {
 
 }  // namespace
 
+Headless_Run::Headless_Run(Options options) : m_Options(std::move(options)) {}
+Headless_Run::~Headless_Run() = default;
+
 const char* Headless_Run::Usage() {
-    return "usage: qv_headless [--frames N] [--realtime] [--jar PATH] [--libjvm PATH]\n"
-           "  --frames N     frames to run (default 300, at 60 per second)\n"
+    return "usage: qv_headless [--frames N] [--no-lobby] [--realtime] [--jar PATH] [--libjvm PATH]\n"
+           "  --frames N     most frames to run (default 6000, at 60 per second); the run ends in the lobby\n"
+           "  --no-lobby     run the frames without requiring the lobby\n"
            "  --realtime     real clock and frame pacing instead of the fake clock\n"
            "  --jar PATH     the Java stand-in jar\n"
            "  --libjvm PATH  the libjvm.so to start the Java VM from\n";
@@ -79,6 +95,8 @@ bool Headless_Run::Parse(int argc, char** argv, Options& out, std::string& error
         };
         if (a == "--realtime") {
             out.realtime = true;
+        } else if (a == "--no-lobby") {
+            out.to_lobby = false;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--frames") {
@@ -122,6 +140,15 @@ bool Headless_Run::Start_Peers() {
     // Peers outlive the frames by a margin, and stop by themselves after it.
     double seconds = m_Options.frames * kFrame + 60.0;
     for (int i = 0; i < 3; ++i) m_Peers.push_back(new Http_Peer());
+    m_Servers = std::make_unique<peers::Game_Server_Peer>(seconds);
+    m_Auth_Port = m_Servers->Listen();
+    m_Game_Port = m_Servers->Listen();
+    if (!m_Auth_Port || !m_Game_Port) {
+        Fail("the loopback game servers could not listen");
+        return false;
+    }
+    peers::Sample_Player().Install(*m_Servers, {m_Game_Port});
+    if (!Install_Login_Content()) return false;
     m_Peers[2]->Serve_Files(m_Temp_Dir + "/patch");
     for (Http_Peer* p : m_Peers) {
         if (!p->Start(seconds)) {
@@ -134,24 +161,56 @@ bool Headless_Run::Start_Peers() {
     s.Override(Settings::SHARE_SERVICE_URL, m_Peers[1]->Base_URL());
     s.Override(Settings::FILE_SERVER_URL, m_Peers[2]->Base_URL() + "/");
     s.Override(Settings::FILES_ROOT, m_Temp_Dir + "/files/");
-    std::printf("headless: web %s, share %s, files %s\n", m_Peers[0]->Web_URL().c_str(), m_Peers[1]->Base_URL().c_str(),
-                m_Peers[2]->Base_URL().c_str());
+    std::printf("headless: web %s, share %s, files %s, authentication 127.0.0.1:%d, game 127.0.0.1:%d\n",
+                m_Peers[0]->Web_URL().c_str(), m_Peers[1]->Base_URL().c_str(), m_Peers[2]->Base_URL().c_str(), m_Auth_Port,
+                m_Game_Port);
     return true;
 }
 
 bool Headless_Run::Start_Java() {
     std::string error;
+    const std::string friends = std::string("-Dquorvan.friends=") + kFriends;
     JNIEnv* env = Java_VM::Start(m_Options.libjvm, m_Options.jar,
-                                 {"-Xmx128m", "-Dquorvan.package=com.orbelco.brqs.dorvelta"}, &error);
+                                 {"-Xmx128m", "-Dquorvan.package=com.orbelco.brqs.dorvelta", friends.c_str()}, &error);
     if (!env) {
         Fail("Java VM: " + error);
         return false;
     }
-    if (!Quorvan_Register_Natives(env)) {
+    if (!Quorvan_Register_Natives(env) || !Quorvan_Register_Login_Natives(env)) {
         Fail("the natives of the Java stand-in could not be registered");
         return false;
     }
     return true;
+}
+
+bool Headless_Run::Install_Login_Content() {
+    // The nickname popup saves the typed name through the web service.
+    m_Peers[0]->On_Web("userAction_setInfo.action",
+                       [](const Http_Peer::Request&) { return Http_Peer::Reply::Json("{\"flag\":\"1\",\"msg\":\"\"}"); });
+    return true;
+}
+
+void Headless_Run::Tap(float x, float y) {
+    JNIEnv* env = nullptr;
+    Java_VM::Get()->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    jclass cls = env ? env->FindClass(kRenderer) : nullptr;
+    if (!cls) {
+        if (env) env->ExceptionClear();
+        Fail("no renderer class for a touch");
+        return;
+    }
+    // The renderer's touch calls, as the view would make them.
+    jmethodID down = env->GetStaticMethodID(cls, "handleActionDown", "(IFF)V");
+    jmethodID up = env->GetStaticMethodID(cls, "handleActionUp", "(IFF)V");
+    if (down && up) {
+        env->CallStaticVoidMethod(cls, down, 0, x, y);
+        env->CallStaticVoidMethod(cls, up, 0, x, y);
+    }
+    if (!down || !up || env->ExceptionCheck()) {
+        env->ExceptionClear();
+        Fail("a touch could not be sent");
+    }
+    env->DeleteLocalRef(cls);
 }
 
 void Headless_Run::Watch_Scene(int frame) {
@@ -183,6 +242,10 @@ int Headless_Run::Run() {
         if (!Call_Surface_Created(env, 480, 800)) Fail("QuorvanRenderer.onSurfaceCreated failed");
         if (!dynamic_cast<AppDelegate*>(Native_Application())) Fail("no application object was started");
 
+        m_Player = std::make_unique<Headless_Player>(
+            [this](float x, float y) { Tap(x, y); },
+            [](const std::string& text) { engine::Keyboard::instance().dispatchInsertText(text); }, kNickname);
+        int lobbyFrames = 0;
         auto next = std::chrono::steady_clock::now();
         const auto interval = std::chrono::microseconds(16'667);
         for (int f = 1; f <= m_Options.frames && m_Failures.empty(); ++f) {
@@ -198,6 +261,14 @@ int Headless_Run::Run() {
             }
             m_Frames_Run = f;
             Watch_Scene(f);
+            m_Player->Frame(f);
+            for (const std::string& why : m_Player->Failures()) Fail(why);
+            if (!m_Player->Failures().empty()) break;
+            if (m_Player->Lobby_Reached() && m_Options.to_lobby && ++lobbyFrames > kFrames_In_Lobby) break;
+            // Request threads and the HTTP worker answer in real time: a
+            // fake-clock frame leaves them a moment, so that no reply can look
+            // late on the fake clock.
+            if (!m_Options.realtime) std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     }
     int code = Summary();
@@ -206,6 +277,7 @@ int Headless_Run::Run() {
     engine::Director::instance().reset();
     for (Http_Peer* p : m_Peers) delete p;
     m_Peers.clear();
+    if (m_Servers) m_Servers->Stop();
     engine::setLogWatcher(nullptr);
     engine::setPacketLineWatcher(nullptr);
     if (!m_Options.realtime) engine::setClock(nullptr);
@@ -220,6 +292,8 @@ int Headless_Run::Summary() {
     bool logo = false;
     for (const std::string& s : m_Visited) logo = logo || s == "Scene_Logo";
     if (m_Failures.empty() && !logo) Fail("the logo screen never ran");
+    if (m_Failures.empty() && m_Options.to_lobby && !(m_Player && m_Player->Lobby_Reached()))
+        Fail("the lobby was not reached in " + std::to_string(m_Frames_Run) + " frames");
 
     std::string visited;
     for (const std::string& s : m_Visited) visited += (visited.empty() ? "" : " -> ") + s;
@@ -227,9 +301,18 @@ int Headless_Run::Summary() {
     std::string requests;
     for (size_t i = 0; i < m_Peers.size(); ++i)
         requests += std::string(i ? ", " : "") + roles[i] + " " + std::to_string(m_Peers[i]->Request_Count());
-    std::printf("headless: summary: frames %d; scenes visited: %s; requests: %s; packet lines %d; error log lines %d; "
-                "failures: %zu\n",
-                m_Frames_Run, visited.empty() ? "none" : visited.c_str(), requests.empty() ? "none" : requests.c_str(),
+    if (m_Servers) {
+        const std::vector<peers::Peer_Request> sent = m_Servers->Requests();
+        for (unsigned short type : kPacket_Types) {
+            int n = 0;
+            for (const peers::Peer_Request& r : sent) n += r.m_Type == type;
+            requests += ", packet " + std::to_string(type) + " " + std::to_string(n);
+        }
+    }
+    std::printf("headless: summary: frames %d; scenes visited: %s; steps %zu; lobby %s; requests: %s; packet lines %d; "
+                "error log lines %d; failures: %zu\n",
+                m_Frames_Run, visited.empty() ? "none" : visited.c_str(), m_Player ? m_Player->Steps().size() : 0,
+                m_Player && m_Player->Lobby_Reached() ? "reached" : "not reached", requests.empty() ? "none" : requests.c_str(),
                 m_Packet_Lines, m_Error_Lines, m_Failures.size());
     for (const std::string& f : m_Failures) std::printf("headless:   failure: %s\n", f.c_str());
     std::fflush(stdout);

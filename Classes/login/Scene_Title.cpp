@@ -379,7 +379,8 @@ void Scene_Title::updateTime_Process(float) {
     }
 
     // 4. Push text: it goes to a game server, so it waits for the authentication.
-    if (m_bAuthenticated && g_CHK_Push_Msg.load(std::memory_order_acquire) == 1) {
+    // It never queues behind another request: the flag stays up until the thread is free.
+    if (m_bAuthenticated && !m_Net.Busy() && !m_Pending_Request && g_CHK_Push_Msg.load(std::memory_order_acquire) == 1) {
         g_CHK_Push_Msg.store(0, std::memory_order_release);
         Start_Request(PT_PUSH);
     }
@@ -577,10 +578,14 @@ void Scene_Title::On_Token_Error() { Open_Popup(POP_TOKEN_ERROR); }
 
 void Scene_Title::On_Notice() {
     const int index = g_NOTICE_TEXT_INFO_Index;
-    if (!g_pNOTICE_TEXT_INFO || index < 0 || index >= g_NOTICE_TEXT_INFO_Count_Max) return;
+    if (!g_pNOTICE_TEXT_INFO || index < 0 || index >= g_NOTICE_TEXT_INFO_Count_Max) {
+        // Nothing to show: the road goes on to the player record.
+        m_Notices_Done = 1;
+        return;
+    }
     // A backslash and the letter after it become a blank and a line break.
     char* text = g_pNOTICE_TEXT_INFO[index];
-    for (size_t i = 0; text[i] && i < sizeof(NOTICE_TEXT); ++i) {
+    for (size_t i = 0; i + 1 < sizeof(NOTICE_TEXT) && text[i]; ++i) {
         if (text[i] == '\\' && text[i + 1]) {
             text[i] = ' ';
             text[++i] = '\n';

@@ -149,7 +149,7 @@ public:
     float m_fScale_X = 1.f;
     float m_fScale_Y = 1.f;
     engine::Sprite* m_pBackground = nullptr;
-    int m_Login_Kind = 0;                     // 3 after the player record
+    std::atomic<int> m_Login_Kind{0};         // 3 after the player record
     int m_Paid_Amount = 0;                    // second value of the jewel charge reply
     int m_Account_Block_Minutes = 0;
     int m_Account_Block_Kind = 0;             // 0 deleted, 1 banned

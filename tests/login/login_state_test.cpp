@@ -55,7 +55,7 @@ TEST_F(LoginStateTest, MainRoadToTheLobby) {
     EXPECT_EQ(Requests_Of(9), 1u);
     EXPECT_EQ(g_Info.m_Play_Index, m_Player.m_Play_Index);
     EXPECT_EQ(g_Info.m_Money, m_Player.m_Money);
-    EXPECT_EQ(t->m_Login_Kind, 3);
+    EXPECT_EQ(t->m_Login_Kind.load(), 3);
     EXPECT_TRUE(Logged("jni: JXSavePrefs"));
     EXPECT_TRUE(gp_Util_Core_Time->Running());
     // The shared layers left with the title.

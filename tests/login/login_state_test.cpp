@@ -356,8 +356,8 @@ TEST_F(LoginStateTest, RequestFailuresAndTheirAnswers) {
             EXPECT_TRUE(Showing<Scene_Logo>());
             EXPECT_EQ(Logged("jni: execURLJNI"), c.packet == 5 && c.result == 255);
         }
-        t->release();
         ASSERT_TRUE(Until([t] { return !t->Request_Running(); }));
+        t->release();
     }
 }
 

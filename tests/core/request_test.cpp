@@ -435,6 +435,18 @@ TEST_F(Request_Thread, SilentRequestAndLeftScreenOpenNoBox) {
     EXPECT_FALSE(Spinner_Shown());
 }
 
+TEST_F(Request_Thread, ScreenLeavingOnItsDoneFlagStillHidesTheSpinner) {
+    Reply_With(Peer_Reply::Answer(Reply(0)));
+    m_pSpinner->Set_Active(true);
+    Net_Owner owner;
+    const Sent s = Send_Test(&owner, [](Net_Request& r) { r.With_Spinner(); });
+    ASSERT_TRUE(s.screen);
+    // The screen's update saw its done flag and left before the posted steps ran.
+    owner.Leave();
+    m_Kit.frame();
+    EXPECT_FALSE(Spinner_Shown());
+}
+
 // A screen as every requesting screen is written: its request outlives it.
 int g_Screens_Alive = 0;
 int g_Screen_Parts = 0;

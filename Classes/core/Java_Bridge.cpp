@@ -133,6 +133,7 @@ std::string Get_Text(const char* name, const char* method, std::string* global) 
 
 void Open_Address(const char* name, const char* method, const char* url) {
     if (!Java_Bridge_Url_Allowed(url)) {
+        QV_LOGD(kTag, "jni: %s -->%s", name, "in");
         QV_LOGE(kTag, "%s: refused an address that is not plain http or https", name);
         return;
     }

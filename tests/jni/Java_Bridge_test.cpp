@@ -160,8 +160,10 @@ TEST_F(JavaBridgeTest, OnlyPlainWebAddressesAreOpened) {
     };
     for (const Case& c : cases) {
         jvm::reset();
+        jvm::LogCapture log;
         openURLJNI(c.url);
         EXPECT_EQ(!Calls().empty(), c.opened) << (c.url ? c.url : "(null)");
+        EXPECT_TRUE(log.contains("jni: openURLJNI -->in")) << (c.url ? c.url : "(null)");
     }
 }
 

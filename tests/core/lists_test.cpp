@@ -52,6 +52,8 @@ TEST_F(ListSort, ScoreOrderWithOwnRowFirstAmongEquals) {
         {{{2, 100}, {7, 100}}, {7, 2}},
         {{{1, 50}, {2, 50}, {3, 50}}, {1, 2, 3}},  // equal others keep their order
         {{{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}}, {5, 4, 3, 2, 1}},
+        // After an exchange the moved row is compared again, or the high score stays behind.
+        {{{1, 0}, {2, 1}, {3, 1}, {4, 0}, {5, 1}, {6, 2}}, {6, 2, 3, 5, 1, 4}},
         {{{4, 5}}, {4}},
         {{}, {}},
     };

@@ -5,27 +5,6 @@
 #include "Info.h"
 #include "engine/Log.h"
 
-NET_INFO_MGR::NET_INFO_MGR() : m_pFirst(nullptr), m_pLast(nullptr), m_Count(0) {}
-
-NET_INFO_MGR::~NET_INFO_MGR() { Reset(); }
-
-void NET_INFO_MGR::Add(Net_Info_Rank* row) {
-    if (row == nullptr) {
-        return;
-    }
-    row->m_pNext = nullptr;
-    row->m_pPrev = m_pLast;
-    if (m_pLast != nullptr) {
-        m_pLast->m_pNext = row;
-    } else {
-        m_pFirst = row;
-    }
-    m_pLast = row;
-    ++m_Count;
-}
-
-Net_Info_Rank* NET_INFO_MGR::Get_First() const { return m_pFirst; }
-
 Net_Info_Rank* NET_INFO_MGR::Get_Next(const Net_Info_Rank* row) const {
     return row != nullptr ? row->m_pNext : nullptr;
 }
@@ -95,16 +74,4 @@ void NET_INFO_MGR::Short() {
         }
         m_pLast = last;
     }
-}
-
-void NET_INFO_MGR::Reset() {
-    Net_Info_Rank* row = m_pFirst;
-    while (row != nullptr) {
-        Net_Info_Rank* next = row->m_pNext;
-        delete row;
-        row = next;
-    }
-    m_pFirst = nullptr;
-    m_pLast = nullptr;
-    m_Count = 0;
 }

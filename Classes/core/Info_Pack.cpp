@@ -91,21 +91,7 @@ struct School_Table {
 
 // Line 1 holds the count; each further line id, city, district and name.
 bool Parse_School(const std::string& text, School_Table& table) {
-    std::vector<std::pair<size_t, size_t>> lines;  // begin, length without the line end
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t end = text.find('\n', begin);
-        const size_t next = end == std::string::npos ? text.size() : end + 1;
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        size_t len = end - begin;
-        if (len > 0 && text[begin + len - 1] == '\r') {
-            --len;
-        }
-        lines.emplace_back(begin, len);
-        begin = next;
-    }
+    const std::vector<std::pair<size_t, size_t>> lines = Split_Lines(text);  // begin, length without the line end
     int count = 0;
     if (lines.empty() || !Parse_Int(Split(text.data() + lines[0].first, lines[0].second)[0], count)) {
         QV_LOGE(kTag, "Info::Read_QV_Pac: school count line unreadable");

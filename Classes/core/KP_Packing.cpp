@@ -170,3 +170,22 @@ int GetPackText(char* dst, int capacity, const char* src, int srcLen, int& pos) 
     pos = end;
     return len;
 }
+
+std::vector<std::pair<size_t, size_t>> Split_Lines(const std::string& text) {
+    std::vector<std::pair<size_t, size_t>> lines;
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = text.find('\n', begin);
+        const size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        size_t len = end - begin;
+        if (len > 0 && text[begin + len - 1] == '\r') {
+            --len;
+        }
+        lines.emplace_back(begin, len);
+        begin = next;
+    }
+    return lines;
+}

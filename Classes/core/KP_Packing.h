@@ -6,7 +6,9 @@
 // followed by L bytes of text scrambled with KP_PACK_XOR. The text is CR LF
 // lines of TAB-separated fields.
 #include <cstdio>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Shared by the reader and the pack tool: change both by changing them here.
@@ -57,3 +59,8 @@ void Convert_XOR(char* buf, int len);
 // longer than capacity - 1 is cut in dst but consumed whole. Returns the
 // line's full length, or -1 when pos is already at or past srcLen.
 int GetPackText(char* dst, int capacity, const char* src, int srcLen, int& pos);
+
+// The lines of a text that ends its lines in LF or CR LF, as the readable
+// sources and the school files do: begin and length of each without its line
+// end. A last line without LF counts; an empty text has no lines.
+std::vector<std::pair<size_t, size_t>> Split_Lines(const std::string& text);

@@ -232,6 +232,15 @@ TEST(PackText, LinesAndScrambling) {
     EXPECT_STREQ(buf, "QV pack");
 }
 
+TEST(PackText, SplitLinesAtLfOrCrLf) {
+    using Lines = std::vector<std::pair<size_t, size_t>>;
+    EXPECT_EQ(Split_Lines(""), Lines{});
+    EXPECT_EQ(Split_Lines("\n"), (Lines{{0, 0}}));
+    // A CR only ends a line before LF; the last line needs no line end.
+    EXPECT_EQ(Split_Lines("ab\r\n\r\nc\rd\nef"), (Lines{{0, 2}, {4, 0}, {6, 3}, {10, 2}}));
+    EXPECT_EQ(Split_Lines("x\r"), (Lines{{0, 1}}));
+}
+
 TEST_F(PackFiles, SchoolLookupEdges) {
     Write("School_B.txt", "3\n20000\tc0\td0\tn0\n20001\tc1\td1\tn1\n20002\tc2\td2\tn2\n");
     info_->Read_QV_Pac();

@@ -26,24 +26,13 @@ bool Read_Source(const std::string& path, std::string& out) {
     raw << in.rdbuf();
     const std::string text = raw.str();
     out.clear();
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t end = text.find('\n', begin);
-        const size_t next = end == std::string::npos ? text.size() : end + 1;
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        size_t len = end - begin;
-        if (len > 0 && text[begin + len - 1] == '\r') {
-            --len;
-        }
+    for (const auto& [begin, len] : Split_Lines(text)) {
         if (len >= static_cast<size_t>(KP_PACK_LINE_MAX)) {
             std::fprintf(stderr, "qv_pack: %s: a line of %zu bytes is longer than the reader takes\n", path.c_str(), len);
             return false;
         }
         out.append(text, begin, len);
         out += "\r\n";
-        begin = next;
     }
     return true;
 }

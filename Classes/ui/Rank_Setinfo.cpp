@@ -8,6 +8,8 @@
 #include "Settings.h"
 #include "Text_Copy.h"
 #include "Url_Encode.h"
+#include "Util_Alarm_Loading.h"
+#include "Util_Popup.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 
@@ -60,6 +62,33 @@ Rank_Setinfo_Result Rank_Setinfo_Read(engine::HttpResponse* response, std::strin
     if (text.isString()) *msg = text.asString();
     QV_LOGI(kTag, "refused by the server");
     return RANK_SETINFO_REFUSED;
+}
+
+void Rank_Setinfo_Send(Util_Popup* popup, engine::HttpTarget* target, const char* nickname, const char* head) {
+    // One request at a time: input comes back with the reply.
+    popup->Self_Run(false);
+    if (gp_Util_Alarm_Loading != nullptr) gp_Util_Alarm_Loading->Set_Active(true);
+    engine::HttpRequest* request = Rank_Setinfo_Request(nickname, head);
+    // The popup is the target: it is held until the reply has run.
+    request->setResponseCallback(popup, [target](engine::HttpClient* client, engine::HttpResponse* response) {
+        target->onHttpRequestCompleted(client, response);
+    });
+    engine::HttpClient::instance().send(request);
+}
+
+bool Rank_Setinfo_Reply(engine::HttpResponse* response, const char* nickname, const char* head,
+                        Rank_Setinfo_Result* result, std::string* msg) {
+    if (response == nullptr) return false;
+    if (gp_Util_Alarm_Loading != nullptr) gp_Util_Alarm_Loading->Set_Active(false);
+    engine::HttpRequest* request = response->getHttpRequest();
+    if (request == nullptr || request->getTag() != kTag) return false;
+    *result = Rank_Setinfo_Read(response, msg);
+    if (*result == RANK_SETINFO_OK) {
+        if (nickname != nullptr) Copy_Text(g_Info.m_Nickname, nickname);
+        if (head != nullptr) Copy_Text(g_Info.m_Head_Pic, head);
+        Rank_Setinfo_Own_Rows(nickname, head);
+    }
+    return true;
 }
 
 void Rank_Setinfo_Own_Rows(const char* nickname, const char* head) {

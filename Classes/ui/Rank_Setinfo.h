@@ -6,7 +6,9 @@
 namespace engine {
 class HttpRequest;
 class HttpResponse;
+class HttpTarget;
 }  // namespace engine
+class Util_Popup;
 
 enum Rank_Setinfo_Result { RANK_SETINFO_FAILED, RANK_SETINFO_REFUSED, RANK_SETINFO_OK };
 
@@ -18,6 +20,17 @@ engine::HttpRequest* Rank_Setinfo_Request(const char* nickname, const char* head
 // A reply fails unless it is an HTTP 200 whose body is a JSON object with a
 // "flag" (text or integer); flag "-1" is a refusal, with "msg" (or "") in msg.
 Rank_Setinfo_Result Rank_Setinfo_Read(engine::HttpResponse* response, std::string* msg);
+
+// The popup's input goes off and the loading spinner on; the request for the
+// given nickname and head goes out with its reply to target, the popup itself.
+void Rank_Setinfo_Send(Util_Popup* popup, engine::HttpTarget* target, const char* nickname, const char* head);
+
+// For the target's completion: a response hides the spinner; true only for a
+// reply to the request above, read into result and msg. A saved nickname or
+// head (the one that was sent; null for the other) becomes the player's own,
+// in the record and in the own rows.
+bool Rank_Setinfo_Reply(engine::HttpResponse* response, const char* nickname, const char* head,
+                        Rank_Setinfo_Result* result, std::string* msg);
 
 // The player's own rows in the friend lists (found by open id) and in the
 // world list (by play index): a non-null nickname is stored with the player's

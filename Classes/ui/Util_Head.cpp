@@ -10,17 +10,12 @@
 #include "Rank_Setinfo.h"
 #include "Text_Copy.h"
 #include "Util_Alarm_Box.h"
-#include "Util_Alarm_Loading.h"
 #include "engine/Director.h"
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 
 namespace {
-
-void Spinner(bool on) {
-    if (gp_Util_Alarm_Loading != nullptr) gp_Util_Alarm_Loading->Set_Active(on);
-}
 
 engine::MenuItem* Button(const engine::Rect& cell, const engine::MenuItem::Callback& callback) {
     return engine::MenuItem::create(engine::Sprite::create("Btn_Etc(113x51).png", cell),
@@ -109,11 +104,7 @@ void Util_Head::CallbackOK(engine::Ref* sender) {
         Close(false);
         return;
     }
-    Self_Run(false);
-    Spinner(true);
-    engine::HttpRequest* request = Rank_Setinfo_Request(g_Info.m_Nickname, m_Head);
-    request->setTarget(this);
-    engine::HttpClient::instance().send(request);
+    Rank_Setinfo_Send(this, this, g_Info.m_Nickname, m_Head);
 }
 
 void Util_Head::CallbackCancel(engine::Ref* sender) {
@@ -132,16 +123,9 @@ void Util_Head::Close(bool changed) {
 
 void Util_Head::onHttpRequestCompleted(engine::HttpClient* sender, engine::HttpResponse* response) {
     (void)sender;
-    if (response == nullptr) return;
-    Spinner(false);
-    engine::HttpRequest* request = response->getHttpRequest();
-    if (request == nullptr || request->getTag() != "rank_setinfo") return;
+    Rank_Setinfo_Result result = RANK_SETINFO_FAILED;
     std::string msg;
-    const Rank_Setinfo_Result result = Rank_Setinfo_Read(response, &msg);
-    if (result == RANK_SETINFO_OK) {
-        Copy_Text(g_Info.m_Head_Pic, m_Head);
-        Rank_Setinfo_Own_Rows(nullptr, m_Head);
-    }
+    if (!Rank_Setinfo_Reply(response, nullptr, m_Head, &result, &msg)) return;
     // The screen that opened the popup is gone: the record is updated, nothing more.
     if (getParent() == nullptr) return;
     if (result == RANK_SETINFO_OK) {

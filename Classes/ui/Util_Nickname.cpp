@@ -8,7 +8,6 @@
 #include "TextField_Ex.h"
 #include "Text_Copy.h"
 #include "Util_Alarm_Box.h"
-#include "Util_Alarm_Loading.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
@@ -18,10 +17,6 @@
 namespace {
 
 bool Alarm_Box_Open() { return gp_Util_Alarm_Box != nullptr && gp_Util_Alarm_Box->isVisible(); }
-
-void Spinner(bool on) {
-    if (gp_Util_Alarm_Loading != nullptr) gp_Util_Alarm_Loading->Set_Active(on);
-}
 
 void Tip(const char* text) {
     if (gp_Util_Alarm_Box != nullptr) gp_Util_Alarm_Box->Set_Alarm_Tip(text);
@@ -129,12 +124,7 @@ void Util_Nickname::CallbackOK(engine::Ref* sender) {
         Tip("昵称不可为空！");
         return;
     }
-    // One request at a time: input comes back with the reply.
-    Self_Run(false);
-    Spinner(true);
-    engine::HttpRequest* request = Rank_Setinfo_Request(m_Input_Name, g_Info.m_Head_Pic);
-    request->setTarget(this);
-    engine::HttpClient::instance().send(request);
+    Rank_Setinfo_Send(this, this, m_Input_Name, g_Info.m_Head_Pic);
 }
 
 void Util_Nickname::CallbackCancel(engine::Ref* sender) {
@@ -154,16 +144,9 @@ void Util_Nickname::Close(bool delegateFirst) {
 
 void Util_Nickname::onHttpRequestCompleted(engine::HttpClient* sender, engine::HttpResponse* response) {
     (void)sender;
-    if (response == nullptr) return;
-    Spinner(false);
-    engine::HttpRequest* request = response->getHttpRequest();
-    if (request == nullptr || request->getTag() != "rank_setinfo") return;
+    Rank_Setinfo_Result result = RANK_SETINFO_FAILED;
     std::string msg;
-    const Rank_Setinfo_Result result = Rank_Setinfo_Read(response, &msg);
-    if (result == RANK_SETINFO_OK) {
-        Copy_Text(g_Info.m_Nickname, m_Input_Name);
-        Rank_Setinfo_Own_Rows(m_Input_Name, nullptr);
-    }
+    if (!Rank_Setinfo_Reply(response, m_Input_Name, nullptr, &result, &msg)) return;
     // The screen that opened the popup is gone: the record is updated, nothing more.
     if (getParent() == nullptr) return;
     if (result == RANK_SETINFO_OK) {

@@ -75,12 +75,15 @@ bool Util_Effect_Box::init() {
                                                     engine::Sprite::create("Btn_Etc(113x51).png", cell),
                                                     engine::Sprite::create("Btn_Etc(113x51).png", cell),
                                                     [this](engine::Ref* s) { Callback_Ok(s); });
-    ok->setPosition(win.width * 0.5f, win.height * 0.2f);
+    // The menu is scaled by the design factors about its origin, so the item
+    // sits at design coordinates and lands at (0.5, 0.2) of any screen.
+    ok->setPosition(win.width * 0.5f / m_fScale_X, win.height * 0.2f / m_fScale_Y);
     m_pMenu = Menu_Ex::create(ok, nullptr);
     if (m_pMenu == nullptr) return false;
     m_pMenu->m_Scale_X = 1.0f;
     m_pMenu->m_Scale_Y = 1.0f;
     m_pMenu->setPosition(engine::Point(0, 0));
+    m_pMenu->setAnchorPoint(engine::Point(0, 0));
     m_pMenu->setScaleX(m_fScale_X);
     m_pMenu->setScaleY(m_fScale_Y);
     m_pMenu->setVisible(false);

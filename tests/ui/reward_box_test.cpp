@@ -173,4 +173,37 @@ TEST_F(RewardBoxTest, EggListsTheRewardsAndShowsTheFirstCard) {
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"SOUND_eggopen.wav", "SOUND_flash.wav"}));
 }
 
+// The menu is scaled by the design factors: its OK must still land at
+// (0.5, 0.2) of the real screen (at 0.5 H - 0.3 H x factor it left tall screens).
+TEST(RewardBoxScreenTest, OkSitsAtItsScreenPlaceOnEveryScreen) {
+    const engine::Size screens[] = {{480, 800}, {720, 1280}, {1080, 1920}};
+    for (const engine::Size& win : screens) {
+        SCOPED_TRACE(std::to_string(win.width) + "x" + std::to_string(win.height));
+        engine::ScopedFakeClock clock;
+        engine::TestKit kit(win.width, win.height);
+        engine::Layer* owner = engine::Layer::create();
+        kit.runInScene(owner);
+        auto* box = new Util_Effect_Jewel_Box();
+        ASSERT_TRUE(box->init());
+        owner->addChild(box, 99999999);
+        box->release();
+        box->On(1, 10, 0);
+        kit.seconds(0.25f);
+        kit.tap(win.width * 0.5f, win.height * 0.5f);
+        kit.seconds(1.1f);
+        ASSERT_EQ(box->m_State, Util_Effect_Box::STATE_OPENED);
+
+        engine::Node* ok = box->m_pMenu->getChildren()[0];
+        const engine::Point at = box->m_pMenu->convertToWorldSpace(ok->getPosition());
+        EXPECT_NEAR(at.x, win.width * 0.5f, 0.01f);
+        EXPECT_NEAR(at.y, win.height * 0.2f, 0.01f);
+        EXPECT_NEAR(ok->getScaleX() * box->m_pMenu->getScaleX(), win.width / 480.f, 1e-5f);
+
+        kit.tap(win.width * 0.5f, win.height * 0.8f);  // view space: y down
+        kit.seconds(0.2f);
+        EXPECT_FALSE(box->m_pBox_Layer->isVisible());
+        owner->removeChild(box, true);
+    }
+}
+
 }  // namespace

@@ -30,7 +30,7 @@ void Net_Reply::Read_Head(int preInts) {
     }
 }
 
-void Net_Reply::Read(void* dst, int n) {
+void Net_Reply::ReadData(void* dst, int n) {
     if (n < 0 || n > Left()) {
         m_bMalformed = true;
         return;
@@ -71,14 +71,3 @@ int Net_Reply::Clamp_Count(int count, int capacity) {
     return count;
 }
 
-Net_Reply& Net_Reply::operator>>(bool& v) {
-    unsigned char b = v ? 1 : 0;
-    Read(&b, 1);
-    v = b != 0;
-    return *this;
-}
-Net_Reply& Net_Reply::operator>>(unsigned char& v) { Read(&v, 1); return *this; }
-Net_Reply& Net_Reply::operator>>(short& v) { Read(&v, 2); return *this; }
-Net_Reply& Net_Reply::operator>>(unsigned short& v) { Read(&v, 2); return *this; }
-Net_Reply& Net_Reply::operator>>(int& v) { Read(&v, 4); return *this; }
-Net_Reply& Net_Reply::operator>>(float& v) { Read(&v, 4); return *this; }

@@ -6,7 +6,9 @@
 // the request procedure turns into an information error.
 #include <cstddef>
 
-class Net_Reply {
+#include "WM_Reads.h"
+
+class Net_Reply : public WM_Reads<Net_Reply> {
 public:
     // frame: the received bytes; received: how many. The payload is bounded by
     // the declared length and by what was received.
@@ -24,7 +26,8 @@ public:
     // Used by the request procedure: reads `preInts` ints, then the result byte.
     void Read_Head(int preInts);
 
-    void Read(void* dst, int n);
+    // ReadData and Read_Text carry the typed reads (operator>>) of WM_Reads.
+    void ReadData(void* dst, int n);
     void Skip(int n);
     // Bounded text read (at most capacity - 1 bytes, UTF-8-safe, terminated).
     bool Read_Text(char* dst, int capacity);
@@ -33,18 +36,6 @@ public:
     // A count from the server: negative is 0, above capacity stores capacity.
     // The caller still consumes the surplus records to keep later fields aligned.
     static int Clamp_Count(int count, int capacity);
-
-    Net_Reply& operator>>(bool& v);
-    Net_Reply& operator>>(unsigned char& v);
-    Net_Reply& operator>>(short& v);
-    Net_Reply& operator>>(unsigned short& v);
-    Net_Reply& operator>>(int& v);
-    Net_Reply& operator>>(float& v);
-    template <size_t N>
-    Net_Reply& operator>>(char (&dst)[N]) {
-        Read_Text(dst, static_cast<int>(N));
-        return *this;
-    }
 
     void Mark_Malformed() { m_bMalformed = true; }
 

@@ -108,14 +108,3 @@ WM_Packet& WM_Packet::operator<<(const char* text) {
     return *this;
 }
 
-WM_Packet& WM_Packet::operator>>(bool& v) {
-    unsigned char b = v ? 1 : 0;
-    ReadData(&b, 1);
-    v = b != 0;
-    return *this;
-}
-WM_Packet& WM_Packet::operator>>(unsigned char& v) { ReadData(&v, 1); return *this; }
-WM_Packet& WM_Packet::operator>>(short& v) { ReadData(&v, 2); return *this; }
-WM_Packet& WM_Packet::operator>>(unsigned short& v) { ReadData(&v, 2); return *this; }
-WM_Packet& WM_Packet::operator>>(int& v) { ReadData(&v, 4); return *this; }
-WM_Packet& WM_Packet::operator>>(float& v) { ReadData(&v, 4); return *this; }

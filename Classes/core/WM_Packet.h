@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "WM_Reads.h"
+
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the wire is little-endian and fields are copied as they lie in memory");
 
 // Reads the zero-terminated text at [cur, end) into dst of `capacity` bytes.
@@ -17,7 +19,7 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the wire is little-end
 // nothing counts as consumed.
 int WM_Read_Text(const char* cur, const char* end, char* dst, int capacity);
 
-class WM_Packet {
+class WM_Packet : public WM_Reads<WM_Packet> {
 public:
     enum { FRAME_SIZE = 8192, HEADER_SIZE = 4, PAYLOAD_MAX = FRAME_SIZE - HEADER_SIZE };
 
@@ -56,18 +58,7 @@ public:
     WM_Packet& operator<<(float v);
     WM_Packet& operator<<(const char* text);
 
-    WM_Packet& operator>>(bool& v);
-    WM_Packet& operator>>(unsigned char& v);
-    WM_Packet& operator>>(short& v);
-    WM_Packet& operator>>(unsigned short& v);
-    WM_Packet& operator>>(int& v);
-    WM_Packet& operator>>(float& v);
-    // Texts are read only into arrays of known size: the size bounds the copy.
-    template <size_t N>
-    WM_Packet& operator>>(char (&dst)[N]) {
-        Read_Text(dst, static_cast<int>(N));
-        return *this;
-    }
+    // Reads (operator>>) come from WM_Reads; texts only into arrays of known size.
 
 private:
     const char* Payload_End() const;

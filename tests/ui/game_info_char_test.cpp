@@ -5,6 +5,7 @@
 
 #include "Card_Table_Fixture.h"
 #include "GAME_INFO_CHAR.h"
+#include "Ui_Fixture.h"
 #include "Util_Ani_Gage.h"
 #include "Util_Ani_Number.h"
 #include "engine/Clock.h"
@@ -18,23 +19,15 @@ namespace {
 using engine::Color3B;
 using engine::Rect;
 
-class GameInfoCharTest : public ::testing::Test {
+class GameInfoCharTest : public Ui_Fixture {
 protected:
-    engine::ScopedFakeClock clock;
-    engine::TestKit kit;
     Card_Table_Fixture cards{{
         {0, {10, 0, 0, 0.5f, 0, 0}},  // 0: a percentage and a multiplier
         {3, {0, 0, 30, 0, 0, 0}},     // 1: top grade, a plain amount
         {2, {5, 5, 5, 5, 5, 0}},      // 2: five abilities for four plates
         {1, {0, 20, 0, 0, 0, 1.5f}},  // 3: the last definition
     }};
-    engine::Layer* layer = nullptr;
     GAME_INFO_CHAR card;
-
-    void SetUp() override {
-        layer = engine::Layer::create();
-        kit.runInScene(layer);
-    }
 
     std::vector<std::string> Shown_Numbers() const {
         std::vector<std::string> out;

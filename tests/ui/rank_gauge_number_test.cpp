@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Ui_Fixture.h"
 #include "Util_Ani_Gage.h"
 #include "Util_Ani_Number.h"
 #include "Util_Rank_Num.h"
@@ -18,17 +19,7 @@ namespace {
 
 const float kTick = 0.05f;
 
-class WidgetTest : public ::testing::Test {
-protected:
-    engine::ScopedFakeClock clock;
-    engine::TestKit kit;
-    engine::Layer* layer = nullptr;
-
-    void SetUp() override {
-        layer = engine::Layer::create();
-        kit.runInScene(layer);
-    }
-};
+using WidgetTest = Ui_Fixture;
 
 // --- rank number -----------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "RankInfo.h"
+#include "Ui_Fixture.h"
 #include "engine/Clock.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
@@ -19,16 +20,8 @@ std::string Picture(engine::Node* node) {
     return s == nullptr ? std::string("<none>") : s->getPictureName();
 }
 
-class RankInfoTest : public ::testing::Test {
+class RankInfoTest : public Ui_Fixture {
 protected:
-    engine::ScopedFakeClock clock;
-    engine::TestKit kit;
-    engine::Layer* layer = nullptr;
-
-    void SetUp() override {
-        layer = engine::Layer::create();
-        kit.runInScene(layer);
-    }
     Sprite* Add(Sprite* s) {
         layer->addChild(s);
         return s;

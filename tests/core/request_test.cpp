@@ -368,12 +368,15 @@ protected:
         ASSERT_TRUE(m_pBox->init());
         m_pSpinner = new Util_Alarm_Loading;
         ASSERT_TRUE(m_pSpinner->init());
+        // The shared layers an earlier test made live for the process: put back after.
+        m_pKept_Box = gp_Util_Alarm_Box;
+        m_pKept_Spinner = gp_Util_Alarm_Loading;
         gp_Util_Alarm_Box = m_pBox;
         gp_Util_Alarm_Loading = m_pSpinner;
     }
     void TearDown() override {
-        gp_Util_Alarm_Box = nullptr;
-        gp_Util_Alarm_Loading = nullptr;
+        gp_Util_Alarm_Box = m_pKept_Box;
+        gp_Util_Alarm_Loading = m_pKept_Spinner;
         m_pBox->release();
         m_pSpinner->release();
         Request::TearDown();
@@ -398,6 +401,8 @@ protected:
     engine::TestKit m_Kit;
     Util_Alarm_Box* m_pBox = nullptr;
     Util_Alarm_Loading* m_pSpinner = nullptr;
+    Util_Alarm_Box* m_pKept_Box = nullptr;
+    Util_Alarm_Loading* m_pKept_Spinner = nullptr;
     Net_Owner* m_pOwner = nullptr;
     bool m_bSilent = false;
 };

@@ -12,9 +12,12 @@
 #include "NET_INFO_MGR.h"
 #include "Net_Thread.h"
 #include "Random_Draw.h"
+#include "Patch_Download.h"
 #include "Scene_Game_UI_Pause.h"
 #include "Scene_Logo.h"
 #include "Scene_Rank.h"
+#include "Server_Config.h"
+#include "Settings.h"
 #include "Jewel_Charge_Request.h"
 #include "Push_Msg_Request.h"
 #include "User_Auth_Request.h"
@@ -23,6 +26,7 @@
 #include "Util_Alarm_Loading.h"
 #include "Util_Core_Time.h"
 #include "Util_Nickname.h"
+#include "Web_Login.h"
 #include "GAME_INFO_TEXT.h"
 #include "engine/CallFunc.h"
 #include "engine/Clock.h"
@@ -909,22 +913,70 @@ int Scene_Title::NET_PUSH_INFO() {
 void Scene_Title::Check_Patch() {
     m_Animation_Finished = 0;
     QV_LOGD(kTag, "Scene_Title.updateTime_Process: check Patch");
-    // PATCH-STUB: versions equal.
-    m_CHK_Auth = CHK_AUTH_LOGIN;
+    switch (m_Patch.Check()) {
+    case Patch_Download::CHECK_FAILED:
+        On_Network_Delay();
+        break;
+    case Patch_Download::CHECK_EQUAL:
+        m_CHK_Auth = CHK_AUTH_LOGIN;
+        QV_LOGD(kTag, "Scene_Title::updateTime...: set as CHK_AUTH_LOGIN");
+        break;
+    case Patch_Download::CHECK_STARTED:
+        break;
+    }
 }
 
-void Scene_Title::Show_Patch_Progress() {}
+void Scene_Title::Show_Patch_Progress() {
+    switch (m_Patch.Show_Progress(m_pPatch_Bar, m_pPatch_Gauge, m_pPatch_Label, m_pPercent_Label)) {
+    case Patch_Download::STEP_DONE:
+        m_CHK_Auth = CHK_AUTH_LOGIN;
+        break;
+    case Patch_Download::STEP_FAILED:
+        On_Network_Delay();
+        break;
+    case Patch_Download::STEP_NONE:
+        break;
+    }
+}
 
-bool Scene_Title::Http_Download(const char*, long) { return true; }
+bool Scene_Title::Http_Download(const char* name, long size) {
+    if (Patch_Download::Http_Download(info_Android_files, Settings::instance().File_Server_URL(), name, size)) return true;
+    On_Network_Delay();
+    return false;
+}
 
 void Scene_Title::Read_Server_Config() {
     QV_LOGD(kTag, "Scene_Title.updateTime_Process: check CHK_AUTH_LOGIN");
+    if (!Http_Download(Server_Config::FILE_NAME, -1)) return;
+    Server_Config config;
+    config.Read(info_Android_files + Server_Config::FILE_NAME);
+    config.Apply();
+    if (config.Maintenance()) {
+        const engine::Size& win = engine::Director::instance().getWinSize();
+        engine::Sprite* picture = Design_Sprite(this, "Obj_Lumvie(128x145).png", engine::Rect(0, 0, 128, 145));
+        picture->setPosition(0.5f * win.width, 0.5f * win.height);
+        addChild(picture, 0);
+        m_CHK_Auth = CHK_AUTH_MAINTENANCE;
+        return;
+    }
     Spinner(true);
     mirelLOGIN_CHK();
 }
 
-void Scene_Title::Send_Web_Profile_Request() {}
+void Scene_Title::Send_Web_Profile_Request() { Web_Login::Send_Rank_Userinfo(g_Info.m_Open_ID, this); }
 
-void Scene_Title::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse*) {}
+void Scene_Title::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse* response) {
+    if (Web_Login::Completed(response) != Web_Login::PROFILE_STORED) return;
+    m_CHK_Auth_CHN = CHK_AUTH_CN_OVER;
+    QV_LOGD(kTag, "Scene_Title::onHttpRequestCompleted: set m_CHK_Auth_CHN = CHK_AUTH_CN_OVER");
+    Input(true);
+}
 
-void Scene_Title::fastraLogin(const char*) {}
+void Scene_Title::fastraLogin(const char* token) {
+    Scene_Title* title = Running();
+    if (!title) {
+        QV_LOGE(kTag, "Scene_Title::fastraLogin: no title screen, the login is dropped");
+        return;
+    }
+    Web_Login::Send_Fastra_Login(token, title);
+}

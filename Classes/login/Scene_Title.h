@@ -15,6 +15,7 @@
 #include <string>
 
 #include "Net_Owner.h"
+#include "Patch_Download.h"
 #include "Scene_Base.h"
 #include "Util_Nickname_Delegate.h"
 #include "engine/HttpClient.h"
@@ -144,6 +145,7 @@ public:
     const char* Get_User_ID() const { return m_User_ID; }
     int Get_Paid_Amount() const { return m_Paid_Amount; }
     bool Animation_Finished() const { return m_Animation_Finished.load() != 0; }
+    const Patch_Download& Get_Patch() const { return m_Patch; }
 
     // ---- members
     float m_fScale_X = 1.f;
@@ -207,6 +209,7 @@ private:
     bool Start_Now(int packetType);
 
     Net_Owner m_Net;
+    Patch_Download m_Patch;      // the download display state (0 idle, 1 downloading, 100 finished) lives here
     int m_Pending_Request = 0;   // packet type waiting for the request thread
     std::atomic<bool> m_bAuthenticated{false};  // play index and game servers known
 };

@@ -86,10 +86,8 @@ TEST_F(LoginStateTest, RefusedPlatformLoginOffersTheButtonUntilALoginSucceeds) {
     EXPECT_EQ(t->Get_CHK_Auth(), Scene_Title::CHK_AUTH_LOGIN_OFFERED);
 
     Java_Login(true);
-    m_Kit.frame();
-    m_Kit.frame();
-    Profile_Stored(t, "Tori");
-    EXPECT_EQ(t->Get_CHK_Auth(), Scene_Title::CHK_AUTH_TOUCH_START);
+    ASSERT_TRUE(Until([t] { return t->Get_CHK_Auth() == Scene_Title::CHK_AUTH_TOUCH_START; }));
+    EXPECT_STREQ(g_Info.m_Nickname, "Tori");
     EXPECT_FALSE(t->Get_Login_Button()->getParent()->isVisible());
     m_Kit.tap(240, 400);
     ASSERT_TRUE(Drive(t, [this] { return Showing<Scene_Rank>(); }));
@@ -131,16 +129,16 @@ TEST_F(LoginStateTest, AuthRefusalShowsTheAccountPopupThenTouchToStart) {
 }
 
 TEST_F(LoginStateTest, EmptyNicknameOpensTheNicknamePopupWithThePlatformName) {
-    // The platform reported a nickname at login; the web profile has none.
+    // The platform reported a nickname at login; the web service knows no profile.
+    m_Web.m_Profiles.clear();
+    m_Web.Install(m_Web_Server);
     Scene_Title* t = Start_Title();
     ASSERT_TRUE(Reach_Login_Check());
     Java_Entry_SetNickName("PlatformTori");
     Java_Login(true);
-    ASSERT_TRUE(Until([] { return g_CHK_LogIn.load() == 0; }));
+    ASSERT_TRUE(Until([t] { return t->Get_CHK_Auth() == Scene_Title::CHK_AUTH_TOUCH_START; }));
     EXPECT_STREQ(t->Get_Platform_Nickname(), "PlatformTori");
     EXPECT_STREQ(g_Info.m_Nickname, "");
-    Profile_Stored(t, "");
-    ASSERT_EQ(t->Get_CHK_Auth(), Scene_Title::CHK_AUTH_TOUCH_START);
     m_Kit.tap(240, 400);
     Util_Nickname* popup = nullptr;
     ASSERT_TRUE(Until([&] {
@@ -359,6 +357,75 @@ TEST_F(LoginStateTest, RequestFailuresAndTheirAnswers) {
         ASSERT_TRUE(Until([t] { return !t->Request_Running(); }));
         t->release();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoginStateTest, MaintenanceHoldsTheTitleUntilTheApplicationCloses) {
+    m_Files.m_Maintenance = "YES";
+    ASSERT_TRUE(m_Files.Write(m_Patch_Dir));
+    Scene_Title* t = Start_Title();
+    ASSERT_TRUE(Until([t] { return t->Get_CHK_Auth() == Scene_Title::CHK_AUTH_MAINTENANCE; }));
+    EXPECT_FALSE(Logged("jni: mirelLOGIN_CHK"));
+    EXPECT_STREQ(g_Info.m_Config_Text[0], m_Files.m_Maintenance_Message.c_str());
+    m_Kit.tap(240, 400);
+    m_Kit.seconds(0.3f);
+    ASSERT_TRUE(Popup_Open(t, Scene_Title::POP_SERVER_CHK));
+    EXPECT_EQ(Requests_Of(5), 0u);
+    t->retain();
+    Press_OK(t, Scene_Title::POP_SERVER_CHK);
+    m_Kit.frame();
+    EXPECT_EQ(engine::Director::instance().getRunningScene(), nullptr);
+    t->release();
+}
+
+TEST_F(LoginStateTest, UnreachablePatchServerOpensTheNetworkDelayPopupAndRestarts) {
+    struct Case {
+        const char* name;
+        const char* path;   // the file that fails
+    };
+    const Case cases[] = {{"patch list", "/PatchList.txt"}, {"configuration", "/QV.txt"}};
+    for (const Case& c : cases) {
+        m_File_Server.Set_Fault("", Http_Peer::Fault::None);
+        m_File_Server.Set_Fault(c.path, Http_Peer::Fault::Not_Found);
+        Scene_Title* t = Start_Title();
+        ASSERT_TRUE(Until([&] { return Popup_Open(t, Scene_Title::POP_NETWORK_DELAY); })) << c.name;
+        EXPECT_FALSE(Logged("jni: mirelLOGIN_CHK")) << c.name;
+        m_Kit.seconds(0.3f);
+        t->retain();
+        Clear_Log();
+        Press_OK(t, Scene_Title::POP_NETWORK_DELAY);
+        m_Kit.frame();
+        EXPECT_TRUE(Showing<Scene_Logo>()) << c.name;
+        EXPECT_TRUE(Logged("jni: mirelLOGOUT")) << c.name;
+        t->release();
+        m_File_Server.Set_Fault(c.path, Http_Peer::Fault::None);
+    }
+}
+
+TEST_F(LoginStateTest, StoreChannelLogin) {
+    info_PlatFormName = "fastra";
+    m_Web.m_Tokens["tok-ok"] = "77001";
+    m_Web.m_Profiles["fastra_77001"].m_Nickname = "Fern";
+    m_Web.Install(m_Web_Server);
+    struct Case {
+        const char* token;
+        int state;
+    };
+    const Case cases[] = {{"tok-bad", Scene_Title::CHK_AUTH_LOGIN_OFFERED}, {"tok-ok", Scene_Title::CHK_AUTH_TOUCH_START}};
+    for (const Case& c : cases) {
+        Scene_Title* t = Start_Title();
+        ASSERT_TRUE(Reach_Login_Check());
+        // The Java side hands over its token on its own thread.
+        std::thread java([&] { Java_Entry_FastraLogin(c.token); });
+        java.join();
+        ASSERT_TRUE(Until([&] { return t->Get_CHK_Auth() == c.state; })) << c.token;
+        Clear_Log();
+    }
+    EXPECT_STREQ(Title()->Get_User_ID(), "fastra_77001");
+    EXPECT_STREQ(g_Info.m_Nickname, "Fern");
 }
 
 }  // namespace

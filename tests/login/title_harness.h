@@ -38,14 +38,21 @@
 #include "engine/Sprite.h"
 #include "engine/TestKit.h"
 #include "peers/Game_Server_Peer.h"
+#include "peers/Http_Peer.h"
+#include "peers/Login_Files.h"
 #include "peers/Sample_Player.h"
+#include "peers/Web_Service_Login.h"
 
 class Title_Harness : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/qv-title-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Dir = std::string(pattern) + "/";
+        m_Root = pattern;
+        m_Dir = m_Root + "/files/";
+        m_Patch_Dir = m_Root + "/patch/";
+        std::filesystem::create_directories(m_Dir);
+        std::filesystem::create_directories(m_Patch_Dir);
         info_Android_files = m_Dir;
         Settings::instance().Override(Settings::FILES_ROOT, m_Dir);
         info_PlatFormName = "dockHive";
@@ -57,6 +64,18 @@ protected:
         ASSERT_GT(m_Game_Port, 0);
         Point_Auth_At(m_Auth_Port);
         m_Player.Install(m_Servers, {m_Game_Port});
+
+        // The patch server: the sample data files and a configuration naming the authentication server.
+        ASSERT_TRUE(m_Files.Add_Sample_Data(std::string(QV_BINARY_DIR) + "/data"));
+        m_Files.m_Auth_Port = m_Auth_Port;
+        ASSERT_TRUE(m_Files.Write(m_Patch_Dir));
+        m_File_Server.Serve_Files(m_Patch_Dir);
+        m_Web.m_Profiles["dockHive_10000001"].m_Nickname = "Tori";
+        m_Web.Install(m_Web_Server);
+        ASSERT_TRUE(m_File_Server.Start(120.0));
+        ASSERT_TRUE(m_Web_Server.Start(120.0));
+        Settings::instance().Override(Settings::FILE_SERVER_URL, m_File_Server.Base_URL() + "/");
+        Settings::instance().Override(Settings::WEB_SERVICE_URL, m_Web_Server.Web_URL());
         engine::setLogWatcher([this](const std::string& line) {
             std::lock_guard<std::mutex> lock(m_Log_Mutex);
             m_Log.push_back(line);
@@ -68,11 +87,15 @@ protected:
         // Let request threads of this test end before the peers go.
         Until([] { return !Scene_Title::Running() || !Scene_Title::Running()->Request_Running(); }, 2000);
         m_Servers.Stop();
+        m_File_Server.Stop();
+        m_Web_Server.Stop();
         if (gp_Util_Core_Time) gp_Util_Core_Time->Stop();
         Clear_Flags();
         Settings::instance().Override(Settings::FILES_ROOT, "");
+        Settings::instance().Override(Settings::FILE_SERVER_URL, "");
+        Settings::instance().Override(Settings::WEB_SERVICE_URL, "");
         std::error_code ignored;
-        std::filesystem::remove_all(m_Dir, ignored);
+        std::filesystem::remove_all(m_Root, ignored);
         g_Info.Reset();
     }
 
@@ -122,26 +145,16 @@ protected:
         Java_Entry_LogIn(ok ? 1 : 10, texts);
     }
 
-    // The title waits for its start touch: what the web profile reply does.
-    void Profile_Stored(Scene_Title* t, const char* nickname) {
-        std::snprintf(g_Info.m_Nickname, sizeof g_Info.m_Nickname, "%s", nickname);
-        t->m_CHK_Auth_CHN = Scene_Title::CHK_AUTH_CN_OVER;
-        m_Kit.frame();
-    }
-
     // Waits for the platform login check, which the Java side answers.
     bool Reach_Login_Check() {
         return Until([this] { return Logged("jni: mirelLOGIN_CHK"); });
     }
 
     // From a new title to the start touch: animation, patch check,
-    // configuration, platform login and web profile (nickname "" for none).
-    bool Reach_Touch_Start(Scene_Title* t, const char* nickname = "Tori") {
+    // configuration, platform login and the web profile of the service.
+    bool Reach_Touch_Start(Scene_Title* t) {
         if (!Reach_Login_Check()) return false;
         Java_Login(true);
-        if (!Until([] { return g_CHK_LogIn.load() == 0; })) return false;
-        m_Kit.frame();
-        Profile_Stored(t, nickname);
         return Until([t] { return t->Get_CHK_Auth() == Scene_Title::CHK_AUTH_TOUCH_START; });
     }
 
@@ -196,7 +209,11 @@ protected:
     peers::Sample_Player m_Player;
     int m_Auth_Port = 0;
     int m_Game_Port = 0;
-    std::string m_Dir;
+    Http_Peer m_File_Server;
+    Http_Peer m_Web_Server;
+    peers::Login_Files m_Files;
+    peers::Web_Service_Login m_Web;
+    std::string m_Root, m_Dir, m_Patch_Dir;
     std::vector<std::string> m_Notice_Texts;
     mutable std::mutex m_Log_Mutex;
     std::vector<std::string> m_Log;

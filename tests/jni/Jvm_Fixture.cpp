@@ -78,6 +78,19 @@ void checkException(const char* what) {
     }
 }
 
+// Finds the static method, lets call run it, reports a Java exception and
+// frees the class reference; call does not run when the method is missing.
+template <class Call>
+void withStatic(const char* classPath, const char* name, const char* sig, Call call) {
+    jclass cls = findClass(classPath);
+    jmethodID id = findStatic(cls, name, sig);
+    if (id) {
+        call(cls, id);
+        checkException(name);
+    }
+    if (cls) s_env->DeleteLocalRef(cls);
+}
+
 }  // namespace
 
 JNIEnv* env() { return s_env; }
@@ -85,60 +98,38 @@ JNIEnv* env() { return s_env; }
 const std::string& initialPlatformName() { return s_initialPlatformName; }
 
 void callStaticVoid(const char* classPath, const char* name, const char* sig, ...) {
-    jclass cls = findClass(classPath);
-    jmethodID id = findStatic(cls, name, sig);
-    if (id) {
-        va_list ap;
-        va_start(ap, sig);
-        s_env->CallStaticVoidMethodV(cls, id, ap);
-        va_end(ap);
-        checkException(name);
-    }
-    if (cls) s_env->DeleteLocalRef(cls);
+    va_list ap;
+    va_start(ap, sig);
+    withStatic(classPath, name, sig, [&ap](jclass cls, jmethodID id) { s_env->CallStaticVoidMethodV(cls, id, ap); });
+    va_end(ap);
 }
 
 jobject callStaticObject(const char* classPath, const char* name, const char* sig, ...) {
-    jclass cls = findClass(classPath);
-    jmethodID id = findStatic(cls, name, sig);
     jobject result = nullptr;
-    if (id) {
-        va_list ap;
-        va_start(ap, sig);
-        result = s_env->CallStaticObjectMethodV(cls, id, ap);
-        va_end(ap);
-        checkException(name);
-    }
-    if (cls) s_env->DeleteLocalRef(cls);
+    va_list ap;
+    va_start(ap, sig);
+    withStatic(classPath, name, sig,
+               [&](jclass cls, jmethodID id) { result = s_env->CallStaticObjectMethodV(cls, id, ap); });
+    va_end(ap);
     return result;
 }
 
 bool callStaticBoolean(const char* classPath, const char* name, const char* sig, ...) {
-    jclass cls = findClass(classPath);
-    jmethodID id = findStatic(cls, name, sig);
     jboolean result = JNI_FALSE;
-    if (id) {
-        va_list ap;
-        va_start(ap, sig);
-        result = s_env->CallStaticBooleanMethodV(cls, id, ap);
-        va_end(ap);
-        checkException(name);
-    }
-    if (cls) s_env->DeleteLocalRef(cls);
+    va_list ap;
+    va_start(ap, sig);
+    withStatic(classPath, name, sig,
+               [&](jclass cls, jmethodID id) { result = s_env->CallStaticBooleanMethodV(cls, id, ap); });
+    va_end(ap);
     return result == JNI_TRUE;
 }
 
 int callStaticInt(const char* classPath, const char* name, const char* sig, ...) {
-    jclass cls = findClass(classPath);
-    jmethodID id = findStatic(cls, name, sig);
     jint result = 0;
-    if (id) {
-        va_list ap;
-        va_start(ap, sig);
-        result = s_env->CallStaticIntMethodV(cls, id, ap);
-        va_end(ap);
-        checkException(name);
-    }
-    if (cls) s_env->DeleteLocalRef(cls);
+    va_list ap;
+    va_start(ap, sig);
+    withStatic(classPath, name, sig, [&](jclass cls, jmethodID id) { result = s_env->CallStaticIntMethodV(cls, id, ap); });
+    va_end(ap);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "App_Factory.h"
+#include "GL_Handover.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -54,6 +55,9 @@ void Cancel_Touches(const engine::TouchSet& set) {
 }  // namespace
 
 void Native_Init(int width, int height) {
+    // This is the GL thread: from now on steps asked for by Java entry points
+    // on other threads are posted to it, even before the shared layers exist.
+    GL_Thread_Here();
     if (width > 0 && height > 0) {
         engine::Director::instance().setWinSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
     } else {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "GL_Handover.h"
 #include "Info.h"
 #include "Java_Bridge.h"
 #include "Jvm_Fixture.h"
@@ -105,6 +107,11 @@ TEST_F(NativeEntryTest, FirstViewCreationLaunchesTheApplicationOnce) {
     EXPECT_EQ(Native_Application(), s_app);
     EXPECT_EQ(s_app->launches, 1);
     EXPECT_EQ(engine::Director::instance().getWinSize(), engine::Size(720, 1280));
+    // The view's thread is the GL thread from the start: another thread's steps are posted.
+    EXPECT_TRUE(On_GL_Thread());
+    bool elsewhere = true;
+    std::thread([&] { elsewhere = On_GL_Thread(); }).join();
+    EXPECT_FALSE(elsewhere);
 
     // A lost GL context brings the view back: same application, no new launch.
     jvm::callStaticVoid(kRenderer, "onSurfaceCreated", "(II)V", 1280, 720);

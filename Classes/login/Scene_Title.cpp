@@ -968,7 +968,6 @@ void Scene_Title::Send_Web_Profile_Request() { Web_Login::Send_Rank_Userinfo(g_I
 void Scene_Title::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse* response) {
     if (Web_Login::Completed(response) != Web_Login::PROFILE_STORED) return;
     m_CHK_Auth_CHN = CHK_AUTH_CN_OVER;
-    QV_LOGD(kTag, "Scene_Title::onHttpRequestCompleted: set m_CHK_Auth_CHN = CHK_AUTH_CN_OVER");
     Input(true);
 }
 

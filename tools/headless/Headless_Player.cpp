@@ -1,6 +1,7 @@
 #include "Headless_Player.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "Scene_Rank.h"
 #include "Scene_Title.h"
@@ -17,6 +18,29 @@ namespace {
 
 // Frames between two answers, so that each popup has opened fully.
 constexpr int kAnswer_Gap = 30;
+
+// Log lines of the start-up and the step each one marks ("" : the rest of the line).
+struct Line_Step {
+    const char* fragment;
+    const char* step;
+};
+const Line_Step kLine_Steps[] = {
+    {"check Patch", "patch check"},
+    {"새 파일 다운 : ", "patch download (new file): "},
+    {"다른 버전 파일 다운 : ", "patch download (changed file): "},
+    {"check CHK_AUTH_LOGIN", "server configuration"},
+    {"--------> NOTICE NO", "no maintenance"},
+    {"--------> NOTICE YES", "maintenance announced"},
+    {"jni: mirelLOGIN_CHK", "platform login check"},
+    {"sdkLoginSuccess: m_Open_ID", "platform login succeeded"},
+    {"request rank user info url", "web profile requested"},
+    {"set m_CHK_Auth_CHN = CHK_AUTH_CN_OVER", "web profile stored"},
+    {"READ_QV_Pac end", "pack file read"},
+    {"NET_USER_AUTH...", "authentication requested"},
+    {"get playerIndex", "authenticated"},
+    {"request user info from game server", "player record requested"},
+    {"jni: JXSavePrefs", "preference saved, leaving for the lobby"},
+};
 
 bool Fully_Open(const engine::Node* popup) { return popup && popup->isVisible() && popup->getScale() >= 1.f; }
 
@@ -58,7 +82,27 @@ void Headless_Player::Tap_Node(const engine::Node* node) {
     m_Tap(view.x, view.y);
 }
 
+void Headless_Player::Log_Line(const std::string& line) {
+    for (const Line_Step& l : kLine_Steps) {
+        const size_t at = line.find(l.fragment);
+        if (at == std::string::npos) continue;
+        std::string step = l.step;
+        if (!step.empty() && step.back() == ' ') step += line.substr(at + std::strlen(l.fragment));
+        std::lock_guard<std::mutex> lock(m_Line_Mutex);
+        m_Line_Steps.push_back(step);
+        return;
+    }
+}
+
 void Headless_Player::Frame(int frame) {
+    {
+        std::vector<std::string> lines;
+        {
+            std::lock_guard<std::mutex> lock(m_Line_Mutex);
+            lines.swap(m_Line_Steps);
+        }
+        for (const std::string& l : lines) Step(frame, l);
+    }
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     if (!scene || scene->isTransition() || scene->getChildren().empty()) return;
     engine::Node* screen = scene->getChildren().front();
@@ -78,11 +122,13 @@ void Headless_Player::Watch_Title(Scene_Title* t, int frame) {
         m_pTitle = t;
         m_Last_State = -1;
         m_Nickname_Stage = 0;
-        Step(frame, "title: animation and patch check");
+        Step(frame, "title animation");
     }
     const int state = t->Get_CHK_Auth();
     if (state != m_Last_State) {
-        if (state != Scene_Title::CHK_AUTH_IDLE || m_Last_State == Scene_Title::CHK_AUTH_TOUCH_START)
+        if (state == Scene_Title::CHK_AUTH_TOUCH_START || state == Scene_Title::CHK_AUTH_MAINTENANCE ||
+            state == Scene_Title::CHK_AUTH_LOGIN_OFFERED || state == Scene_Title::CHK_AUTH_GOT_USER_INFO ||
+            state == Scene_Title::CHK_AUTH_CHARGE_DONE)
             Step(frame, State_Name(state));
         m_Last_State = state;
     }

@@ -6,6 +6,7 @@
 // each step of the start-up as the title screen moves through it, and notes
 // what counts as a failure (the network alarm box, the network-delay popup).
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
 
     // After each frame.
     void Frame(int frame);
+    // Every log line of the game, from any thread: the start-up's own lines
+    // mark its steps (printed at the next frame, in order).
+    void Log_Line(const std::string& line);
 
     bool Lobby_Reached() const { return m_bLobby; }
     const std::vector<std::string>& Failures() const { return m_Failures; }
@@ -39,6 +43,8 @@ private:
     void Tap_Node(const engine::Node* node);
     void Fail(const std::string& why);
 
+    std::mutex m_Line_Mutex;
+    std::vector<std::string> m_Line_Steps;
     Tap m_Tap;
     Type m_Type;
     std::string m_Nickname;

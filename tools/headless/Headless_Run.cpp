@@ -27,7 +27,9 @@
 #include "peers/Game_Server_Peer.h"
 #include "peers/Http_Peer.h"
 #include "peers/Java_VM.h"
+#include "peers/Login_Files.h"
 #include "peers/Sample_Player.h"
+#include "peers/Web_Service_Login.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ constexpr int kFrames_In_Lobby = 30;
 // The Java stand-in's account: its open id, two friends who play and one to invite.
 const char* const kFriends = "0,20000002,Mina,http://127.0.0.1/p/2.png;0,20000003,Jun,;1,20000004,Sol,";
 const char* const kNickname = "Tori";
+// What the player types when the title asks for a nickname.
+const char* const kTyped_Nickname = "Kettle";
 // The game servers' packet types, in the summary's order.
 const unsigned short kPacket_Types[] = {5, 9, 29, 69, 117};
 
@@ -74,9 +78,11 @@ Headless_Run::Headless_Run(Options options) : m_Options(std::move(options)) {}
 Headless_Run::~Headless_Run() = default;
 
 const char* Headless_Run::Usage() {
-    return "usage: qv_headless [--frames N] [--no-lobby] [--realtime] [--jar PATH] [--libjvm PATH]\n"
+    return "usage: qv_headless [--frames N] [--no-lobby] [--no-profile] [--realtime] [--data DIR] [--jar PATH] [--libjvm PATH]\n"
            "  --frames N     most frames to run (default 6000, at 60 per second); the run ends in the lobby\n"
            "  --no-lobby     run the frames without requiring the lobby\n"
+           "  --no-profile   the web service knows no profile: the player types a nickname\n"
+           "  --data DIR     the sample data files the patch server serves\n"
            "  --realtime     real clock and frame pacing instead of the fake clock\n"
            "  --jar PATH     the Java stand-in jar\n"
            "  --libjvm PATH  the libjvm.so to start the Java VM from\n";
@@ -97,6 +103,10 @@ bool Headless_Run::Parse(int argc, char** argv, Options& out, std::string& error
             out.realtime = true;
         } else if (a == "--no-lobby") {
             out.to_lobby = false;
+        } else if (a == "--no-profile") {
+            out.profile = false;
+        } else if (a == "--data") {
+            if (!value(out.data_dir)) return false;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--frames") {
@@ -184,6 +194,23 @@ bool Headless_Run::Start_Java() {
 }
 
 bool Headless_Run::Install_Login_Content() {
+    // The patch server: the sample data files, their list and a configuration
+    // naming the loopback authentication server.
+    peers::Login_Files files;
+    if (!files.Add_Sample_Data(m_Options.data_dir)) {
+        Fail("the sample data files are missing from " + m_Options.data_dir);
+        return false;
+    }
+    files.m_Auth_Port = m_Auth_Port;
+    if (!files.Write(m_Temp_Dir + "/patch")) {
+        Fail("the patch files could not be written");
+        return false;
+    }
+    // The web service knows the Java stand-in's account (unless told not to:
+    // then the title asks for a nickname).
+    peers::Web_Service_Login web;
+    if (m_Options.profile) web.m_Profiles["dockHive_10000001"].m_Nickname = kNickname;
+    web.Install(*m_Peers[0]);
     // The nickname popup saves the typed name through the web service.
     m_Peers[0]->On_Web("userAction_setInfo.action",
                        [](const Http_Peer::Request&) { return Http_Peer::Reply::Json("{\"flag\":\"1\",\"msg\":\"\"}"); });
@@ -227,8 +254,13 @@ void Headless_Run::Watch_Scene(int frame) {
 }
 
 int Headless_Run::Run() {
+    // The player exists before the first line, so that it sees every step.
+    m_Player = std::make_unique<Headless_Player>(
+        [this](float x, float y) { Tap(x, y); },
+        [](const std::string& text) { engine::Keyboard::instance().dispatchInsertText(text); }, kTyped_Nickname);
     engine::setLogWatcher([this](const std::string& line) {
         if (!line.empty() && line[0] == 'E') ++m_Error_Lines;
+        m_Player->Log_Line(line);
     });
     engine::setPacketLineWatcher([this](const std::string&) { ++m_Packet_Lines; });
 
@@ -242,9 +274,6 @@ int Headless_Run::Run() {
         if (!Call_Surface_Created(env, 480, 800)) Fail("QuorvanRenderer.onSurfaceCreated failed");
         if (!dynamic_cast<AppDelegate*>(Native_Application())) Fail("no application object was started");
 
-        m_Player = std::make_unique<Headless_Player>(
-            [this](float x, float y) { Tap(x, y); },
-            [](const std::string& text) { engine::Keyboard::instance().dispatchInsertText(text); }, kNickname);
         int lobbyFrames = 0;
         auto next = std::chrono::steady_clock::now();
         const auto interval = std::chrono::microseconds(16'667);

@@ -21,6 +21,8 @@ public:
     struct Options {
         int frames = 6000;         // at most 100 s of game time at 60 frames per second
         bool to_lobby = true;      // the run must reach the lobby (it ends there)
+        bool profile = true;       // the web service knows the player's profile
+        std::string data_dir;      // the sample data files (QV.Pac, texts, schools)
         bool realtime = false;     // real clock and real frame pacing instead of the fake clock
         std::string jar;           // the Java stand-in
         std::string libjvm;        // libjvm.so to start the VM from

@@ -9,6 +9,9 @@ int main(int argc, char** argv) {
 #ifdef QV_STANDIN_JAR
     options.jar = QV_STANDIN_JAR;
 #endif
+#ifdef QV_DATA_DIR
+    options.data_dir = QV_DATA_DIR;
+#endif
 #ifdef QV_JVM_LIBRARY
     options.libjvm = QV_JVM_LIBRARY;
 #endif

@@ -913,6 +913,13 @@ int Scene_Title::NET_PUSH_INFO() {
 void Scene_Title::Check_Patch() {
     m_Animation_Finished = 0;
     QV_LOGD(kTag, "Scene_Title.updateTime_Process: check Patch");
+    // A refused package name leaves no files directory: nothing may be
+    // written relative to wherever the process happens to run.
+    if (info_Android_files.empty()) {
+        QV_LOGE(kTag, "Scene_Title: no files directory, the patch files cannot be checked");
+        On_Network_Delay();
+        return;
+    }
     switch (m_Patch.Check()) {
     case Patch_Download::CHECK_FAILED:
         On_Network_Delay();
@@ -940,7 +947,8 @@ void Scene_Title::Show_Patch_Progress() {
 }
 
 bool Scene_Title::Http_Download(const char* name, long size) {
-    if (Patch_Download::Http_Download(info_Android_files, Settings::instance().File_Server_URL(), name, size)) return true;
+    if (!info_Android_files.empty() &&
+        Patch_Download::Http_Download(info_Android_files, Settings::instance().File_Server_URL(), name, size)) return true;
     On_Network_Delay();
     return false;
 }

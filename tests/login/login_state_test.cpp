@@ -429,3 +429,18 @@ TEST_F(LoginStateTest, StoreChannelLogin) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoginStateTest, NoFilesDirectoryFetchesNothing) {
+    // What the logo leaves when the package name was refused.
+    info_Android_files.clear();
+    const bool listBefore = std::filesystem::exists("PatchList.txt");
+    Scene_Title* t = Start_Title();
+    ASSERT_TRUE(Until([t, this] { return Popup_Open(t, Scene_Title::POP_NETWORK_DELAY); }));
+    EXPECT_TRUE(m_File_Server.Requests().empty());
+    EXPECT_EQ(std::filesystem::exists("PatchList.txt"), listBefore);
+    EXPECT_FALSE(std::filesystem::exists("Tutorial.txt"));
+}
+
+}  // namespace

@@ -444,3 +444,48 @@ TEST_F(LoginStateTest, NoFilesDirectoryFetchesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the Java entry points hand to the state machine.
+TEST(LoginJavaEntry, FlagsFollowTheStoredData) {
+    g_Info.Reset();
+    g_CHK_LogIn = 0;
+    g_CHK_Push_Msg = 0;
+    const struct {
+        size_t length;
+        bool sent;
+    } pushes[] = {{8091, true}, {8092, false}, {0, true}};
+    for (const auto& p : pushes) {
+        g_CHK_Push_Msg = 0;
+        const std::string text(p.length, 'p');
+        EXPECT_EQ(Java_Entry_PushMsg(text.c_str()), p.sent) << p.length;
+        EXPECT_EQ(g_CHK_Push_Msg.load(), p.sent ? 1 : 0) << p.length;
+    }
+    g_CHK_Push_Msg = 0;
+    EXPECT_FALSE(Java_Entry_PushMsg(nullptr));
+    EXPECT_EQ(g_CHK_Push_Msg.load(), 0);
+
+    const char* texts[7] = {"10000001", "a", "b", "c", "d", "e", "f"};
+    const struct {
+        int result;
+        const char* openId;
+        int flag;
+    } logins[] = {{1, "10000001", 1}, {0, "10000001", 10}, {2, "10000001", 10}, {1, nullptr, 10}};
+    for (const auto& l : logins) {
+        g_CHK_LogIn = 0;
+        std::string longId(80, '7');
+        texts[0] = l.openId ? l.openId : longId.c_str();
+        Java_Entry_LogIn(l.result, texts);
+        EXPECT_EQ(g_CHK_LogIn.load(), l.flag) << l.result;
+    }
+
+    // 19 bytes at most, never half a character: "가" is three bytes.
+    EXPECT_EQ(Java_Entry_SetNickName("가가가가가가가"), 1);
+    EXPECT_STREQ(g_Info.m_Nickname, "가가가가가가");
+    EXPECT_EQ(Java_Entry_SetNickName(nullptr), 1);
+    EXPECT_STREQ(g_Info.m_Nickname, "");
+    g_CHK_LogIn = 0;
+}
+
+}  // namespace

@@ -360,6 +360,10 @@ bool Patch_Download::Http_Download(const std::string& dir, const std::string& ba
     return ok;
 }
 
+bool Patch_Download::Http_Download(const char* name, long size) {
+    return Http_Download(info_Android_files, Settings::instance().File_Server_URL(), name, size);
+}
+
 Patch_Download::Check_Result Patch_Download::Check() {
     State& s = *m_State;
     if (s.path_type.load() != PATH_IDLE || !s.dir.empty()) {

@@ -87,6 +87,9 @@ public:
     // 9 bytes). Blocking; stops early when cancel becomes true.
     static bool Http_Download(const std::string& dir, const std::string& base, const char* name, long size,
                               const std::atomic<bool>* cancel = nullptr);
+    // The same into the files directory (info_Android_files) from the patch
+    // server of the settings: what the title screen's Http_Download calls.
+    static bool Http_Download(const char* name, long size);
     // Writes text to dir + name through a temporary file and a rename.
     static bool Write_File(const std::string& dir, const char* name, const std::string& text);
 

@@ -179,3 +179,9 @@ void Server_Config::Apply() const {
         if (m_Text_Set[i]) std::memcpy(g_Info.m_Config_Text[i], m_Text[i], TEXT_SIZE);
     if (m_Count_Set) Set_AUTH_SERVER_INFO(m_Servers.data(), static_cast<int>(m_Servers.size()));
 }
+
+Server_Config Server_Config::Load() {
+    Server_Config cfg;
+    if (cfg.Read(info_Android_files + FILE_NAME)) cfg.Apply();
+    return cfg;
+}

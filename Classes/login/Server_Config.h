@@ -29,6 +29,8 @@ public:
     bool Read(const std::string& path);
     // Stores what was read into g_Info and g_AUTH_SERVER_INFO.
     void Apply() const;
+    // Read() of "QV.txt" in the files directory (info_Android_files), then Apply().
+    static Server_Config Load();
 
     bool Opened() const { return m_Opened; }
     bool Maintenance() const { return m_Flag == "YES"; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Info.h"
+#include "Java_Bridge.h"
 #include "Net_Server_Info.h"
 #include "Server_Config.h"
 #include "peers/Login_Files.h"
@@ -111,9 +112,9 @@ TEST_F(Config_File, Short_File_Keeps_What_It_Does_Not_Reach) {
     EXPECT_STREQ(g_Info.m_Config_Text[Server_Config::TEXT_REVIEW_ANDROID], "before");
     EXPECT_EQ(Auth(0), "10.0.0.9:9000");
 
-    Server_Config missing;
-    EXPECT_FALSE(missing.Read("/nonexistent/QV.txt"));
-    missing.Apply();
+    info_Android_files = "/nonexistent/";
+    const Server_Config missing = Server_Config::Load();
+    EXPECT_FALSE(missing.Opened());
     EXPECT_FALSE(missing.Maintenance());
     EXPECT_EQ(Auth(0), "10.0.0.9:9000");
 }

@@ -13,6 +13,7 @@
 #include "Patch_Download.h"
 #include "Settings.h"
 #include "engine/Label.h"
+#include "engine/Ref.h"
 #include "engine/Sprite.h"
 #include "peers/Http_Peer.h"
 #include "peers/Login_Files.h"
@@ -89,6 +90,7 @@ protected:
     void TearDown() override {
         m_Peer.Stop();
         Settings::instance().Override(Settings::FILE_SERVER_URL, "");
+        engine::ReleasePool::instance().drain();
         for (engine::Node* n : std::initializer_list<engine::Node*>{m_Bar, m_Gauge, m_Label, m_Percent}) n->release();
         std::error_code ignored;
         std::filesystem::remove_all(m_Local, ignored);

@@ -18,6 +18,7 @@
 #include "Web_Request.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
+#include "engine/Ref.h"
 #include "peers/Http_Peer.h"
 #include "peers/Web_Service_Login.h"
 
@@ -47,6 +48,7 @@ protected:
         });
     }
     void TearDown() override {
+        engine::ReleasePool::instance().drain();
         engine::setLogWatcher(nullptr);
         Settings::instance().Override(Settings::WEB_SERVICE_URL, "");
         g_CHK_LogIn = 0;

@@ -907,7 +907,7 @@ int Scene_Title::NET_PUSH_INFO() {
 }
 
 // ===========================================================================
-// Patch files, server configuration and web requests
+// Requests: patch files, server configuration and web requests
 // ===========================================================================
 
 void Scene_Title::Check_Patch() {

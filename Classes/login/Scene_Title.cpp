@@ -17,7 +17,6 @@
 #include "Scene_Logo.h"
 #include "Scene_Rank.h"
 #include "Server_Config.h"
-#include "Settings.h"
 #include "Jewel_Charge_Request.h"
 #include "Push_Msg_Request.h"
 #include "User_Auth_Request.h"
@@ -947,8 +946,7 @@ void Scene_Title::Show_Patch_Progress() {
 }
 
 bool Scene_Title::Http_Download(const char* name, long size) {
-    if (!info_Android_files.empty() &&
-        Patch_Download::Http_Download(info_Android_files, Settings::instance().File_Server_URL(), name, size)) return true;
+    if (!info_Android_files.empty() && Patch_Download::Http_Download(name, size)) return true;
     On_Network_Delay();
     return false;
 }
@@ -956,10 +954,7 @@ bool Scene_Title::Http_Download(const char* name, long size) {
 void Scene_Title::Read_Server_Config() {
     QV_LOGD(kTag, "Scene_Title.updateTime_Process: check CHK_AUTH_LOGIN");
     if (!Http_Download(Server_Config::FILE_NAME, -1)) return;
-    Server_Config config;
-    config.Read(info_Android_files + Server_Config::FILE_NAME);
-    config.Apply();
-    if (config.Maintenance()) {
+    if (Server_Config::Load().Maintenance()) {
         const engine::Size& win = engine::Director::instance().getWinSize();
         engine::Sprite* picture = Design_Sprite(this, "Obj_Lumvie(128x145).png", engine::Rect(0, 0, 128, 145));
         picture->setPosition(0.5f * win.width, 0.5f * win.height);

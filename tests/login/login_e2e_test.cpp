@@ -37,6 +37,10 @@ TEST_F(LoginEndToEnd, FromTheLogoToTheLobby) {
     std::string chk;
     EXPECT_TRUE(peers::Login_Files::Read_File(m_Dir + "chk.txt", chk));
     EXPECT_EQ(chk.rfind("3\r\n", 0), 0u) << chk;
+    // The download display went away once the files were in place.
+    EXPECT_FALSE(t->m_pPatch_Bar->isVisible());
+    EXPECT_FALSE(t->m_pPercent_Label->isVisible());
+    EXPECT_EQ(t->Get_Patch().Files_Fetched(), static_cast<int>(std::size(peers::Login_Files::SAMPLE_FILES)));
     EXPECT_STREQ(g_Info.m_Nickname, "Tori");
 
     m_Kit.tap(240, 400);

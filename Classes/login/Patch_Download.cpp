@@ -213,7 +213,9 @@ void* Patch_Download::do_Patch(void* arg) {
 
 Patch_Download::Patch_Download() : m_State(std::make_shared<State>()) {}
 
-Patch_Download::~Patch_Download() { m_State->cancel.store(true, std::memory_order_release); }
+Patch_Download::~Patch_Download() { Cancel(); }
+
+void Patch_Download::Cancel() { m_State->cancel.store(true, std::memory_order_release); }
 
 int Patch_Download::Path_Type() const { return m_State->path_type.load(std::memory_order_acquire); }
 int Patch_Download::Files_To_Fetch() const { return m_State->to_fetch.load(std::memory_order_acquire); }
@@ -285,6 +287,10 @@ std::string Patch_Download::Chk_Text(unsigned long version, const std::vector<Pa
 }
 
 bool Patch_Download::Write_File(const std::string& dir, const char* name, const std::string& text) {
+    if (dir.empty()) {
+        QV_LOGE(kTag, "no files directory: %s is not written", name);
+        return false;
+    }
     const std::string path = dir + name;
     const std::string temp = dir + "." + name + ".part";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
@@ -307,6 +313,11 @@ bool Patch_Download::Http_Download(const std::string& dir, const std::string& ba
     static Curl_Global global;
     if (!Is_Plain_Name(name)) {
         QV_LOGE(kTag, "Http_Download: refused name (not a plain file name)");
+        return false;
+    }
+    // Never relative to wherever the process runs.
+    if (dir.empty()) {
+        QV_LOGE(kTag, "Http_Download: no files directory, %s is not fetched", name);
         return false;
     }
     const std::string url = Join_Url(base, name);

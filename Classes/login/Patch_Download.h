@@ -62,6 +62,9 @@ public:
     // STEP_FAILED once when a download failed (network-delay popup).
     Step Show_Progress(engine::Sprite* bar, engine::Sprite* gauge, engine::Label* patchLabel, engine::Label* percentLabel);
 
+    // Asks a running download to stop; it ends as failed. Also done by the destructor.
+    void Cancel();
+
     int Path_Type() const;
     int Files_To_Fetch() const;
     int Files_Fetched() const;

@@ -40,6 +40,13 @@ Web_Request Web_Login::Fastra_Login_Request(const char* token) {
     return request;
 }
 
+void Web_Login::Log_Sent(const char* tag) {
+    if (std::strcmp(tag, TAG_FASTRA_LOGIN) == 0)
+        QV_LOGD(kTag, "Scene_Title::fastraLogin: posted!!");
+    else
+        QV_LOGD(kTag, "Scene_Title::updateTime_Rank: request rank user info post");
+}
+
 bool Web_Login::Parse_Profile(const Json::Value& root, Profile& out) {
     out = Profile();
     std::string flag;

@@ -41,10 +41,12 @@ public:
     template <class T>
     static void Send_Rank_Userinfo(const char* openId, T* target) {
         Rank_Userinfo_Request(openId).Send(TAG_RANK_USERINFO, target);
+        Log_Sent(TAG_RANK_USERINFO);
     }
     template <class T>
     static void Send_Fastra_Login(const char* token, T* target) {
         Fastra_Login_Request(token).Send(TAG_FASTRA_LOGIN, target);
+        Log_Sent(TAG_FASTRA_LOGIN);
     }
 
     static Outcome Completed(engine::HttpResponse* response);
@@ -55,4 +57,7 @@ public:
     // The store-channel reply: fills the login record and raises g_CHK_LogIn
     // (1, or 10 for a refusal or an account id that does not fit its slot).
     static bool Parse_Fastra(const Json::Value& root);
+
+private:
+    static void Log_Sent(const char* tag);
 };

@@ -210,6 +210,24 @@ TEST_F(Patch_Check, Failed_Downloads_Keep_Installed_Files) {
     }
 }
 
+// The title screen can be left while a file hangs: the thread stops soon after.
+TEST_F(Patch_Check, Cancel_Stops_A_Stalled_Download) {
+    m_Files.Add("School_C.txt", 2, "30001\tDaegu\tJung\tHill School\r\n");
+    Serve();
+    m_Peer.Set_Stall_Seconds(20);
+    m_Peer.Set_Fault("/School_C.txt", Http_Peer::Fault::Stall);
+    Install("School_C.txt", "installed");
+    Patch_Download patch;
+    ASSERT_EQ(patch.Check(), Patch_Download::CHECK_STARTED);
+    EXPECT_FALSE(patch.Wait(0.2));
+    patch.Cancel();
+    ASSERT_TRUE(patch.Wait(10));
+    EXPECT_EQ(patch.Show_Progress(m_Bar, m_Gauge, m_Label, m_Percent), Patch_Download::STEP_FAILED);
+    EXPECT_EQ(Local("School_C.txt"), "installed");
+    EXPECT_FALSE(std::filesystem::exists(m_Local + "chk.txt"));
+    m_Peer.Stop();
+}
+
 TEST_F(Patch_Check, Unusable_List_Or_Chk_Fails_The_Check) {
     struct Case {
         const char* what;
@@ -240,6 +258,8 @@ TEST_F(Patch_Check, A_Name_That_Is_Not_Plain_Is_Never_Requested) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(Patch_Download::Http_Download(m_Local, m_Peer.Base_URL() + "/", name, -1));
     }
+    // Nor is anything fetched without a files directory.
+    EXPECT_FALSE(Patch_Download::Http_Download("", m_Peer.Base_URL() + "/", "A.txt", -1));
     EXPECT_EQ(m_Peer.Request_Count(), 0u);
     // In a list, the refused entry is left out and the rest goes on.
     ASSERT_TRUE(peers::Login_Files::Write_File(m_Served + "PatchList.txt", "5\r\n2\r\n../qv-escaped-x\t1\t12\t0\t0\r\nA.txt\t1\t12\t0\t0\r\n"));

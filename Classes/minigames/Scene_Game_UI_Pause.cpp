@@ -142,6 +142,17 @@ void Scene_Game_UI_Pause::SetPauseOn(bool on) {
          engine::CallFunc::create(this, &Scene_Game_UI_Pause::Callback_Pause_Off_End)}));
 }
 
+void Scene_Game_UI_Pause::onExit() {
+    engine::Layer::onExit();
+    if (!Is_Shown() && !doingPause) return;
+    // A pending open would otherwise finish in the next frame and pause it.
+    m_pPopup->stopAllActions();
+    Show(false);
+    setTouchEnabled(false);
+    g_Pause = false;
+    doingPause = false;
+}
+
 void Scene_Game_UI_Pause::Callback_Pause_On_End() {
     engine::Director::instance().pause();
     doingPause = false;

@@ -45,6 +45,10 @@ public:
     void Frame_Pause_Button();
     void Frame_Back_Key();
 
+    // Leaving its frame (the game ended, perhaps while the popup was still
+    // opening) closes the layer, so the next game does not start paused.
+    void onExit() override;
+
     // The layer's touch does nothing: only its buttons answer.
     void ccTouchesBegan(const engine::TouchSet& touches) override { (void)touches; }
 

@@ -198,6 +198,25 @@ TEST_F(PauseTest, QuitStoresTheScoreAndLeavesForTheTipScreen) {
     EXPECT_NE(dynamic_cast<Scene_Tip*>(scene->getChildren().front()), nullptr);
 }
 
+TEST_F(PauseTest, AGameEndingWhileThePopupOpensLeavesNothingPaused) {
+    Frame()->Callback_Pause(nullptr);
+    ASSERT_TRUE(doingPause);
+    Frame()->GAME_END();
+    m_Kit.seconds(0.5f);
+    EXPECT_FALSE(engine::Director::instance().isPaused());
+    EXPECT_FALSE(g_Pause);
+    EXPECT_FALSE(doingPause);
+    EXPECT_FALSE(Pause().Is_Shown());
+
+    // The next game starts and plays without a pause of its own.
+    m_pGame = new Pause_Test_Game();
+    m_pGame->init();
+    m_pGame->autorelease();
+    m_Kit.runInScene(m_pGame);
+    m_Kit.seconds(6.f);
+    Expect_Playing();
+}
+
 TEST_F(PauseTest, BackFromTheBackgroundTheGameStaysInThePauseMenu) {
     AppDelegate app;
     AppDelegate::Set_Background_Wait(0);

@@ -221,13 +221,13 @@ void Scene_Game_UI_Pause::Frame_Pause_Button() {
 
 void Scene_Game_UI_Pause::Frame_Back_Key() {
     QV_LOGD(kTag, "Scene_Game_UI::keyBackClicked g_Pause = %d, g_gotoHelp = %d", g_Pause, g_gotoHelp);
+    if (Tutorial_Shown() && (g_gotoHelp || g_Pause)) {
+        // The tutorial over the pause menu goes first: back to the menu,
+        // the director still paused. Close clicks itself.
+        GetBase()->m_pTutorial->Close();
+        return;
+    }
     if (!g_Pause) {
-        Scene_Game_UI* base = GetBase();
-        if (g_gotoHelp && base && base->m_pTutorial) {
-            // Back from Help's tutorial to the pause menu; Close clicks itself.
-            base->m_pTutorial->Close();
-            return;
-        }
         if (!doingPause) {
             Sound().pauseBackgroundMusic();
             SetPauseOn(true);

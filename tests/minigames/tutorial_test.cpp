@@ -126,31 +126,45 @@ TEST_F(TutorialTest, AGameIdOutsideTheTableGivesAnEmptyPicture) {
     }
 }
 
-TEST_F(TutorialTest, BackKeyOverAFirstPlayTutorialLeavesThePlayerInThePauseMenu) {
-    Scene_Game_UI* frame = Start(2, 0);
-    ASSERT_TRUE(frame->m_pTutorial->isVisible());
-    m_Kit.backKey();
-    // The director already stands still: the popup is open at once.
-    EXPECT_TRUE(g_Pause);
-    EXPECT_FALSE(doingPause);
-    EXPECT_TRUE(gp_Scene_Game_UI_Pause->Is_Shown());
-    EXPECT_EQ(gp_Scene_Game_UI_Pause->Get_Popup()->getScale(), 1.f);
+TEST_F(TutorialTest, PauseOpenedOverAFirstPlayTutorialStaysWhenTheTutorialCloses) {
+    struct Case {
+        const char* name;
+        void (*leave)(engine::TestKit&);
+    };
+    const Case cases[] = {
+        {"touch", [](engine::TestKit& kit) { kit.tap(240, 100); }},
+        {"back key", [](engine::TestKit& kit) { kit.backKey(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene_Game_UI* frame = Start(2, 0);
+        ASSERT_TRUE(frame->m_pTutorial->isVisible());
+        m_Kit.backKey();
+        // The director already stands still: the popup is open at once.
+        EXPECT_TRUE(g_Pause);
+        EXPECT_FALSE(doingPause);
+        EXPECT_TRUE(gp_Scene_Game_UI_Pause->Is_Shown());
+        EXPECT_EQ(gp_Scene_Game_UI_Pause->Get_Popup()->getScale(), 1.f);
 
-    // Closing the tutorial keeps the game paused under the pause menu.
-    m_Kit.tap(240, 100);
-    EXPECT_FALSE(frame->m_pTutorial->isVisible());
-    m_Kit.seconds(1.f);
-    EXPECT_TRUE(engine::Director::instance().isPaused());
-    EXPECT_TRUE(g_Pause);
-    EXPECT_FALSE(m_pGame->isTouchEnabled());
+        c.leave(m_Kit);
+        EXPECT_FALSE(frame->m_pTutorial->isVisible());
+        m_Kit.seconds(1.f);
+        EXPECT_TRUE(engine::Director::instance().isPaused());
+        EXPECT_TRUE(g_Pause);
+        EXPECT_TRUE(gp_Scene_Game_UI_Pause->Is_Shown());
+        EXPECT_FALSE(m_pGame->isTouchEnabled());
+        EXPECT_EQ(frame->m_Game_State, Scene_Game_UI::STATE_READY);
 
-    m_Kit.backKey();  // Continue
-    m_Kit.seconds(0.2f);
-    EXPECT_FALSE(engine::Director::instance().isPaused());
-    EXPECT_FALSE(gp_Scene_Game_UI_Pause->Is_Shown());
-    EXPECT_TRUE(m_pGame->isTouchEnabled());
-    m_Kit.seconds(6.f);
-    EXPECT_EQ(frame->m_Game_State, Scene_Game_UI::STATE_PLAYING);
+        m_Kit.backKey();  // Continue
+        m_Kit.seconds(0.2f);
+        EXPECT_FALSE(engine::Director::instance().isPaused());
+        EXPECT_FALSE(gp_Scene_Game_UI_Pause->Is_Shown());
+        EXPECT_TRUE(m_pGame->isTouchEnabled());
+        m_Kit.seconds(6.f);
+        EXPECT_EQ(frame->m_Game_State, Scene_Game_UI::STATE_PLAYING);
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

@@ -438,7 +438,11 @@ TEST_F(Game06Test, ChanceStartsOnlyWithTheRightAnswerAndTheGameAnswersThree) {
         EXPECT_EQ(Count_Tagged(Scene_Game_06::TAG_CHANCE_MARKER), 0);
         m_Kit.seconds(0.05f);
     }
-    EXPECT_FALSE(m_pGame->m_bChance);
+    ASSERT_FALSE(m_pGame->m_bChance);
+    // The chance is over but the question after it is still to be passed:
+    // a tap now is ignored too.
+    ASSERT_NE(Current(), nullptr);
+    Tap(Current()->m_Answer);
     Settle();
     EXPECT_EQ(Played("SOUND_quiz_correct.wav"), 3);
     // Two hits before, the player's answer and three by the game: the sixth
@@ -452,6 +456,24 @@ TEST_F(Game06Test, ChanceStartsOnlyWithTheRightAnswerAndTheGameAnswersThree) {
     // A new chance may come once this one is over.
     EXPECT_EQ(m_pGame->m_bChance_Ready, 1);
     EXPECT_EQ(Count_Tagged(Scene_Game_06::TAG_CHANCE_MARKER), 1);
+}
+
+TEST_F(Game06Test, AChanceCutOffByTheEndOfTheGameScoresNothingMore) {
+    Start(10000);
+    Answer();
+    Answer();
+    const TZ_Question* marked = Current();
+    ASSERT_TRUE(marked->m_bChance_Mark);
+    UI()->Set_Time(0.05f);
+    Tap(marked->m_Answer);
+    ASSERT_TRUE(m_pGame->m_bChance);
+    m_Kit.seconds(0.1f);
+    ASSERT_EQ(UI()->m_Game_State, Scene_Game_UI::STATE_FINISHED);
+    const int score = UI()->Get_Score();
+    m_Kit.seconds(1.f);
+    EXPECT_EQ(UI()->Get_Score(), score);
+    EXPECT_EQ(Played("SOUND_quiz_correct.wav"), 0);
+    EXPECT_EQ(g_Info.Get_Last_Game_Score(), score);
 }
 
 TEST_F(Game06Test, NoMarkerWithoutAChanceRate) {

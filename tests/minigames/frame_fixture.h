@@ -1,0 +1,199 @@
+#pragma once
+// What the frame tests share: a tiny game on the frame, the shared layers the
+// title screen would have made, the fake clock and a loopback game server.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GL_Handover.h"
+#include "Info.h"
+#include "Mission_Report.h"
+#include "Net_Server_Info.h"
+#include "Random_Draw.h"
+#include "Scene_Game_Base.h"
+#include "Scene_Game_UI.h"
+#include "Scene_Game_UI_Pause.h"
+#include "Scene_Tip.h"
+#include "Util_Alarm_Box.h"
+#include "Util_Alarm_Loading.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/SoundEngine.h"
+#include "engine/TestKit.h"
+#include "peers/Game_Server_Peer.h"
+
+namespace frame_test {
+
+// Stands in for a mini-game: it follows the contract and records the calls.
+class Test_Game : public Scene_Game_Base {
+public:
+    static Test_Game* create(int id) {
+        auto* g = new Test_Game();
+        g->m_Id = id;
+        if (!g->init()) {
+            delete g;
+            return nullptr;
+        }
+        g->autorelease();
+        return g;
+    }
+    bool init() override {
+        if (!Scene_Game_Base::init()) return false;
+        m_pUI = Scene_Game_UI::create();
+        if (!m_pUI) return false;
+        m_pUI->Set_Game_Base(this, m_Id);
+        addChild(m_pUI, 99999999);
+        return true;
+    }
+    void Fever_Stage_Change(int stage, bool flag) override {
+        m_bFever_Flag = flag;
+        m_Stages.push_back(stage);
+    }
+    void Game_Over() override {
+        ++m_Game_Overs;
+        g_Info.Set_Last_Game_ID(m_Id);
+        m_pUI->GAME_END();
+    }
+
+    int m_Id = 0;
+    Scene_Game_UI* m_pUI = nullptr;
+    std::vector<int> m_Stages;
+    int m_Game_Overs = 0;
+};
+
+inline std::vector<MISSION_INFO>& Reported_Missions() {
+    static std::vector<MISSION_INFO> v;
+    return v;
+}
+inline void Record_Report(const MISSION_INFO& m) { Reported_Missions().push_back(m); }
+
+inline int Plays(const char* sound) {
+    int n = 0;
+    for (const auto& c : engine::SoundEngine::instance().calls()) {
+        if (c.op == engine::SoundEngine::Op::PlayEffect && c.file == sound) ++n;
+    }
+    return n;
+}
+
+// Each test starts from a fresh record with a best score in every game (so
+// no tutorial), no offers switched on and no items chosen.
+class Frame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GL_Thread_Here();
+        Make_Shared_Layers();
+        g_Info.Reset();
+        for (int g = 0; g < Info::MG_COUNT; ++g) g_Info.Set_Score(g, 100, true);
+        g_Info.m_Play_Index = 0x01020304;
+        g_Info.m_Echo_Byte = 0x5A;
+        g_Pause = g_Pause_Time = doingPause = g_gotoHelp = false;
+        UI_Pause_Btn_Type = 0;
+        Reported_Missions().clear();
+        Set_Mission_Report_Starter(&Record_Report);
+        engine::SoundEngine::instance().reset();
+        QV_srand48(7);
+    }
+    void TearDown() override {
+        if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->setVisible(false);
+        m_Kit.run(engine::Scene::create());
+        m_Kit.frames(2);
+        Set_Mission_Report_Starter(nullptr);
+        Use_Servers({});
+        m_Peer.Stop();
+        g_Info.Reset();
+    }
+
+    // The shared layers live for the process, as the title screen makes them.
+    static void Make_Shared_Layers() {
+        if (!gp_Scene_Game_UI_Pause) {
+            gp_Scene_Game_UI_Pause = new Scene_Game_UI_Pause();
+            gp_Scene_Game_UI_Pause->init();
+        }
+        if (!gp_Util_Alarm_Loading) {
+            gp_Util_Alarm_Loading = new Util_Alarm_Loading();
+            gp_Util_Alarm_Loading->init();
+        }
+        if (!gp_Util_Alarm_Box) {
+            gp_Util_Alarm_Box = new Util_Alarm_Box();
+            gp_Util_Alarm_Box->init();
+        }
+    }
+
+    static void Use_Servers(const std::vector<int>& ports) {
+        std::vector<GAME_SERVER_INFO> s(ports.size());
+        for (size_t i = 0; i < ports.size(); ++i) {
+            s[i] = GAME_SERVER_INFO{};
+            std::strcpy(s[i].m_IP, "127.0.0.1");
+            s[i].m_Port = ports[i];
+        }
+        Set_GAME_SERVER_INFO(s.data(), static_cast<int>(s.size()));
+    }
+    void Serve() {
+        const int port = m_Peer.Listen();
+        ASSERT_NE(port, 0);
+        Use_Servers({port});
+    }
+    void Answer(unsigned short type, const std::string& bytes) {
+        m_Peer.On(type, [bytes](const peers::Peer_Request&) { return peers::Peer_Reply::Answer(bytes); });
+    }
+
+    // A new scene holding the test game of that id, running.
+    Test_Game* Start(int id = 0) {
+        Test_Game* g = Test_Game::create(id);
+        engine::Scene* s = engine::Scene::create();
+        s->addChild(g);
+        m_Kit.run(s);
+        m_pGame = g;
+        m_pUI = g->m_pUI;
+        m_Kit.frame();
+        return g;
+    }
+    // Frames until cond holds, at most maxSeconds; whether it held.
+    template <class Cond>
+    bool Until(Cond cond, float maxSeconds) {
+        for (float t = 0.f; t < maxSeconds; t += engine::TestKit::kFrame) {
+            if (cond()) return true;
+            m_Kit.frame();
+        }
+        return cond();
+    }
+    // READY (0.3 + 2.4 + 0.2) and GO (0.2 + 0.2 + 0.2): frames until play starts.
+    void Through_Opening() {
+        Until([this] { return m_pUI->m_Game_State != Scene_Game_UI::STATE_READY; }, 4.f);
+    }
+
+    // Frames until the frame's request owners are idle and the posted steps ran.
+    void Settle() {
+        for (int i = 0; i < 400; ++i) {
+            const bool busy = m_pUI->m_Net.Busy() || m_pUI->m_Net_Time.Busy() || m_pUI->m_Net_Trend.Busy() ||
+                              m_pUI->m_Trend_Pending.load() > 0;
+            if (!busy) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            m_Kit.frame();
+        }
+        m_Kit.frames(3);
+    }
+
+    bool Tip_Is_Running() const {
+        engine::Scene* s = engine::Director::instance().getRunningScene();
+        if (!s) return false;
+        for (engine::Node* c : s->getChildren()) {
+            if (dynamic_cast<Scene_Tip*>(c)) return true;
+        }
+        return false;
+    }
+
+    engine::ScopedFakeClock m_Clock;
+    engine::TestKit m_Kit;
+    peers::Game_Server_Peer m_Peer{20.0};
+    Test_Game* m_pGame = nullptr;
+    Scene_Game_UI* m_pUI = nullptr;
+};
+
+}  // namespace frame_test

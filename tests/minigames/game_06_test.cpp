@@ -491,8 +491,10 @@ TEST_F(Game06Test, ClockAtZeroEndsTheGameThroughTheTipScreen) {
     g_Info.Set_Last_Game_ID(0);
     Answer();
     const int score = UI()->Get_Score();
-    m_Kit.seconds(50.f);
+    // Frame by frame: the game is gone soon after the FINISH banner.
+    for (int i = 0; i < 60 * 60 && UI()->m_Game_State != Scene_Game_UI::STATE_FINISHED; ++i) m_Kit.frame();
     ASSERT_EQ(UI()->m_Game_State, Scene_Game_UI::STATE_FINISHED);
+    EXPECT_EQ(g_Info.Get_Last_Game_ID(), 0);  // set by the game only once the banner is over
     m_Kit.seconds(3.f);
     EXPECT_EQ(g_Info.Get_Last_Game_ID(), 6);
     EXPECT_EQ(g_Info.Get_Last_Game_Score(), score);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "AppDelegate.h"
 #include "Info.h"
 #include "Scene_Game_Base.h"
@@ -44,6 +47,7 @@ public:
         g_Pause = g_Pause_Time = g_gotoHelp = doingPause = false;
         UI_Pause_Btn_Type = Scene_Game_UI_Pause::BTN_NONE;
         s_Game_Over = false;
+        std::copy(std::begin(g_Info.m_Best_Score), std::end(g_Info.m_Best_Score), m_Saved_Best);
         g_Info.Set_Last_Game_ID(0);
         g_Info.m_Best_Score[0] = 500;  // not a first play: no tutorial
         if (!gp_Scene_Game_UI_Pause) {
@@ -63,6 +67,7 @@ public:
     }
     void TearDown() override {
         engine::Director::instance().resume();
+        std::copy(std::begin(m_Saved_Best), std::end(m_Saved_Best), g_Info.m_Best_Score);
         if (gp_Scene_Game_UI_Pause->getParent()) gp_Scene_Game_UI_Pause->removeFromParentAndCleanup(false);
     }
 
@@ -99,6 +104,7 @@ public:
         EXPECT_GE(Frame()->Get_Time(), before - played - 2 * engine::TestKit::kFrame);
     }
 
+    int m_Saved_Best[Info::MG_COUNT] = {};
     engine::ScopedFakeClock m_Clock;
     engine::TestKit m_Kit;
     Pause_Test_Game* m_pGame = nullptr;

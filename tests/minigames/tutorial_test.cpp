@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "Info.h"
@@ -35,6 +37,7 @@ class TutorialTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_Pause = g_Pause_Time = g_gotoHelp = doingPause = false;
+        std::copy(std::begin(g_Info.m_Best_Score), std::end(g_Info.m_Best_Score), m_Saved_Best);
         if (!gp_Scene_Game_UI_Pause) {
             gp_Scene_Game_UI_Pause = new Scene_Game_UI_Pause();
             gp_Scene_Game_UI_Pause->init();
@@ -42,6 +45,7 @@ protected:
     }
     void TearDown() override {
         engine::Director::instance().resume();
+        std::copy(std::begin(m_Saved_Best), std::end(m_Saved_Best), g_Info.m_Best_Score);
         if (gp_Scene_Game_UI_Pause->getParent()) gp_Scene_Game_UI_Pause->removeFromParentAndCleanup(false);
         g_Info.Set_Last_Game_ID(0);
     }
@@ -58,6 +62,7 @@ protected:
         return m_pGame->m_pFrame;
     }
 
+    int m_Saved_Best[Info::MG_COUNT] = {};
     engine::ScopedFakeClock m_Clock;
     engine::TestKit m_Kit;
     Tutorial_Test_Game* m_pGame = nullptr;

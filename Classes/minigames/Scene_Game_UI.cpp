@@ -1,5 +1,6 @@
 #include "Scene_Game_UI.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -15,7 +16,6 @@
 #include "Scene_Game_Base.h"
 #include "Scene_Game_UI_Pause.h"
 #include "Scene_Game_UI_Tutorial.h"
-#include "Scene_Logo.h"
 #include "Scene_Tip.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
@@ -486,7 +486,9 @@ void Scene_Game_UI::Build_Target_Box() {
     // At most 35 bytes of the nickname; shortened by whole characters so that
     // no multi-byte character is cut.
     std::memset(m_Target_Nickname, 0, sizeof m_Target_Nickname);
-    std::strncpy(m_Target_Nickname, g_Info.m_Target_Nickname, sizeof m_Target_Nickname - 1);
+    const size_t kept = std::min(strnlen(g_Info.m_Target_Nickname, sizeof g_Info.m_Target_Nickname),
+                                 sizeof m_Target_Nickname - 1);
+    std::memcpy(m_Target_Nickname, g_Info.m_Target_Nickname, kept);
     engine::Label* name = engine::Label::create(m_Target_Nickname, "Arial", 20);
     name->enableStroke(engine::Color3B(255, 255, 255), 1.f);
     name->setAnchorPoint(engine::Point(0.f, 0.5f));
@@ -1303,7 +1305,8 @@ void Scene_Game_UI::Net_Send_Trend_Event() {
 }
 
 void Scene_Game_UI::Start_Trend_Thread() {
-    // One trend request at a time; the clock step starts the next one.
+    // One trend thread at a time; it also sends what was asked meanwhile, and
+    // the clock step starts one for what came in as it ended.
     if (m_Trend_Pending.load() <= 0 || m_Net_Trend.Busy()) return;
     m_Trend_Pending.fetch_sub(1);
     if (!Net_Start(&m_Net_Trend, &Scene_Game_UI::do_Socket_Trend_Event, this, &m_Thread)) m_Trend_Pending.fetch_add(1);
@@ -1373,7 +1376,16 @@ void* Scene_Game_UI::do_Socket_Game_Time_Increase(void* arg) {
 
 void* Scene_Game_UI::do_Socket_Trend_Event(void* arg) {
     auto* self = static_cast<Scene_Game_UI*>(arg);
-    Net_Thread_End(&self->m_Net_Trend, self->NET_TREND_EVENT(), PT_CS_TREND_EVENT, true);
+    // Events asked for while this one ran go out on the same thread, so none
+    // is lost when the game ends meanwhile.
+    int outcome = self->NET_TREND_EVENT();
+    int pending = self->m_Trend_Pending.load();
+    while (pending > 0) {
+        if (!self->m_Trend_Pending.compare_exchange_weak(pending, pending - 1)) continue;
+        outcome = self->NET_TREND_EVENT();
+        pending = self->m_Trend_Pending.load();
+    }
+    Net_Thread_End(&self->m_Net_Trend, outcome, PT_CS_TREND_EVENT, true);
     return nullptr;
 }
 

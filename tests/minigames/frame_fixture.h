@@ -56,7 +56,7 @@ public:
         m_Stages.push_back(stage);
     }
     void Game_Over() override {
-        ++m_Game_Overs;
+        ++s_Game_Overs;
         g_Info.Set_Last_Game_ID(m_Id);
         m_pUI->GAME_END();
     }
@@ -64,7 +64,8 @@ public:
     int m_Id = 0;
     Scene_Game_UI* m_pUI = nullptr;
     std::vector<int> m_Stages;
-    int m_Game_Overs = 0;
+    // Kept outside the game: GAME_END frees it within the same frame.
+    inline static int s_Game_Overs = 0;
 };
 
 inline std::vector<MISSION_INFO>& Reported_Missions() {
@@ -95,6 +96,7 @@ protected:
         g_Pause = g_Pause_Time = doingPause = g_gotoHelp = false;
         UI_Pause_Btn_Type = 0;
         Reported_Missions().clear();
+        Test_Game::s_Game_Overs = 0;
         Set_Mission_Report_Starter(&Record_Report);
         engine::SoundEngine::instance().reset();
         QV_srand48(7);

@@ -221,6 +221,23 @@ TEST_F(Frame_Reversal, FailureOpensTheAlarmAndRetrySendsAgain) {
     EXPECT_EQ(m_Peer.Requests().size(), 2u);
 }
 
+TEST_F(Frame_Reversal, GiveUpResetsTheRecordAndLeavesTheGame) {
+    g_Info.Set_Money(6000);
+    Answer(113, Peer_Frame(113).u8(255).Bytes());
+    Offer(1);
+    m_pUI->Callback_Reversal_Yes(nullptr);
+    m_Kit.seconds(0.25f);
+    ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
+    Settle();
+    gp_Util_Alarm_Box->setVisible(false);
+    m_pUI->Result_Alarm_Box(113, Util_Alarm_Box::ACTION_GIVE_UP);
+    m_Kit.frames(2);
+    EXPECT_FALSE(gp_Util_Alarm_Loading->Get_Spinner()->isVisible());
+    EXPECT_EQ(g_Info.Get_Money(), 0);  // back to the logged-out record
+    EXPECT_FALSE(g_InGame);
+    EXPECT_EQ(m_Peer.Requests().size(), 1u);
+}
+
 struct Offer_Case {
     const char* name;
     int sw;

@@ -54,10 +54,10 @@ TEST_F(Frame, FromReadyThroughFinishToTheTipScreen) {
 
     // Game_Over comes with the end of the FINISH banner, 2.6 s after state 3.
     m_Kit.seconds(2.5f);
-    EXPECT_EQ(m_pGame->m_Game_Overs, 0);
+    EXPECT_EQ(Test_Game::s_Game_Overs, 0);
     EXPECT_FALSE(Tip_Is_Running());
     m_Kit.seconds(0.2f);
-    EXPECT_EQ(m_pGame->m_Game_Overs, 1);
+    EXPECT_EQ(Test_Game::s_Game_Overs, 1);
     m_Kit.frames(2);
     EXPECT_TRUE(Tip_Is_Running());
     EXPECT_EQ(g_Tip_Type, 200);
@@ -153,7 +153,7 @@ TEST_F(Frame, QuitFromThePauseLayerStoresTheScoreWithoutFinish) {
     EXPECT_TRUE(Tip_Is_Running());
     EXPECT_EQ(g_Info.Get_Last_Game_Score(), 40);
     EXPECT_EQ(g_Tip_Type, 200);
-    EXPECT_EQ(m_pGame->m_Game_Overs, 0);
+    EXPECT_EQ(Test_Game::s_Game_Overs, 0);
     EXPECT_EQ(Plays("SOUND_UI_Finish.wav"), 0);
     engine::Director::instance().resume();
 }
@@ -203,6 +203,38 @@ TEST_F(Frame, BonusLengthAndStageTableByGame) {
     m_pUI->Set_Game_Base(m_pGame, 15);
     EXPECT_EQ(m_pUI->m_Game_ID, 0);
 }
+
+}  // namespace
+}  // namespace frame_test
+
+namespace frame_test {
+namespace {
+
+struct Nickname_Case {
+    const char* name;
+    std::string nickname;
+    std::string shown;
+};
+
+class Frame_Target_Name : public Frame, public ::testing::WithParamInterface<Nickname_Case> {};
+
+TEST_P(Frame_Target_Name, LongNamesAreShortenedByWholeCharacters) {
+    const Nickname_Case& c = GetParam();
+    std::snprintf(g_Info.m_Target_Nickname, sizeof g_Info.m_Target_Nickname, "%s", c.nickname.c_str());
+    Start(0);
+    EXPECT_EQ(std::string(m_pUI->m_Target_Nickname), c.shown);
+}
+
+// At 20 points an ASCII byte is 10 wide and a CJK character 20, on a 480-wide screen.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Frame_Target_Name,
+    ::testing::Values(Nickname_Case{"fits", "abcdefgh", "abcdefgh"},
+                      Nickname_Case{"empty", "", ""},
+                      Nickname_Case{"long", "abcdefghijkl", "abcdefg.."},
+                      Nickname_Case{"wide", "\xE4\xB8\x8B\xE4\xB8\x80\xE4\xB8\xAA\xE7\x9B\xAE\xE6\xA0\x87",
+                                    "\xE4\xB8\x8B\xE4\xB8\x80\xE4\xB8\xAA..."},
+                      Nickname_Case{"aboveTheKeptBytes", std::string(60, 'x'), "xxxxxxx.."}),
+    [](const ::testing::TestParamInfo<Nickname_Case>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace frame_test

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Info.h"
+#include "Net_Server_Info.h"
 #include "Random_Draw.h"
 #include "Scene_Game_UI.h"
 #include "Scene_Game_UI_Pause.h"
@@ -21,6 +25,7 @@
 #include "engine/Scene.h"
 #include "engine/SoundEngine.h"
 #include "engine/TestKit.h"
+#include "peers/Game_Server_Peer.h"
 
 namespace {
 
@@ -49,8 +54,20 @@ protected:
         }
         QV_srand48(6);
         Sound().reset();
+        // A loopback game server confirms every trend event.
+        const int port = m_Peer.Listen();
+        ASSERT_NE(port, 0);
+        GAME_SERVER_INFO server{};
+        std::strcpy(server.m_IP, "127.0.0.1");
+        server.m_Port = port;
+        Set_GAME_SERVER_INFO(&server, 1);
+        const std::string reply = peers::Peer_Frame(Scene_Game_UI::PT_CS_TREND_EVENT).u8(0).i32(1).Bytes();
+        m_Peer.On(Scene_Game_UI::PT_CS_TREND_EVENT,
+                  [reply](const peers::Peer_Request&) { return peers::Peer_Reply::Answer(reply); });
     }
     void TearDown() override {
+        Set_GAME_SERVER_INFO(nullptr, 0);
+        m_Peer.Stop();
         engine::Director::instance().resume();
         if (gp_Scene_Game_UI_Pause->getParent()) gp_Scene_Game_UI_Pause->removeFromParentAndCleanup(false);
         g_Info.m_pMG_PARAM = m_Saved_Params;
@@ -89,6 +106,19 @@ protected:
         ASSERT_NE(btn, nullptr);
         m_Kit.tapAtGL(btn->getParent()->convertToWorldSpace(btn->getPosition()));
     }
+    // Frames until the trend requests asked for are answered (the frame is
+    // kept alive while one runs).
+    int Trend_Requests() {
+        for (int i = 0; i < 400; ++i) {
+            if (!UI()->m_Net_Trend.Busy() && UI()->m_Trend_Pending.load() <= 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            m_Kit.frame();
+        }
+        m_Kit.frame();
+        int n = 0;
+        for (const peers::Peer_Request& r : m_Peer.Requests()) n += r.m_Type == Scene_Game_UI::PT_CS_TREND_EVENT;
+        return n;
+    }
     // Long enough for the answer to show and the next question to move in.
     void Settle() { m_Kit.seconds(0.25f); }
     // Any digit but these.
@@ -116,6 +146,7 @@ protected:
 
     engine::ScopedFakeClock m_Clock;
     engine::TestKit m_Kit;
+    peers::Game_Server_Peer m_Peer;
     Scene_Game_06* m_pGame = nullptr;
     MG_PARAM m_Rows[7];
     MG_PARAM* m_Saved_Params = nullptr;
@@ -456,6 +487,9 @@ TEST_F(Game06Test, ChanceStartsOnlyWithTheRightAnswerAndTheGameAnswersThree) {
     // A new chance may come once this one is over.
     EXPECT_EQ(m_pGame->m_bChance_Ready, 1);
     EXPECT_EQ(Count_Tagged(Scene_Game_06::TAG_CHANCE_MARKER), 1);
+    // The marker is the game's special item: one trend event per chance.
+    EXPECT_EQ(Trend_Requests(), 1);
+    EXPECT_EQ(g_MG_Trend_Event_Point, 1);
 }
 
 TEST_F(Game06Test, AChanceCutOffByTheEndOfTheGameScoresNothingMore) {
@@ -474,6 +508,7 @@ TEST_F(Game06Test, AChanceCutOffByTheEndOfTheGameScoresNothingMore) {
     EXPECT_EQ(UI()->Get_Score(), score);
     EXPECT_EQ(Played("SOUND_quiz_correct.wav"), 0);
     EXPECT_EQ(g_Info.Get_Last_Game_Score(), score);
+    EXPECT_EQ(Trend_Requests(), 1);
 }
 
 TEST_F(Game06Test, NoMarkerWithoutAChanceRate) {

@@ -24,6 +24,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/SoundEngine.h"
+#include "engine/Sprite.h"
 #include "engine/TestKit.h"
 #include "peers/Game_Server_Peer.h"
 
@@ -402,6 +403,10 @@ TEST_F(Game06Test, BonusTimeLightsTheAnswerAndIgnoresWrongButtons) {
     EXPECT_EQ(m_pGame->m_Cha_State, 2);
     EXPECT_FALSE(Child(Scene_Game_06::TAG_HINT)->isVisible());
     for (int d = 1; d <= 9; ++d) EXPECT_EQ(Child(d)->getOpacity(), 255) << d;
+    // The character first changes with stage 1.
+    Answer_Until_Stage(1);
+    m_Kit.frame();
+    EXPECT_EQ(m_pGame->m_Cha_State, 0);
 }
 
 TEST_F(Game06Test, CharacterFollowsTheStagesAndBonusTimeAsksHintedSums) {
@@ -417,6 +422,12 @@ TEST_F(Game06Test, CharacterFollowsTheStagesAndBonusTimeAsksHintedSums) {
         Answer_Until_Stage(s.stage);
         m_Kit.frame();
         EXPECT_EQ(m_pGame->m_Cha_State, s.character);
+        // It shrinks away and comes back in its normal pose, cell 3 k of the sheet.
+        m_Kit.seconds(0.2f);
+        const auto* cha = static_cast<engine::Sprite*>(Child(Scene_Game_06::TAG_CHARACTER));
+        const int cell = 3 * s.character;
+        EXPECT_EQ(cha->getTextureRect().origin.x, 128.f * (cell % 4));
+        EXPECT_EQ(cha->getTextureRect().origin.y, 128.f * (cell / 4));
     }
     // The two-digit question made before bonus time is answered as before:
     // a wrong tap is a miss, the answer takes no bonus target.

@@ -610,13 +610,19 @@ void Scene_Game_UI::GAME_READY() {
     for (int i = 0; i < SLOT_COUNT; ++i) {
         const Bonus_Card_Slot& s = m_Bonus_Card_Slot[i];
         if (s.index == -1) continue;
+        // The record may have changed while an offer was open: look again.
         engine::Sprite* pic = nullptr;
-        if (s.index == DOG_INDEX) {
-            const WD_BONUS_INFO& d = g_Info.m_WD_BONUS_INFO[g_Info.m_WD_Bonus_Index];
+        const int dog = g_Info.m_WD_Bonus_Index;
+        if (s.index == DOG_INDEX && dog >= 0 && dog < Info::WD_BONUS_COUNT) {
+            const WD_BONUS_INFO& d = g_Info.m_WD_BONUS_INFO[dog];
             pic = engine::Sprite::create(d.m_Pic, engine::Rect(d.m_Rect_X, d.m_Rect_Y, d.m_Rect_W, d.m_Rect_H));
-        } else {
-            const CHAR_INFO* c = g_Info.Get_CHAR_INFO(s.index);
+        } else if (const CHAR_INFO* c = s.index == DOG_INDEX ? nullptr : g_Info.Get_CHAR_INFO(s.index)) {
             pic = engine::Sprite::create(c->m_Pic, engine::Rect(c->m_Rect_X, c->m_Rect_Y, c->m_Rect_W, c->m_Rect_H));
+        }
+        if (!pic) {
+            QV_LOGW(kTag, "Scene_Game_UI::GAME_READY: bonus slot %d has no picture, left out", i);
+            m_Bonus_Card_Slot[i] = Bonus_Card_Slot();
+            continue;
         }
         const float x = 0.08f * W + i * 60.f * m_fScale_X;
         pic->setScaleX(0.33f * m_fScale_X);

@@ -211,19 +211,20 @@ TEST_F(Game05Test, BombScoresEveryOpenMonsterSparesTheSisterAndResetsTheBoard) {
     Kind(1, 1);
     Kind(2, 2);
     Kind(3, Monster::KIND_SISTER);
-    Open({0, 1, 2, 3});
+    Open({0, 1, 2, 3, 4});
+    Tap(W(4));  // its window is still closing when the bomb goes off: scored once only
 
     Tap(W(0));
     // Scored from window 8 down: kind 2 (+5), kind 1 (+3), kind 0, at the stage-1 rate with the combo growing.
     const float rate = UI()->m_fFever_Rate[1];
     int expected = 0, combo = 0;
-    for (int points : {kBase + 5, kBase + 3, kBase}) {
+    for (int points : {kBase, kBase + 5, kBase + 3, kBase}) {
         const int bonus = static_cast<int>(static_cast<float>(points) * (static_cast<float>(combo) * 0.1f));
         expected += static_cast<int>(static_cast<float>(points + bonus) * rate);
         ++combo;
     }
     EXPECT_EQ(Score(), expected);
-    EXPECT_EQ(UI()->m_Combo, 3);  // the sister was no miss
+    EXPECT_EQ(UI()->m_Combo, 4);  // the sister was no miss
     EXPECT_EQ(UI()->m_Shield_Count, 1);
     EXPECT_EQ(game_test::Plays("SOUND_Lumvie.wav"), 0);
     EXPECT_EQ(m_pGame->m_Bomb_Num, 0);
@@ -251,6 +252,12 @@ TEST_F(Game05Test, BonusTimeBreaksLocksAndPutsUpANinePieceBossOfTwoShotsEach) {
     Tap(W(4));  // no shield: locked
     m_Kit.seconds(0.15f);
     ASSERT_TRUE(W(4)->m_bLock);
+    // A bomb left on the board from stage 1 does not ride on a boss piece.
+    UI()->m_Fever_Stage = 1;
+    QV_Random_Script({0, 0, 0});
+    m_pGame->ChangingMonster(W(6));
+    UI()->m_Fever_Stage = 0;
+    ASSERT_TRUE(M(6)->m_bBomb);
     Open({0, 1, 2});
     for (int i : {0, 1, 2}) Tap(W(i));  // stages 1, 2, then bonus time
     ASSERT_EQ(UI()->m_Fever_Stage, Scene_Game_UI::BONUS_STAGE);
@@ -262,9 +269,12 @@ TEST_F(Game05Test, BonusTimeBreaksLocksAndPutsUpANinePieceBossOfTwoShotsEach) {
     EXPECT_FALSE(W(4)->m_bLock);
     EXPECT_EQ(Tagged(Scene_Game_05::TAG_LOCK + 4), nullptr);
     EXPECT_EQ(m_pGame->m_pLock_Piece_Array->count(), 6u);
+    EXPECT_EQ(m_pGame->m_Bomb_Num, 0);
+    EXPECT_TRUE(engine::TestKit::findAllByPicture(m_pGame, "MG_02_Item_01(64x70).png").empty());
     m_Kit.seconds(0.15f);
     for (int i = 0; i < Scene_Game_05::WINDOW_COUNT; ++i) {
         SCOPED_TRACE(i);
+        EXPECT_FALSE(M(i)->m_bBomb);
         EXPECT_EQ(W(i)->m_Open_State, 1);
         EXPECT_EQ(M(i)->m_HP, 2);
         EXPECT_NE(Tagged(Scene_Game_05::TAG_BOSS_GAUGE_BAR + i), nullptr);

@@ -7,6 +7,7 @@
 #include "engine/ColorLayer.h"
 #include "engine/DigitLabel.h"
 #include "engine/Label.h"
+#include "engine/ParticleExplosion.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
@@ -215,6 +216,35 @@ TEST_F(Frame_Score, TouchSoundFollowsTheCombo) {
         Hit(1);
         EXPECT_EQ(Plays(c.sound), before + 1) << c.combo;
     }
+}
+
+TEST_F(Frame_Score, CorrectEffectBurstsByKind) {
+    const struct {
+        int kind;
+        int particles;
+        float life;
+        float start_size;
+    } cases[] = {{0, 16, 0.3f, 1.f}, {1, 32, 1.0f, 10.f}};
+    Playing();
+    for (const auto& c : cases) {
+        m_pUI->Correct_Effect(120, 300, c.kind);
+        engine::ParticleExplosion* p = nullptr;
+        for (engine::Node* n : m_pUI->getChildren()) {
+            if (auto* e = dynamic_cast<engine::ParticleExplosion*>(n)) p = e;
+        }
+        ASSERT_NE(p, nullptr) << c.kind;
+        EXPECT_EQ(p->getTotalParticles(), c.particles);
+        EXPECT_EQ(p->getLife(), c.life);
+        EXPECT_EQ(p->getStartSize(), c.start_size);
+        EXPECT_EQ(p->getEndSize(), 30.f);
+        EXPECT_TRUE(p->isBlendAdditive());
+        EXPECT_EQ(p->getPosition(), engine::Point(120, 300));
+    }
+    const size_t before = m_pUI->getChildrenCount();
+    m_pUI->Correct_Effect(0, 0, 7);  // any other kind: the plain burst
+    EXPECT_EQ(m_pUI->getChildrenCount(), before + 1);
+    m_Kit.seconds(2.f);  // every burst removes itself
+    EXPECT_EQ(m_pUI->getChildrenCount(), before - 2);
 }
 
 TEST_F(Frame_Score, ScoreLabelShowsSeparators) {

@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
-#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "Info.h"
-#include "Net_Reply.h"
+#include "Login_Request_Fixture.h"
 #include "Net_Server_Info.h"
 #include "User_Auth_Request.h"
-#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "peers/Game_Server_Peer.h"
 #include "peers/Sample_Player.h"
@@ -45,15 +42,8 @@ std::vector<int> Server_Ports() {
     return ports;
 }
 
-// Decodes a whole reply frame as the request does.
 User_Auth_Reply Decode(const std::string& frame, bool* malformed = nullptr) {
-    Net_Reply r(frame.data(), static_cast<int>(frame.size()));
-    r.Read_Head(0);
-    User_Auth_Reply out;
-    out.m_Result = r.Result();
-    User_Auth_Request::Read(r, out);
-    if (malformed) *malformed = r.Malformed();
-    return out;
+    return login_test::Decode<User_Auth_Request, User_Auth_Reply>(frame, malformed);
 }
 
 class Auth_Request : public ::testing::Test {
@@ -238,22 +228,17 @@ protected:
 };
 
 TEST_F(Auth_Peer, SuccessFillsTheRecordAndNeverLogsTheAccount) {
-    std::vector<std::string> lines;
-    std::mutex m;
-    engine::setLogWatcher([&](const std::string& l) {
-        std::lock_guard<std::mutex> lock(m);
-        lines.push_back(l);
-    });
+    login_test::Kept_Lines kept(false);
     CHK_Version_Diff = 1;
     User_Auth_Request req("qq_SECRET77");
     EXPECT_EQ(req.Run(), 0);
-    engine::setLogWatcher(nullptr);
+    kept.Stop();
     EXPECT_FALSE(req.Refused());
     EXPECT_EQ(CHK_Version_Diff, 0);
     EXPECT_EQ(g_Info.m_Play_Index, 1207);
     EXPECT_EQ(Server_Ports(), std::vector<int>{m_Game_Port});
     EXPECT_EQ(g_NOTICE_TEXT_INFO_Count_Max, 2);
-    for (const std::string& l : lines) EXPECT_EQ(l.find("SECRET77"), std::string::npos) << l;
+    for (const std::string& l : kept.Lines()) EXPECT_EQ(l.find("SECRET77"), std::string::npos) << l;
     const auto reqs = m_Peer.Requests();
     ASSERT_EQ(reqs.size(), 1u);
     EXPECT_EQ(reqs[0].m_Port, m_Auth_Port);
@@ -278,18 +263,11 @@ TEST_P(Auth_Outcome, LeavesTheRecordAloneUnlessHandled) {
     g_Info.m_Play_Index = 77;
     CHK_Version_Diff = 5;  // neither value: shows whether the request wrote it
 
-    engine::ScopedFakeClock clock;
-    auto fut = std::async(std::launch::async, [] {
+    const auto got = login_test::Run_Request(m_Peer, reply.m_Kind == Peer_Reply::Kind::Silent, [] {
         User_Auth_Request req("qq_A1");
         const int outcome = req.Run();
         return std::make_pair(outcome, req.Refused());
     });
-    if (reply.m_Kind == Peer_Reply::Kind::Silent) {
-        ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
-        for (int i = 0; i < 200 && fut.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready; ++i) clock->step(1.0);
-    }
-    ASSERT_EQ(fut.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    const auto got = fut.get();
     EXPECT_EQ(got.first, c.outcome);
     EXPECT_EQ(got.second, c.refused);
     EXPECT_EQ(CHK_Version_Diff, c.versionDiff);

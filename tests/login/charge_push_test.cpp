@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
-#include <functional>
-#include <future>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "Info.h"
 #include "Jewel_Charge_Request.h"
+#include "Login_Request_Fixture.h"
 #include "Net_Server_Info.h"
 #include "Push_Msg_Request.h"
-#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "peers/Game_Server_Peer.h"
 #include "peers/Sample_Player.h"
@@ -23,14 +19,8 @@ using peers::Sample_Player;
 
 namespace {
 
-void Use_Servers(const std::vector<int>& ports) {
-    std::vector<GAME_SERVER_INFO> s(ports.size());
-    for (size_t i = 0; i < ports.size(); ++i) {
-        std::strcpy(s[i].m_IP, "127.0.0.1");
-        s[i].m_Port = ports[i];
-    }
-    Set_GAME_SERVER_INFO(s.data(), static_cast<int>(s.size()));
-}
+using login_test::Run_Request;
+using login_test::Use_Servers;
 
 std::string Frame_Of(const WM_Packet& p) { return std::string(p.Frame(), static_cast<size_t>(p.Frame_Size())); }
 
@@ -43,19 +33,6 @@ void Fill_Login_Record() {
     std::strcpy(g_Info.m_Balance_Value, "60");
     std::strcpy(g_Info.m_Balance_Text, "sig");
     g_Info.m_Balance = 60;
-}
-
-// Runs a request on a thread of its own; a silent server is waited out on the fake clock.
-template <class F>
-auto Run_Request(peers::Game_Server_Peer& peer, bool silent, F run) -> decltype(run()) {
-    engine::ScopedFakeClock clock;
-    auto fut = std::async(std::launch::async, run);
-    if (silent) {
-        EXPECT_TRUE(peer.Wait_For_Requests(1, 5.0));
-        for (int i = 0; i < 200 && fut.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready; ++i) clock->step(1.0);
-    }
-    EXPECT_EQ(fut.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    return fut.get();
 }
 
 class Charge_Push : public ::testing::Test {
@@ -111,22 +88,14 @@ TEST_P(Charge_Success, StarAndPaidAsTheReplySays) {
         std::strcpy(slot, "SECRET_x");
     g_Info.m_Balance = c.balance;
     g_Info.Set_Star(7);
-    std::vector<std::string> lines;
-    std::mutex m;
-    auto keep = [&](const std::string& l) {
-        std::lock_guard<std::mutex> lock(m);
-        lines.push_back(l);
-    };
-    engine::setLogWatcher(keep);
-    engine::setPacketLineWatcher(keep);
+    login_test::Kept_Lines kept(true);
     Jewel_Charge_Request req;
     EXPECT_EQ(req.Run(), 0);
     EXPECT_TRUE(req.Succeeded());
     EXPECT_EQ(g_Info.Get_Star(), c.star);
     EXPECT_EQ(req.Paid(), c.paid);
-    engine::setLogWatcher(nullptr);
-    engine::setPacketLineWatcher(nullptr);
-    for (const std::string& l : lines) EXPECT_EQ(l.find("SECRET"), std::string::npos) << l;
+    kept.Stop();
+    for (const std::string& l : kept.Lines()) EXPECT_EQ(l.find("SECRET"), std::string::npos) << l;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Charge_Success,

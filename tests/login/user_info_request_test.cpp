@@ -1,20 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
-#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "Info.h"
-#include "Net_Reply.h"
+#include "Login_Request_Fixture.h"
 #include "Net_Server_Info.h"
 #include "User_Info_Request.h"
 #include "Util_Core_Time.h"
-#include "engine/Clock.h"
-#include "engine/Log.h"
 #include "peers/Game_Server_Peer.h"
 #include "peers/Sample_Player.h"
 
@@ -24,23 +20,10 @@ using peers::Sample_Player;
 
 namespace {
 
-User_Info_Record Decode(const std::string& frame, bool* malformed = nullptr) {
-    Net_Reply r(frame.data(), static_cast<int>(frame.size()));
-    r.Read_Head(0);
-    User_Info_Record out;
-    out.m_Result = r.Result();
-    User_Info_Request::Read(r, out);
-    if (malformed) *malformed = r.Malformed();
-    return out;
-}
+using login_test::Use_Servers;
 
-void Use_Servers(const std::vector<int>& ports) {
-    std::vector<GAME_SERVER_INFO> s(ports.size());
-    for (size_t i = 0; i < ports.size(); ++i) {
-        std::strcpy(s[i].m_IP, "127.0.0.1");
-        s[i].m_Port = ports[i];
-    }
-    Set_GAME_SERVER_INFO(s.data(), static_cast<int>(s.size()));
+User_Info_Record Decode(const std::string& frame, bool* malformed = nullptr) {
+    return login_test::Decode<User_Info_Request, User_Info_Record>(frame, malformed);
 }
 
 int Rent_Count() {
@@ -312,28 +295,20 @@ protected:
 TEST_F(User_Info_Peer, SuccessCommitsAndStartsTheTimerOnce) {
     Util_Core_Time timer;
     gp_Util_Core_Time = &timer;
-    std::vector<std::string> lines;
-    std::mutex m;
-    auto keep = [&](const std::string& l) {
-        std::lock_guard<std::mutex> lock(m);
-        lines.push_back(l);
-    };
-    engine::setLogWatcher(keep);
-    engine::setPacketLineWatcher(keep);
+    login_test::Kept_Lines kept(true);
     for (int run = 0; run < 2; ++run) {
         User_Info_Request req("qq_SECRET77");
         EXPECT_EQ(req.Run(), 0);
         EXPECT_TRUE(req.Succeeded());
         EXPECT_TRUE(timer.Running());
     }
-    engine::setLogWatcher(nullptr);
-    engine::setPacketLineWatcher(nullptr);
+    kept.Stop();
     EXPECT_FALSE(timer.Start());  // the one started by the first reply still runs
     timer.Stop();
     gp_Util_Core_Time = nullptr;
     EXPECT_EQ(g_Info.Get_Star(), 45);
     EXPECT_EQ(Rent_Count(), 2);
-    for (const std::string& l : lines) EXPECT_EQ(l.find("SECRET77"), std::string::npos) << l;
+    for (const std::string& l : kept.Lines()) EXPECT_EQ(l.find("SECRET77"), std::string::npos) << l;
 }
 
 struct OutcomeCase {
@@ -352,18 +327,11 @@ TEST_P(User_Info_Outcome, NothingReachesTheRecord) {
     const Peer_Reply reply = c.reply;
     m_Peer.On(9, [reply](const peers::Peer_Request&) { return reply; });
 
-    engine::ScopedFakeClock clock;
-    auto fut = std::async(std::launch::async, [] {
+    const auto got = login_test::Run_Request(m_Peer, reply.m_Kind == Peer_Reply::Kind::Silent, [] {
         User_Info_Request req("qq_A1");
         const int outcome = req.Run();
         return std::make_pair(outcome, req.Refused());
     });
-    if (reply.m_Kind == Peer_Reply::Kind::Silent) {
-        ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
-        for (int i = 0; i < 200 && fut.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready; ++i) clock->step(1.0);
-    }
-    ASSERT_EQ(fut.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    const auto got = fut.get();
     EXPECT_EQ(got.first, c.outcome);
     EXPECT_EQ(got.second, c.refused);
     EXPECT_EQ(g_Info.Get_Star(), 0);

@@ -166,6 +166,32 @@ TEST_F(Game02Test, BombSortsEightByParityAlwaysScoringWhileTheButtonsRest) {
     EXPECT_EQ(Trend_Requests(), 1);
 }
 
+TEST_F(Game02Test, FeverStagesOpenTheThirdAndFourthBinsAndBringTheirKinds) {
+    Row(10, 0);
+    ASSERT_NE(Start_With(Draws({}, {1, 1, 3, 3})), nullptr);  // kinds 1, 0, 3, 2
+    struct Case {
+        int stage;
+        int shown;  // bins shown
+        long draw;  // picks the bin of the next target
+    } cases[] = {{1, 3, 2}, {2, 4, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage);
+        for (int i = 0; i < 40 && m_pUI->m_Fever_Count < m_pUI->m_Fever_Stage_Max[2][c.stage - 1] - 1; ++i)
+            Sort_Right();
+        ASSERT_EQ(m_pUI->m_Fever_Stage, c.stage - 1);
+        // The hit that raises the stage brings in a target of the old stage.
+        QV_Random_Script({c.draw});
+        Sort_Right();
+        ASSERT_EQ(m_pUI->m_Fever_Stage, c.stage);
+        EXPECT_EQ(m_pGame->m_Target_List.m_pLast->m_Kind, m_pGame->m_pBin[c.draw % (c.shown - 1)].m_Kind);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(m_pGame->m_pBin[i].m_pSprite->isVisible(), i < c.shown) << "bin " << i;
+        QV_Random_Script({c.draw});  // made in the new stage: the new bin's kind comes in
+        Sort_Right();
+        EXPECT_EQ(m_pGame->m_Target_List.m_pLast->m_Kind, m_pGame->m_pBin[c.draw].m_Kind);
+    }
+    EXPECT_FALSE(m_pGame->m_bMiss);
+}
+
 TEST_F(Game02Test, BonusTimeTakesEitherSideThenNormalTargetsKeepTheirOwnSide) {
     Row(10, 0);
     g_Info.Set_Game_Item(3, true);

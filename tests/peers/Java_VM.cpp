@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdarg>
+
 #include "JniHelper.h"
 
 namespace {
@@ -52,16 +54,19 @@ JNIEnv* Java_VM::Start(const std::string& libjvmPath, const std::string& classPa
 
 JavaVM* Java_VM::Get() { return s_vm; }
 
-bool Java_VM::Call_Static_Void(JNIEnv* env, const char* classPath, const char* name) {
+bool Java_VM::Call_Static_Void(JNIEnv* env, const char* classPath, const char* name, const char* signature, ...) {
     jclass cls = env->FindClass(classPath);
     if (!cls) {
         env->ExceptionClear();
         return false;
     }
-    jmethodID id = env->GetStaticMethodID(cls, name, "()V");
+    jmethodID id = env->GetStaticMethodID(cls, name, signature);
     bool ok = false;
     if (id) {
-        env->CallStaticVoidMethod(cls, id);
+        va_list args;
+        va_start(args, signature);
+        env->CallStaticVoidMethodV(cls, id, args);
+        va_end(args);
         ok = !env->ExceptionCheck();
     }
     if (env->ExceptionCheck()) {

@@ -16,8 +16,10 @@ public:
                          const std::vector<std::string>& options, std::string* error);
     static JavaVM* Get();
 
-    // Calls a static void method of no arguments; false (exception cleared) on failure.
-    static bool Call_Static_Void(JNIEnv* env, const char* classPath, const char* name);
+    // Calls a static void method of the given signature with the arguments
+    // that follow it (passed as in any C call: ints, floats promoted to double);
+    // false (exception described and cleared) on failure.
+    static bool Call_Static_Void(JNIEnv* env, const char* classPath, const char* name, const char* signature, ...);
     // System.setProperty(key, value).
     static void Set_Property(JNIEnv* env, const char* key, const char* value);
 };

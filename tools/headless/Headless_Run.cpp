@@ -52,26 +52,6 @@ std::string Demangled(const std::type_info& type) {
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
-bool Call_Surface_Created(JNIEnv* env, int width, int height) {
-    jclass cls = env->FindClass(kRenderer);
-    if (!cls) {
-        env->ExceptionClear();
-        return false;
-    }
-    jmethodID id = env->GetStaticMethodID(cls, "onSurfaceCreated", "(II)V");
-    bool ok = false;
-    if (id) {
-        env->CallStaticVoidMethod(cls, id, width, height);
-        ok = !env->ExceptionCheck();
-    }
-    if (env->ExceptionCheck()) {
-        env->ExceptionDescribe();
-        env->ExceptionClear();
-    }
-    env->DeleteLocalRef(cls);
-    return ok;
-}
-
 }  // namespace
 
 Headless_Run::Headless_Run(Options options) : m_Options(std::move(options)) {}
@@ -271,7 +251,7 @@ int Headless_Run::Run() {
         JNIEnv* env = nullptr;
         Java_VM::Get()->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
         Native_Set_Application_Factory(&qv_create_application);
-        if (!Call_Surface_Created(env, 480, 800)) Fail("QuorvanRenderer.onSurfaceCreated failed");
+        if (!Java_VM::Call_Static_Void(env, kRenderer, "onSurfaceCreated", "(II)V", 480, 800)) Fail("QuorvanRenderer.onSurfaceCreated failed");
         if (!dynamic_cast<AppDelegate*>(Native_Application())) Fail("no application object was started");
 
         int lobbyFrames = 0;
@@ -284,7 +264,7 @@ int Headless_Run::Run() {
             } else {
                 fake.step(kFrame);
             }
-            if (!Java_VM::Call_Static_Void(env, kRenderer, "onDrawFrame")) {
+            if (!Java_VM::Call_Static_Void(env, kRenderer, "onDrawFrame", "()V")) {
                 Fail("QuorvanRenderer.onDrawFrame failed at frame " + std::to_string(f));
                 break;
             }

@@ -152,13 +152,13 @@ bool Game_02_Target_list::Del_First(bool toLeft) {
     delete front;
     --m_Count;
 
+    auto place = [](engine::Sprite* sprite, engine::Action* action) {
+        sprite->stopActionByTag(TAG_PLACE);
+        action->setTag(TAG_PLACE);
+        sprite->runAction(action);
+    };
     int i = 0;
     for (Game_02_Target_Info* t = m_pFirst; t && i < PLACES; t = t->m_pNext, ++i) {
-        auto place = [](engine::Sprite* sprite, engine::Action* action) {
-            sprite->stopActionByTag(TAG_PLACE);
-            action->setTag(TAG_PLACE);
-            sprite->runAction(action);
-        };
         place(t->m_pBody, engine::Spawn::create(
                               {engine::MoveTo::create(0.1f, engine::Point(0.5f * win.width, m_fBody_Y[i])),
                                engine::ScaleTo::create(0.1f, m_fScale[i] * m_fScale_X, m_fScale[i] * m_fScale_Y)}));

@@ -34,9 +34,14 @@ Game_03_Object::~Game_03_Object() {
     if (m_pSprite) m_pSprite->removeFromParent();
 }
 
+const MG_PARAM* Game_03_Object::Param_Row() {
+    if (!g_Info.m_pMG_PARAM || kGameId >= g_Info.m_MG_PARAM_Count) return nullptr;
+    return &g_Info.m_pMG_PARAM[kGameId];
+}
+
 int Game_03_Object::Changed_Honey_Points(int stage) {
-    if (!g_Info.m_pMG_PARAM || kGameId >= g_Info.m_MG_PARAM_Count) return 0;
-    return g_Info.m_pMG_PARAM[kGameId].m_Value[Clamp_Stage(stage)];
+    const MG_PARAM* row = Param_Row();
+    return row ? row->m_Value[Clamp_Stage(stage)] : 0;
 }
 
 void Game_03_Object::Star_Burst(engine::Node* layer, const engine::Point& at) {

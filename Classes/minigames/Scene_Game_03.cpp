@@ -72,8 +72,8 @@ bool Scene_Game_03::init() {
     const float W = win.width, H = win.height;
     m_fScale_X = W / 480.f;
     m_fScale_Y = H / 800.f;
-    if (g_Info.m_pMG_PARAM && GAME_ID < g_Info.m_MG_PARAM_Count) {
-        m_Item_Rate = g_Info.m_pMG_PARAM[GAME_ID].m_Value[4];
+    if (const MG_PARAM* row = Game_03_Object::Param_Row()) {
+        m_Item_Rate = row->m_Value[4];
     } else {
         QV_LOGW("QV", "Scene_Game_03::init: no parameter row %d (%d rows)", GAME_ID, g_Info.m_MG_PARAM_Count);
         m_Item_Rate = 0;

@@ -85,14 +85,16 @@ TEST_F(Game03Test, ASpawnMakesTheStagesHoneyOrABeeFromTheNextSide) {
         int points;
         bool item;
         int itemCountAfter;
+        int rate = 7;  // item spacing of the row
     } cases[] = {
         {0, {5, 0, 10, 20, 1}, Game_03_Object::TYPE_HONEY, 15, false, 9},
         {0, {6, 0, 50, 50, 0}, Game_03_Object::TYPE_BEE, 10, false, 9},
         {1, {15, 0, 30, 70, 0}, Game_03_Object::TYPE_HONEY, 18, false, 8},
         {2, {9, 0, 99, 0, 1}, Game_03_Object::TYPE_BEE, 10, false, 8},
         {0, {0, 3, 0, 5, 5, 0}, Game_03_Object::TYPE_HONEY, 15, true, 23},  // spacing 3 % 7 + 20
-        {2, {4, 0, 40, 40, 1}, Game_03_Object::TYPE_HONEY, 21, false, 22},
-        {3, {9, 0, 1, 2}, Game_03_Object::TYPE_HONEY, 25, false, 22},  // bonus time: honey only, no item count
+        {0, {1, 0, 5, 5, 0}, Game_03_Object::TYPE_HONEY, 15, true, 20, 0},  // no spacing in the pack: 20, no draw
+        {2, {4, 0, 40, 40, 1}, Game_03_Object::TYPE_HONEY, 21, false, 19},
+        {3, {9, 0, 1, 2}, Game_03_Object::TYPE_HONEY, 25, false, 19},  // bonus time: honey only, no item count
     };
     m_pGame->m_Create_Side = 0;
     m_pGame->m_Item_Count = 10;
@@ -103,6 +105,7 @@ TEST_F(Game03Test, ASpawnMakesTheStagesHoneyOrABeeFromTheNextSide) {
         const Case& c = cases[i];
         SCOPED_TRACE(testing::Message() << "case " << i);
         if (c.item) m_pGame->m_Item_Count = 1;
+        m_pGame->m_Item_Rate = c.rate;
         m_pUI->m_Fever_Stage = c.stage;
         std::vector<long> draws = c.draws;
         draws.push_back(12345);

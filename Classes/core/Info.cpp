@@ -27,6 +27,14 @@ void Clear_Text(char (&t)[N]) {
     std::memset(t, 0, N);
 }
 
+// Frees a table and leaves its pointer null, so that a second free or a later
+// read sees "no table" rather than freed memory.
+template <typename T>
+void Free_Rows(T*& rows) {
+    delete[] rows;
+    rows = nullptr;
+}
+
 struct MG_INFO_Row {
     float icon_x, icon_y, title_y;
     const char* tuto;
@@ -113,31 +121,21 @@ Info::Info()
 
 Info::~Info() {
     Free_Tables();
-    delete[] m_pMG_INFO;
-    m_pMG_INFO = nullptr;
-    delete[] m_pSchool_A;
-    delete[] m_pSchool_B;
-    delete[] m_pSchool_C;
-    m_pSchool_A = m_pSchool_B = m_pSchool_C = nullptr;
+    Free_Rows(m_pMG_INFO);
+    Free_Rows(m_pSchool_A);
+    Free_Rows(m_pSchool_B);
+    Free_Rows(m_pSchool_C);
 }
 
 void Info::Free_Tables() {
-    delete[] m_pCHAR_INFO;
-    m_pCHAR_INFO = nullptr;
-    delete[] m_pMG_PARAM;
-    m_pMG_PARAM = nullptr;
-    delete[] m_pExp_Table;
-    m_pExp_Table = nullptr;
-    delete[] m_pOWN_CHAR_INFO;
-    m_pOWN_CHAR_INFO = nullptr;
-    delete[] m_pCoupon;
-    m_pCoupon = nullptr;
-    delete[] m_pShop_Product;
-    m_pShop_Product = nullptr;
-    delete[] m_pChoco_Present;
-    m_pChoco_Present = nullptr;
-    delete[] m_pRank_Banner;
-    m_pRank_Banner = nullptr;
+    Free_Rows(m_pCHAR_INFO);
+    Free_Rows(m_pMG_PARAM);
+    Free_Rows(m_pExp_Table);
+    Free_Rows(m_pOWN_CHAR_INFO);
+    Free_Rows(m_pCoupon);
+    Free_Rows(m_pShop_Product);
+    Free_Rows(m_pChoco_Present);
+    Free_Rows(m_pRank_Banner);
     m_Friend_List.Reset();
     m_Friend_Rank_List.Reset();
     m_Invite_List.Reset();

@@ -53,15 +53,20 @@ void TouchTracker::begin(int id, float viewX, float viewY) {
     Director::instance().getTouchDispatcher().touchesBegan({t});
 }
 
-void TouchTracker::move(const int* ids, const float* xs, const float* ys, int n) {
+std::vector<Touch*> TouchTracker::place(const int* ids, const float* xs, const float* ys, int n) {
     n = clampCount(ids, xs, ys, n);
-    TouchSet set;
+    std::vector<Touch*> set;
     for (int i = 0; i < n; ++i) {
         Touch* t = find(ids[i]);
         if (!t) continue;
         t->setTouchInfo(ids[i], xs[i], ys[i]);
         set.push_back(t);
     }
+    return set;
+}
+
+void TouchTracker::move(const int* ids, const float* xs, const float* ys, int n) {
+    const TouchSet set = place(ids, xs, ys, n);
     if (!set.empty()) Director::instance().getTouchDispatcher().touchesMoved(set);
 }
 
@@ -77,16 +82,9 @@ void TouchTracker::end(int id, float viewX, float viewY) {
 }
 
 void TouchTracker::cancel(const int* ids, const float* xs, const float* ys, int n) {
-    n = clampCount(ids, xs, ys, n);
-    TouchSet set;
-    for (int i = 0; i < n; ++i) {
-        Touch* t = find(ids[i]);
-        if (!t) continue;
-        t->setTouchInfo(ids[i], xs[i], ys[i]);
-        t->retain();
-        set.push_back(t);
-    }
+    const TouchSet set = place(ids, xs, ys, n);
     if (set.empty()) return;
+    for (Touch* t : set) t->retain();
     Director::instance().getTouchDispatcher().touchesCancelled(set);
     for (Touch* t : set) {
         if (find(t->getID()) == t) drop(t);

@@ -34,6 +34,8 @@ public:
 
 private:
     Touch* find(int id) const;
+    // The known fingers among the first n (clamped) ids, moved to their new positions.
+    std::vector<Touch*> place(const int* ids, const float* xs, const float* ys, int n);
     void drop(Touch* t);
 
     std::vector<Touch*> m_touches;

@@ -1,14 +1,12 @@
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <gif_lib.h>
-#include <jpeglib.h>
-#include <png.h>
 
 #include <gtest/gtest.h>
 
+#include "../engine/Test_Images.h"
 #include "Downloaded_Picture.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
@@ -17,7 +15,7 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using test_images::Bytes;
 
 struct Gif_Image {
     int left = 0, top = 0, width = 0, height = 0;
@@ -51,47 +49,6 @@ const GifColorType kRed = {255, 0, 0};
 const GifColorType kGreen = {0, 255, 0};
 
 Bytes Two_By_Two() { return Make_Gif(2, 2, 0, {kRed, kGreen}, {0, 0, 2, 2, false, {{0, 1}, {1, 0}}}); }
-
-Bytes Png_Of(const Bytes& rgba, int width, int height) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_get_memory_size(image, size, 0, rgba.data(), 0, nullptr);
-    Bytes out(size);
-    png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr);
-    out.resize(size);
-    return out;
-}
-
-Bytes Jpeg_Of_Grey(int width, int height, unsigned char grey) {
-    const Bytes pixels(static_cast<std::size_t>(width * height), grey);
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &mem, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<unsigned char*>(pixels.data()) + cinfo.next_scanline * width;
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    Bytes out(mem, mem + size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(mem);
-    return out;
-}
 
 struct Decoded {
     int result = -2;
@@ -256,7 +213,7 @@ protected:
 };
 
 TEST_F(MakeTextureTest, ByHeader) {
-    const Bytes png = Png_Of(Bytes(3 * 2 * 4, 200), 3, 2);
+    const Bytes png = test_images::Png(Bytes(3 * 2 * 4, 200), 3, 2);
     const Bytes gif = Two_By_Two();
     Bytes noImage(gif.begin(), gif.begin() + 19);
     noImage.push_back(';');
@@ -272,7 +229,7 @@ TEST_F(MakeTextureTest, ByHeader) {
     const Case cases[] = {
         {"gif", "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\n", gif, 2, 2, "gif2RGBA success!!", true},
         {"png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n", png, 3, 2, nullptr, false},
-        {"jpeg", "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n", Jpeg_Of_Grey(5, 4, 90), 5, 4, "JX : Ok header ===> [", true},
+        {"jpeg", "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n", test_images::Jpeg(Bytes(5 * 4, 90), 5, 4, 1), 5, 4, "JX : Ok header ===> [", true},
         {"no type, detected by the decoder", "HTTP/1.1 200 OK\r\n", png, 3, 2, nullptr, false},
         {"broken gif", "Content-Type: image/gif\r\n", Bytes(gif.begin(), gif.end() - 4), 0, 0,
          "gif2RGBA failure!!", true},

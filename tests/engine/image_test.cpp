@@ -1,63 +1,16 @@
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
-#include <png.h>
 
 #include <gtest/gtest.h>
 
 #include "engine/Image.h"
 #include "engine/Texture.h"
 #include "engine/TestKit.h"
+#include "Test_Images.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes encodePng(const Bytes& pixels, int width, int height, png_uint_32 format) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = format;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr));
-    Bytes out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr));
-    out.resize(size);
-    return out;
-}
-
-// components 3 = RGB, 1 = grey.
-Bytes encodeJpeg(const Bytes& pixels, int width, int height, int components) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &mem, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = components;
-    cinfo.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<unsigned char*>(pixels.data()) + cinfo.next_scanline * width * components;
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    Bytes out(mem, mem + size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(mem);
-    return out;
-}
+using test_images::Bytes;
 
 Bytes solid(int width, int height, std::initializer_list<unsigned char> pixel) {
     Bytes out;
@@ -69,7 +22,7 @@ Bytes head(const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + 
 
 TEST(ImageTest, PngKeepsEveryPixelAndAlpha) {
     const Bytes rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 40, 1, 2, 3, 4, 250, 251, 252, 253};
-    const Bytes png = encodePng(rgba, 3, 2, PNG_FORMAT_RGBA);
+    const Bytes png = test_images::Png(rgba, 3, 2, PNG_FORMAT_RGBA);
     engine::Image image;
     ASSERT_TRUE(image.initWithImageData(png.data(), png.size()));
     EXPECT_EQ(image.getFormat(), engine::Image::Format::PNG);
@@ -84,7 +37,7 @@ TEST(ImageTest, GreyPngAndGreyJpegBecomeOpaqueRgba) {
         const char* name;
         Bytes bytes;
     };
-    const Case cases[] = {{"png", encodePng(grey, 8, 8, PNG_FORMAT_GRAY)}, {"jpeg", encodeJpeg(grey, 8, 8, 1)}};
+    const Case cases[] = {{"png", test_images::Png(grey, 8, 8, PNG_FORMAT_GRAY)}, {"jpeg", test_images::Jpeg(grey, 8, 8, 1)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Image image;
@@ -99,7 +52,7 @@ TEST(ImageTest, GreyPngAndGreyJpegBecomeOpaqueRgba) {
 }
 
 TEST(ImageTest, JpegDecodesToItsColour) {
-    const Bytes jpeg = encodeJpeg(solid(16, 16, {200, 40, 90}), 16, 16, 3);
+    const Bytes jpeg = test_images::Jpeg(solid(16, 16, {200, 40, 90}), 16, 16, 3);
     engine::Image image;
     ASSERT_TRUE(image.initWithImageData(jpeg.data(), jpeg.size()));
     EXPECT_EQ(image.getFormat(), engine::Image::Format::JPEG);
@@ -113,10 +66,10 @@ TEST(ImageTest, JpegDecodesToItsColour) {
 }
 
 TEST(ImageTest, BrokenPicturesAreRefusedCleanly) {
-    const Bytes png = encodePng(solid(32, 32, {1, 2, 3, 4}), 32, 32, PNG_FORMAT_RGBA);
+    const Bytes png = test_images::Png(solid(32, 32, {1, 2, 3, 4}), 32, 32, PNG_FORMAT_RGBA);
     Bytes noisy(64 * 64 * 3);
     for (std::size_t i = 0; i < noisy.size(); ++i) noisy[i] = static_cast<unsigned char>(i * 7919u >> 3);
-    const Bytes jpeg = encodeJpeg(noisy, 64, 64, 3);
+    const Bytes jpeg = test_images::Jpeg(noisy, 64, 64, 3);
     Bytes badCrc = png;
     badCrc[29] ^= 0xff;  // inside the header chunk's CRC
     struct Case {
@@ -132,8 +85,8 @@ TEST(ImageTest, BrokenPicturesAreRefusedCleanly) {
         {"jpeg marker only", head(jpeg, 3)},
         {"jpeg cut in its header", head(jpeg, 100)},
         {"jpeg cut in its data", head(jpeg, jpeg.size() / 2)},
-        {"png wider than allowed", encodePng(solid(engine::Image::kMaxSide + 1, 1, {9}), engine::Image::kMaxSide + 1, 1, PNG_FORMAT_GRAY)},
-        {"jpeg taller than allowed", encodeJpeg(solid(1, engine::Image::kMaxSide + 8, {9}), 1, engine::Image::kMaxSide + 8, 1)},
+        {"png wider than allowed", test_images::Png(solid(engine::Image::kMaxSide + 1, 1, {9}), engine::Image::kMaxSide + 1, 1, PNG_FORMAT_GRAY)},
+        {"jpeg taller than allowed", test_images::Jpeg(solid(1, engine::Image::kMaxSide + 8, {9}), 1, engine::Image::kMaxSide + 8, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,7 +101,7 @@ TEST(ImageTest, BrokenPicturesAreRefusedCleanly) {
 TEST(ImageTest, TextureCarriesThePixels) {
     engine::TestKit kit;  // the texture is autoreleased: the frame's pool drain frees it
     const Bytes rgba = solid(4, 2, {5, 6, 7, 8});
-    const Bytes png = encodePng(rgba, 4, 2, PNG_FORMAT_RGBA);
+    const Bytes png = test_images::Png(rgba, 4, 2, PNG_FORMAT_RGBA);
     engine::Image image;
     ASSERT_TRUE(image.initWithImageData(png.data(), png.size()));
     engine::Texture* texture = image.createTexture();

@@ -1,0 +1,180 @@
+// Mini-game 0 on its frame: orders by fever stage and the ingredients they
+// light up, misses and their lock, the automatic preparation of a marked cup,
+// a game started in bonus time with its three sources, and the end; scripted
+// draws on the fake clock.
+#include "Scene_Game_00.h"
+
+#include <set>
+#include <vector>
+
+#include "engine/Sprite.h"
+#include "game_02_03_fixture.h"
+
+namespace {
+
+using games_test::Game_Fixture;
+
+class Game00Test : public Game_Fixture {
+protected:
+    // Points per hit and the marker range of game 0's row, then init's draws.
+    Scene_Game_00* Start_With(int points, int autoRange, const std::vector<long>& draws) {
+        g_Info.m_pMG_PARAM[0].m_Value[0] = points;
+        g_Info.m_pMG_PARAM[0].m_Value[4] = autoRange;
+        QV_Random_Script(draws);
+        g_Info.Set_Last_Game_ID(0);
+        m_pGame = Scene_Game_00::create();
+        EXPECT_NE(m_pGame, nullptr);
+        if (!m_pGame) return nullptr;
+        m_Kit.runInScene(m_pGame);
+        m_pUI = m_pGame->m_pGame_UI;
+        Through_Opening();
+        return m_pGame;
+    }
+    const int* Order() const { return m_pGame->m_Customer[m_pGame->m_Customer_Now].m_Steps; }
+    void Tap_Ingredient(int i) { m_Kit.tapAtGL(m_pGame->m_pSource[i]->getPosition()); }
+    std::set<int> Lit() const {
+        std::set<int> lit;
+        for (int i = 0; i < Scene_Game_00::INGREDIENTS; ++i)
+            if (m_pGame->m_pSource_Select[i]->isVisible()) lit.insert(i);
+        return lit;
+    }
+    // Serves the waiting order by tapping its steps; the next customer is in after it.
+    void Serve() {
+        const std::vector<int> steps(Order(), Order() + 4);
+        for (int s : steps)
+            if (s >= 0) Tap_Ingredient(s);
+        m_Kit.seconds(0.3f);
+    }
+    int Misses() const { return Played("SOUND_miss.wav"); }
+
+    Scene_Game_00* m_pGame = nullptr;
+};
+
+TEST_F(Game00Test, EachStageOrdersItsRecipesAndLightsOnlyTheirIngredients) {
+    // Stage 0, recipe draw 8: cup 2, drink 5.
+    ASSERT_NE(Start_With(10, 0, {0, 8}), nullptr);
+    struct Case {
+        int stage;
+        long draw;
+        std::vector<int> steps;
+        std::set<int> drinks;
+    } cases[] = {
+        {0, 8, {2, 5, -1, -1}, {3, 4, 5}},
+        {1, 17, {2, 8, -1, -1}, {3, 4, 5, 6, 7, 8}},
+        {1, 9, {0, 6, -1, -1}, {3, 4, 5, 6, 7, 8}},
+        {2, 0, {0, 3, 9, -1}, {3, 4, 5, 6, 7, 8}},
+        {2, 47, {2, 8, 11, -1}, {3, 4, 5, 6, 7, 8}},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " draw " << c.draw);
+        if (!first) {
+            m_pUI->m_Fever_Stage = c.stage;
+            m_pUI->m_Fever_Count = 0;
+            QV_Random_Script({0, c.draw});
+            Serve();
+        }
+        first = false;
+        ASSERT_EQ(std::vector<int>(Order(), Order() + 4), c.steps);
+        EXPECT_EQ(Lit(), (std::set<int>{0, 1, 2}));
+        const int score = m_pUI->Get_Score();
+        Tap_Ingredient(c.steps[0]);
+        EXPECT_GT(m_pUI->Get_Score(), score);
+        EXPECT_EQ(Lit(), c.drinks);
+        if (c.steps[2] >= 0) {
+            Tap_Ingredient(c.steps[1]);
+            EXPECT_EQ(Lit(), (std::set<int>{9, 10, 11}));
+        }
+        // Served by the last tap below, so put the cup back by hand first.
+        m_pGame->m_Cook_Recipe_Index = 0;
+        m_pGame->m_Cook_Step[0] = m_pGame->m_Cook_Step[1] = -1;
+    }
+}
+
+TEST_F(Game00Test, AWrongIngredientIsAMissThatLocksTapsForItsShake) {
+    // Recipe 4: cup 1, drink 4.
+    ASSERT_NE(Start_With(10, 0, {0, 4}), nullptr);
+    Tap_Ingredient(1);
+    ASSERT_EQ(m_pGame->m_Cook_Recipe_Index, 1);
+    struct Case {
+        const char* name;
+        int tapped;
+    } cases[] = {{"lit drink of the wrong flavour", 3}, {"a cup at the drink step", 0}, {"a topping", 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int misses = Misses(), score = m_pUI->Get_Score();
+        Tap_Ingredient(c.tapped);
+        EXPECT_EQ(Misses(), misses + 1);
+        EXPECT_EQ(m_pGame->m_bMiss_Lock, 1);
+        EXPECT_EQ(m_pGame->m_Cook_Recipe_Index, 1);
+        m_Kit.seconds(0.4f);
+        Tap_Ingredient(4);  // the right one, still locked
+        EXPECT_EQ(m_pUI->Get_Score(), score);
+        m_Kit.seconds(0.1f);
+        EXPECT_EQ(m_pGame->m_bMiss_Lock, 0);
+    }
+    const int score = m_pUI->Get_Score();
+    Tap_Ingredient(4);
+    EXPECT_GT(m_pUI->Get_Score(), score);
+    EXPECT_EQ(m_pGame->m_bCustomer_Ready, 0);
+}
+
+TEST_F(Game00Test, MarkedCupPreparesTheWholeOrderScoringEachStepWithCombo) {
+    // Marker range 10: init's draw 1 marks the first order (recipe 0: cup 0,
+    // drink 3); the next interval draw is 4 (seven customers).
+    ASSERT_NE(Start_With(10, 10, {1, 0, 0, 4}), nullptr);
+    ASSERT_TRUE(m_pGame->m_pSource_Item[0]->isVisible());
+    EXPECT_EQ(m_pGame->m_Cook_Auto_Rand, 7);
+    const int requests = Trend_Requests();
+    Tap_Ingredient(0);
+    EXPECT_EQ(m_pGame->m_bCook_Auto, 1);
+    EXPECT_EQ(m_pUI->Get_Score(), 0);
+    Tap_Ingredient(3);  // ignored while it runs
+    EXPECT_EQ(m_pUI->Get_Score(), 0);
+    m_Kit.seconds(0.12f);
+    // Two ticks: 10, then 10 + combo 1 x 0.1 x 10.
+    EXPECT_EQ(m_pUI->Get_Score(), 21);
+    EXPECT_EQ(m_pUI->m_Combo, 2);
+    EXPECT_EQ(m_pGame->m_bCook_Auto, 0);
+    EXPECT_FALSE(m_pGame->m_pSource_Item[0]->isVisible());
+    EXPECT_EQ(Trend_Requests() - requests, 1);
+}
+
+TEST_F(Game00Test, GameStartedInBonusTimeBringsASecondCustomerServedBySlidingAcrossTheSources) {
+    g_Info.Set_Game_Item(3, true);
+    g_Info.Set_Item_Kind(4, -1);
+    // First customer: recipe 2; the one at GO: 18 + 27 = recipe 45, cup 1, drink 6, topping 10.
+    ASSERT_NE(Start_With(10, 0, {0, 2, 3, 27}), nullptr);
+    m_Kit.seconds(0.2f);
+    ASSERT_EQ(m_pUI->m_Fever_Stage, 3);
+    EXPECT_EQ(m_pGame->m_Customer_Now, 1);
+    ASSERT_EQ(std::vector<int>(Order(), Order() + 4), (std::vector<int>{1, 6, 10, -1}));
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_TRUE(m_pGame->m_pBonus_Source[j]->isVisible());
+        const engine::Rect r = m_pGame->m_pBonus_Source[j]->getTextureRect();
+        EXPECT_EQ(static_cast<int>(r.origin.x / 120) + 4 * static_cast<int>(r.origin.y / 116), Order()[j]);
+    }
+    for (int i = 0; i < Scene_Game_00::INGREDIENTS; ++i) EXPECT_FALSE(m_pGame->m_pSource[i]->isVisible());
+
+    const float target = m_pUI->m_fBonus_Select;
+    // A tap on a source out of turn does nothing.
+    m_Kit.tapAtGL(m_pGame->m_pBonus_Source[2]->getPosition());
+    EXPECT_EQ(m_pUI->Get_Score(), 0);
+    const engine::Point a = m_pGame->m_pBonus_Source[0]->getPosition();
+    const engine::Point c = m_pGame->m_pBonus_Source[2]->getPosition();
+    m_Kit.drag(engine::Point(a.x, 800.f - a.y), engine::Point(c.x, 800.f - c.y), 8);
+    EXPECT_EQ(m_pGame->m_bCustomer_Ready, 0);  // served
+    EXPECT_EQ(m_pUI->m_Combo, 3);
+    EXPECT_EQ(m_pUI->m_fBonus_Select, target - 1.f);
+}
+
+TEST_F(Game00Test, ClockRunOutEndsTheGameOnTheTipScreen) {
+    ASSERT_NE(Start_With(10, 0, {0, 0}), nullptr);
+    g_Info.Set_Last_Game_ID(5);
+    Run_Out_Clock();
+    EXPECT_TRUE(Tip_Is_Running());
+    EXPECT_EQ(g_Info.Get_Last_Game_ID(), 0);
+    m_pUI = nullptr;
+}
+
+}  // namespace

@@ -22,6 +22,7 @@
 namespace engine {
 class ColorLayer;
 class Label;
+class MenuItem;
 class Sprite;
 }  // namespace engine
 class Menu_Ex;
@@ -60,7 +61,7 @@ public:
     engine::Label* Name_Label() const { return m_pName; }
     engine::Label* Score_Label() const { return m_pScore; }
     engine::Label* School_Label() const { return m_pSchool; }
-    engine::Node* School_Button() const { return m_pSchool_Button; }
+    engine::MenuItem* School_Button() const { return m_pSchool_Button; }
     GAME_INFO_CHAR& Card(int i) { return m_Info_Card[i]; }
 
     Select_Player_Info();
@@ -82,5 +83,5 @@ private:
     engine::Label* m_pSchool = nullptr;
     engine::Sprite* m_pHead = nullptr;
     Menu_Ex* m_pMenu = nullptr;
-    engine::Node* m_pSchool_Button = nullptr;
+    engine::MenuItem* m_pSchool_Button = nullptr;
 };

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Info.h"
+#include "Net_Info_Rank.h"
+#include "Scene_Base.h"
+#include "Scene_MG_Score.h"
+#include "Scene_Student_Rank.h"
+#include "Select_Player_Info.h"
+#include "Util_Head.h"
+#include "Util_Nickname.h"
+#include "engine/Clock.h"
+#include "engine/ColorLayer.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/MenuItem.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/TestKit.h"
+#include "ui/Card_Table_Fixture.h"
+
+namespace {
+
+constexpr float W = 480.f, H = 800.f;
+constexpr int ME = 42;
+
+// The selection screen as far as the panel sees it.
+class Host : public Scene_Base {
+public:
+    static Host* create() { return engine::createObject<Host>(); }
+    void Self_Clean() override { ++m_Cleans; }
+    int m_Cleans = 0;
+};
+
+Net_Info_Rank* Entry(int playIndex, int lv, const char* nick, const char* pic, int score, unsigned short school) {
+    auto* e = new Net_Info_Rank;
+    e->m_Play_Index = playIndex;
+    e->m_Lv = lv;
+    std::snprintf(e->m_Nickname, sizeof e->m_Nickname, "%s", nick);
+    std::snprintf(e->m_Pic, sizeof e->m_Pic, "%s", pic);
+    e->m_Score = score;
+    e->m_wSchool_ID = school;
+    return e;
+}
+
+template <class T>
+T* Child_Of(engine::Node* parent) {
+    for (engine::Node* n : parent->getChildren())
+        if (auto* t = dynamic_cast<T*>(n)) return t;
+    return nullptr;
+}
+
+class Select_Info : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Kept_Own = g_Info.m_pOWN_CHAR_INFO;
+        m_Kept_Count = g_Info.m_CHAR_Count;
+        m_Kept_Slots = g_Info.m_CHAR_Slot_Max;
+        m_Kept_School = g_Info.m_pSchool_A;
+        m_Kept_School_Count = g_Info.m_wSchool_A_Count;
+        std::memcpy(m_Kept_Equip, g_Info.m_Equip_CHAR, sizeof m_Kept_Equip);
+
+        m_Own[0] = {501, 0, 3};
+        m_Own[1] = {502, 1, 0};
+        m_Own[2] = {503, 2, 7};
+        g_Info.m_pOWN_CHAR_INFO = m_Own;
+        g_Info.m_CHAR_Count = 3;
+        g_Info.m_CHAR_Slot_Max = 3;
+        // Slot 1 empty, slot 2 names a card that is not owned.
+        g_Info.m_Equip_CHAR[0] = 501;
+        g_Info.m_Equip_CHAR[1] = -1;
+        g_Info.m_Equip_CHAR[2] = 999;
+        m_School = School_Info{};
+        std::strcpy(m_School.m_Name, "North High");
+        g_Info.m_pSchool_A = &m_School;
+        g_Info.m_wSchool_A_Count = 1;
+        g_Info.m_Play_Index = ME;
+        g_Info.m_wSchool = 10000;
+        std::strcpy(g_Info.m_Nickname, "momo");
+        std::strcpy(g_Info.m_Head_Pic, "3");
+        g_Info.m_bSwitch[14] = 1;
+        g_Info.m_Friend_List.Reset();
+        g_Info.m_Friend_List.Add(Entry(7, 30, "other", "5", 1, 0));
+        g_Info.m_Friend_List.Add(Entry(ME, 12, "momo", "3", 777, 10000));
+        g_Info.m_My_Friend_Index = 1;
+
+        m_pHost = Host::create();
+        m_Kit.runInScene(m_pHost);
+    }
+    void TearDown() override {
+        g_Info.m_Friend_List.Reset();
+        g_Info.m_pOWN_CHAR_INFO = m_Kept_Own;
+        g_Info.m_CHAR_Count = m_Kept_Count;
+        g_Info.m_CHAR_Slot_Max = m_Kept_Slots;
+        g_Info.m_pSchool_A = m_Kept_School;
+        g_Info.m_wSchool_A_Count = m_Kept_School_Count;
+        std::memcpy(g_Info.m_Equip_CHAR, m_Kept_Equip, sizeof m_Kept_Equip);
+    }
+    Select_Player_Info* Make() {
+        Select_Player_Info* p = Select_Player_Info::create(m_pHost, [this](bool on) { m_Input.push_back(on); });
+        m_pHost->addChild(p, 100);
+        return p;
+    }
+    Select_Player_Info* Open() {
+        Select_Player_Info* p = Make();
+        p->Open();
+        m_Kit.seconds(0.25f);
+        return p;
+    }
+    static engine::Point At(float x, float y) { return engine::Point(x * W, y * H); }
+
+    engine::ScopedFakeClock m_Clock;
+    engine::TestKit m_Kit;
+    Card_Table_Fixture m_Cards{{{0, {10, 0, 0, 0, 0, 0}}, {1, {0, 5, 0, 0, 0, 0}}, {2, {0, 0, 5, 0, 0, 0}}}};
+    Host* m_pHost = nullptr;
+    std::vector<bool> m_Input;
+    OWN_CHAR_INFO m_Own[3];
+    School_Info m_School;
+    OWN_CHAR_INFO* m_Kept_Own = nullptr;
+    int m_Kept_Count = 0, m_Kept_Slots = 0;
+    School_Info* m_Kept_School = nullptr;
+    unsigned short m_Kept_School_Count = 0;
+    int m_Kept_Equip[3] = {};
+};
+
+TEST_F(Select_Info, BuiltHiddenFromTheOwnEntry) {
+    Select_Player_Info* p = Make();
+    EXPECT_FALSE(p->Is_Open());
+    EXPECT_FALSE(p->Panel()->isVisible());
+    EXPECT_STREQ(p->Name_Label()->getString(), "Lv.12\nmomo");
+    EXPECT_STREQ(p->Score_Label()->getString(), "777");
+    EXPECT_STREQ(p->School_Label()->getString(), "North High");
+    EXPECT_TRUE(p->School_Button()->isVisible());
+    EXPECT_NE(p->Head(), nullptr);
+    EXPECT_TRUE(p->Card(0).Has_Card());
+    EXPECT_FALSE(p->Card(1).Has_Card());  // equipped -1
+    EXPECT_FALSE(p->Card(2).Has_Card());  // not among the owned cards
+    EXPECT_TRUE(m_Input.empty());
+}
+
+TEST_F(Select_Info, WithoutOwnEntryKeepsFirstTextsAndTheSwitchDecidesTheSchoolButton) {
+    for (int sw : {0, 1}) {
+        SCOPED_TRACE(sw);
+        g_Info.m_Friend_List.Reset();
+        g_Info.m_Friend_List.Add(Entry(7, 30, "other", "5", 1, 10000));
+        g_Info.m_bSwitch[14] = static_cast<unsigned char>(sw);
+        Select_Player_Info* p = Make();
+        EXPECT_STREQ(p->Name_Label()->getString(), "Lv.1 플레이어");
+        EXPECT_STREQ(p->Score_Label()->getString(), "12345");
+        EXPECT_STREQ(p->School_Label()->getString(), "");
+        EXPECT_EQ(p->School_Button()->isVisible(), sw == 1);
+        EXPECT_EQ(p->Head(), nullptr);
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(p->Card(i).Has_Card()) << i;
+
+        p->Open();
+        m_Kit.seconds(0.25f);
+        EXPECT_TRUE(p->Touch_Began(At(0.201f, 0.6665f)));  // where the head would be
+        EXPECT_EQ(Child_Of<Util_Head>(m_pHost), nullptr);
+        EXPECT_TRUE(p->Panel()->isVisible());
+        p->removeFromParent();
+    }
+}
+
+TEST_F(Select_Info, UnknownSchoolHidesTheButton) {
+    g_Info.m_Friend_List.Find_INFO(ME)->m_wSchool_ID = 10001;  // past the table
+    Select_Player_Info* p = Make();
+    EXPECT_FALSE(p->School_Button()->isVisible());
+    EXPECT_STREQ(p->School_Label()->getString(), "");
+}
+
+TEST_F(Select_Info, SchoolFoundWithTheSwitchOffShowsTheButtonStillDisabled) {
+    g_Info.m_bSwitch[14] = 0;
+    Select_Player_Info* p = Make();
+    EXPECT_TRUE(p->School_Button()->isVisible());
+    EXPECT_FALSE(p->School_Button()->isEnabled());
+}
+
+TEST_F(Select_Info, OpensAndClosesWithTheScreensInput) {
+    Select_Player_Info* p = Open();
+    EXPECT_TRUE(p->Is_Open());
+    EXPECT_TRUE(p->Dimmer()->isVisible());
+    EXPECT_FLOAT_EQ(p->Panel()->getScale(), 1.f);
+    EXPECT_EQ(m_Input, std::vector<bool>{false});
+    // Closed touches fall through to the screen.
+    p->Callback_My_Info_Layer_Close(nullptr);
+    m_Kit.seconds(0.1f);
+    EXPECT_TRUE(p->Is_Open());
+    m_Kit.seconds(0.2f);
+    EXPECT_FALSE(p->Is_Open());
+    EXPECT_FALSE(p->Panel()->isVisible());
+    EXPECT_EQ(m_Input, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(p->Touch_Began(At(0.5f, 0.5f)));
+}
+
+TEST_F(Select_Info, HeadTouchOpensTheHeadPopupAndACancelKeepsTheHead) {
+    Select_Player_Info* p = Open();
+    engine::Sprite* head = p->Head();
+    ASSERT_NE(head, nullptr);
+    EXPECT_TRUE(p->Touch_Began(head->getPosition()));
+    Util_Head* popup = Child_Of<Util_Head>(m_pHost);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->m_pDelegate, p);
+    EXPECT_EQ(Child_Of<Util_Nickname>(m_pHost), nullptr);
+    EXPECT_FALSE(p->Panel()->isVisible());
+    EXPECT_TRUE(p->Dimmer()->isVisible());
+    // While the popup is up the panel takes no touch of its own.
+    EXPECT_TRUE(p->Touch_Began(At(0.5f, 0.66f)));
+    EXPECT_EQ(Child_Of<Util_Nickname>(m_pHost), nullptr);
+
+    p->delegateHead(false, "9");
+    EXPECT_TRUE(p->Panel()->isVisible());
+    EXPECT_EQ(p->Head(), head);
+    EXPECT_EQ(m_Input, std::vector<bool>{false});
+}
+
+TEST_F(Select_Info, NameAreaOpensTheNicknamePopupAndOnlyOkRenames) {
+    Select_Player_Info* p = Open();
+    // Anywhere in the band beside the head counts, not only on the label.
+    EXPECT_TRUE(p->Touch_Began(At(0.8f, 0.64f)));
+    Util_Nickname* popup = Child_Of<Util_Nickname>(m_pHost);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->m_pDelegate, p);
+    EXPECT_FALSE(p->Panel()->isVisible());
+
+    std::strcpy(g_Info.m_Friend_List.Find_INFO(ME)->m_Nickname, "newname");
+    p->delegateNickname(false);
+    EXPECT_TRUE(p->Panel()->isVisible());
+    EXPECT_STREQ(p->Name_Label()->getString(), "Lv.12\nmomo");
+    p->delegateNickname(true);
+    EXPECT_STREQ(p->Name_Label()->getString(), "Lv.12\nnewname");
+}
+
+TEST_F(Select_Info, CardTurnsOverWhenTouched) {
+    Select_Player_Info* p = Open();
+    ASSERT_TRUE(p->Card(0).Has_Card());
+    const bool before = p->Card(0).m_bEvert;
+    EXPECT_TRUE(p->Touch_Began(At(0.248f, 0.427f)));
+    EXPECT_NE(p->Card(0).m_bEvert, before);
+    // A touch on an empty slot turns nothing.
+    EXPECT_TRUE(p->Touch_Began(At(0.575f, 0.473f)));
+    EXPECT_NE(p->Card(0).m_bEvert, before);
+}
+
+TEST_F(Select_Info, LeavingSetsWhatTheNextScreenReads) {
+    struct Case {
+        const char* name;
+        void (Select_Player_Info::*button)(engine::Ref*);
+    } cases[] = {{"school", &Select_Player_Info::Callback_My_Info_Layer_School},
+                 {"score", &Select_Player_Info::Callback_My_Info_Layer_Score}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_wScene_Student_Rank_School_ID = 0;
+        g_MG_Score_Player_Index = 0;
+        g_MG_Score_Back_Scene = 0;
+        m_pHost = Host::create();
+        m_Kit.runInScene(m_pHost);
+        engine::Scene* before = engine::Director::instance().getRunningScene();
+        Select_Player_Info* p = Open();
+        (p->*c.button)(nullptr);
+        m_Kit.frame();
+        EXPECT_EQ(m_pHost->m_Cleans, 1);
+        EXPECT_NE(engine::Director::instance().getRunningScene(), before);
+        if (std::string(c.name) == "school") {
+            EXPECT_EQ(g_wScene_Student_Rank_School_ID, 10000);
+        } else {
+            EXPECT_EQ(g_MG_Score_Player_Index, ME);
+            EXPECT_EQ(g_MG_Score_Back_Scene, 400);
+        }
+    }
+}
+
+}  // namespace

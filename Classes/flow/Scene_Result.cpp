@@ -1,15 +1,707 @@
 #include "Scene_Result.h"
 
-#include "Scene_Placeholder.h"
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+#include "GAME_INFO_TEXT.h"
+#include "GL_Handover.h"
+#include "Info.h"
+#include "LabelAtlas_Ex.h"
+#include "Menu_Ex.h"
+#include "NET_INFO_MGR.h"
+#include "Net_Info_Rank.h"
+#include "Net_Request.h"
+#include "Net_Thread.h"
+#include "Scene_Game_UI.h"
+#include "Scene_Select.h"
+#include "Util_Alarm_Box.h"
+#include "Util_Alarm_Loading.h"
+#include "engine/BlendFunc.h"
+#include "engine/CallFunc.h"
+#include "engine/ColorLayer.h"
+#include "engine/DelayTime.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/MenuItem.h"
+#include "engine/MessageBox.h"
+#include "engine/MoveBy.h"
 #include "engine/Ref.h"
+#include "engine/RepeatForever.h"
+#include "engine/RotateBy.h"
+#include "engine/ScaleTo.h"
+#include "engine/Scene.h"
+#include "engine/Sequence.h"
+#include "engine/SoundEngine.h"
+#include "engine/Sprite.h"
+#include "engine/TintTo.h"
 
 int g_CHK_Game_Result = 0;
-int g_CHK_CHN_Share_Result = 0;
+std::atomic<int> g_CHK_CHN_Share_Result{0};
+
+namespace {
+
+const char* const kTag = "QV";
+constexpr int kShared_Z = 99999;
+constexpr const char* kTitle_Picture = "UI_Result_Title(361x55).png";
+constexpr float kTitle_W = 361.f, kTitle_H = 55.f;
+enum { TITLE_PLAIN = 0, TITLE_BEST = 55, TITLE_LEVEL_UP = 110, TITLE_RANK_UP = 165 };
+constexpr int kSCENE_LOBBY = 2, kSCENE_CARD_SHOP = 8;
+constexpr int kNEXT_SHOP = 1, kNEXT_SELECT = 3;
+
+void Attach_Shared(engine::Node* layer, engine::Node* screen) {
+    if (!layer) return;
+    if (layer->getParent()) layer->removeFromParentAndCleanup(false);
+    screen->addChild(layer, kShared_Z);
+}
+
+void Detach_Shared(engine::Node* layer, engine::Node* screen) {
+    if (layer && layer->getParent() == screen) layer->removeFromParentAndCleanup(false);
+}
+
+void Spinner(bool on) {
+    if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(on);
+}
+
+void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound); }
+
+std::string Comma(int v) {
+    char buf[32];
+    std::snprintf(buf, sizeof(buf), "%d", v);
+    MAKE_NUMBER_COMMA(buf);
+    return buf;
+}
+
+engine::Sprite* Cell(const char* picture, float x, float y, float w, float h) {
+    return engine::Sprite::create(picture, engine::Rect(x, y, w, h));
+}
+
+engine::MenuItem* Button(const char* picture, float cellY, float w, float h, const engine::MenuItem::Callback& cb) {
+    return engine::MenuItem::create(Cell(picture, 0, cellY, w, h), Cell(picture, 0, cellY, w, h), cb);
+}
+
+// Own entry of the friend list (the list holds the player among the friends).
+int Own_Index() {
+    int i = 0;
+    for (Net_Info_Rank* row = g_Info.m_Friend_List.Get_First(); row && i < g_Info.m_Friend_List.m_Count;
+         row = row->m_pNext, ++i) {
+        if (row->m_Play_Index == g_Info.m_Play_Index) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void Result_CHN_Share_Result(int code) {
+    QV_LOGD(kTag, "JX : Java_com_orbelco_brqs_dorvelta_Quorvan_CHN_ShareResult !!");
+    g_CHK_CHN_Share_Result.store(code, std::memory_order_release);
+}
+
+Scene_Result::Scene_Result() : m_Net(this) {}
+
+Scene_Result::~Scene_Result() = default;
 
 Scene_Result* Scene_Result::create() { return engine::createObject<Scene_Result>(); }
 
+// ===========================================================================
+// init
+// ===========================================================================
+
 bool Scene_Result::init() {
     if (!Scene_Base::init()) return false;
-    Add_Placeholder_Label(this, "Scene_Result: result");
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    m_fScale_X = win.width / 480.f;
+    m_fScale_Y = win.height / 800.f;
+
+    Compute_Score();
+    Compute_Exp_And_Money();
+    m_bNew_Best = g_Info.Set_Score(g_Info.Get_Last_Game_ID(), m_Total_Score, false) == 1;
+    Compute_Rank_Up();
+
+    Build_Score_Block();
+    Build_Title_And_Menu();
+
+    m_pDim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200));
+    m_pDim->setVisible(false);
+    addChild(m_pDim, 10);
+    if (m_bCHK_LV_UP) Build_Level_Up_Popup(true);
+    if (m_bCHK_RANK_UP) Build_Rank_Up_Popup();
+
+    if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Base(this);
+    if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->Set_Base(this);
+    Attach_Shared(gp_Util_Alarm_Loading, this);
+    Attach_Shared(gp_Util_Alarm_Box, this);
+    schedule(&Scene_Result::updateTime_Process);
+    engine::SoundEngine::instance().playBackgroundMusic("MUSIC_MG.mp3", true);
     return true;
+}
+
+void Scene_Result::Compute_Score() {
+    const int s = g_Info.Get_Last_Game_Score();
+    m_Total_Score = s;
+    m_Total_Score += static_cast<int>(static_cast<float>(s) * g_Info.Get_Lv_Bonus_Rate());
+    const int p = g_Info.m_Fv_Bonus;
+    if (g_Info.m_fFv_Bonus_Time > 0.f && p >= 1 && p <= 10) {
+        m_Total_Score += static_cast<int>(static_cast<float>(p * s) * 0.01f);
+    }
+    g_Info.Set_Last_Game_Total_Score(m_Total_Score);
+}
+
+void Scene_Result::Compute_Exp_And_Money() {
+    const float total = static_cast<float>(m_Total_Score);
+    int e = static_cast<int>(total * g_Info.m_fExp_Rate);
+    if (g_bItem_Exp_Bonus) {
+        QV_LOGD(kTag, "Scene_Result::init: g_bItem_Exp_Bonus = %d", g_bItem_Exp_Bonus ? 1 : 0);
+        e *= 5;
+    }
+    if (g_Info.m_Event_Type == 1 || g_Info.m_Event_Type == 3) e *= 2;
+    m_Exp_Gained = e;
+    if (g_Info.Add_Exp(e) == 1) m_bCHK_LV_UP = true;
+
+    int m = static_cast<int>(total * g_Info.m_fMoney_Rate);
+    if (g_bItem_Money_Bonus) m *= 10;
+    if (g_Info.m_Event_Type == 2 || g_Info.m_Event_Type == 3) m *= 2;
+    Set_Total_Money(m);
+    g_Info.Set_Money(g_Info.Get_Money() + m);
+}
+
+void Scene_Result::Compute_Rank_Up() {
+    const int k = Own_Index();
+    m_Old_Rank_Index = k;
+    m_New_Rank_Index = -1;
+    const int ranking = g_Info.Get_Total_Score();
+    const int count = g_Info.m_Friend_List.m_Count;
+    for (int i = k - 1; i >= 0 && i < count; --i) {
+        const Net_Info_Rank* row = g_Info.m_Friend_List.Get_INFO(i);
+        if (row && row->m_Score < ranking) {
+            QV_LOGD(kTag, "Scene_Result::init: rank_Index = %d, score %d < %d", i, row->m_Score, ranking);
+            m_bCHK_RANK_UP = true;
+            break;
+        }
+    }
+    if (!m_bCHK_RANK_UP) return;
+    for (int j = 0; j < count; ++j) {
+        const Net_Info_Rank* row = g_Info.m_Friend_List.Get_INFO(j);
+        if (row && row->m_Score < ranking) {
+            m_New_Rank_Index = j;
+            break;
+        }
+    }
+    m_Places_Gained = k - m_New_Rank_Index;
+}
+
+void Scene_Result::Build_Score_Block() {
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    const int s = g_Info.Get_Last_Game_Score();
+    auto line = [&](const std::string& text, float y) {
+        engine::Label* l = engine::Label::create(text.c_str(), "Arial", 20.f * m_fScale_Y);
+        l->setPosition(0.6f * win.width, y * win.height);
+        addChild(l, 2);
+        return l;
+    };
+    line(Comma(s), 0.70f);
+    char rate[32];
+    std::snprintf(rate, sizeof(rate), "(+%.0f%%)", g_Info.Get_Lv_Bonus_Rate() * 100.f);
+    line(Comma(m_Total_Score - s) + " " + rate, 0.66f);
+    if (g_Info.m_fFv_Bonus_Time > 0.f) {
+        engine::Sprite* bg = engine::Sprite::create("UI_Result_Bonus_Bg(340x44).png");
+        bg->setPosition(0.5f * win.width, 0.62f * win.height);
+        addChild(bg, 1);
+        char fv[32];
+        std::snprintf(fv, sizeof(fv), "(+%d%%)", g_Info.m_Fv_Bonus);
+        line(Comma(static_cast<int>(static_cast<float>(s) * static_cast<float>(g_Info.m_Fv_Bonus) * 0.01f)) + " " + fv,
+             0.62f);
+    }
+    m_pTotal_Label = LabelAtlas_Ex::create("0", "No_Common_Middle(17x26).png", 17, 26, 33);
+    m_pTotal_Label->setPosition(0.6f * win.width, 0.57f * win.height);
+    addChild(m_pTotal_Label, 2);
+    m_pTotal_Label->Init_Ex();
+    m_pTotal_Label->setNumber(0, m_Total_Score);
+    Play("SOUND_scorecount.wav");
+
+    const bool x2Exp = g_Info.m_Event_Type == 1 || g_Info.m_Event_Type == 3;
+    const bool x2Money = g_Info.m_Event_Type == 2 || g_Info.m_Event_Type == 3;
+    m_pExp_Label = line(Comma(x2Exp ? m_Exp_Gained / 2 : m_Exp_Gained), 0.446f);
+    m_pMoney_Label = line(Comma(x2Money ? m_Total_Money / 2 : m_Total_Money), 0.51f);
+    auto mark = [&](bool on, const char* pic, const engine::Rect* rect, float x, float y) {
+        if (!on) return;
+        engine::Sprite* sp = rect ? engine::Sprite::create(pic, *rect) : engine::Sprite::create(pic);
+        sp->setPosition(x * win.width, y * win.height);
+        addChild(sp, 3);
+    };
+    const engine::Rect expItem(150, 75, 75, 75), moneyItem(75, 75, 75, 75);
+    mark(x2Exp, "No_x2.png", nullptr, 0.95f, 0.446f);
+    mark(x2Money, "No_x2.png", nullptr, 0.95f, 0.51f);
+    mark(g_bItem_Exp_Bonus, "UI_Itemselect_Item(75x75).png", &expItem, 0.3f, 0.446f);
+    mark(g_bItem_Money_Bonus, "UI_Itemselect_Item(75x75).png", &moneyItem, 0.3f, 0.51f);
+
+    engine::Sprite* record = engine::Sprite::create("UI_Result_Record_Bg(122x70).png");
+    record->setPosition(0.8f * win.width, 0.78f * win.height);
+    addChild(record, 1);
+    line(Comma(g_Info.Get_Score(g_Info.Get_Last_Game_ID())), 0.78f);
+
+    if (g_Info.m_bSwitch[15] == 1) {
+        engine::Sprite* ev = engine::Sprite::create("Icon_Event(64x70).png");
+        ev->setPosition(0.15f * win.width, 0.38f * win.height);
+        addChild(ev, 2);
+        ev->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::MoveBy::create(0.2f, engine::Point(0, 10.f * m_fScale_Y)),
+             engine::MoveBy::create(0.3f, engine::Point(0, -10.f * m_fScale_Y))})));
+        char t[256];
+        g_TEXT.Format_Text(t, sizeof(t), 175, g_MG_Trend_Event_Point);
+        line(t, 0.38f);
+    }
+}
+
+void Scene_Result::Build_Title_And_Menu() {
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    engine::MenuItem* left = nullptr;
+    engine::MenuItem* right =
+        Button("Btn_Lott(252x66).png", 0, 252, 66, [this](engine::Ref* s) { Callback_GO_Rank(s); });
+    if (m_bNew_Best) {
+        m_pTitle = Cell(kTitle_Picture, 0, TITLE_BEST, kTitle_W, kTitle_H);
+        m_pTitle->setScale(1.5f * m_fScale_X);
+        m_pTitle->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.2f), engine::ScaleTo::create(0.2f, 0.95f * m_fScale_X),
+             engine::CallFunc::create(this, &Scene_Result::Callback_Title_Best_Score_End)}));
+        left = Button("Btn_Result(168x73).png", 0, 168, 73, [this](engine::Ref* s) { Callback_GO_Boast(s); });
+    } else {
+        m_pTitle = Cell(kTitle_Picture, 0, TITLE_PLAIN, kTitle_W, kTitle_H);
+        m_pTitle->setScale(m_fScale_X);
+        m_pTitle->runAction(engine::RepeatForever::create(
+            engine::Sequence::create({engine::ScaleTo::create(0.2f, 1.05f * m_fScale_X),
+                                      engine::ScaleTo::create(0.5f, 0.95f * m_fScale_X)})));
+        left = Button("Btn_Result(168x73).png", 146, 168, 73, [this](engine::Ref* s) { Callback_GO_Game(s); });
+        Play("SOUND_result_common.wav");
+    }
+    m_pTitle->setPosition(0.5f * win.width, 0.86f * win.height);
+    addChild(m_pTitle, m_bNew_Best ? 10 : 0);
+
+    m_pMenu = Menu_Ex::createWithItems({left, right});
+    m_pMenu->m_Scale_X = m_fScale_X;
+    m_pMenu->m_Scale_Y = m_fScale_Y;
+    left->setScale(m_fScale_X);
+    right->setScale(m_fScale_X);
+    left->setPosition(-0.22f * win.width, 0);
+    right->setPosition(0.2f * win.width, 0);
+    m_pMenu->setPosition(0.5f * win.width, 0.1f * win.height);
+    addChild(m_pMenu, 5);
+}
+
+engine::Layer* Scene_Result::Make_Popup(engine::Sprite** title, int titleCell) {
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    engine::Layer* pop = engine::Layer::create();
+    pop->setVisible(false);
+    addChild(pop, 20);
+    engine::Sprite* bg = engine::Sprite::create("Pop_common(460x333).png");
+    bg->setScale(m_fScale_X);
+    bg->setPosition(0.5f * win.width, 0.5f * win.height);
+    pop->addChild(bg, 1);
+    *title = Cell(kTitle_Picture, 0, static_cast<float>(titleCell), kTitle_W, kTitle_H);
+    (*title)->setPosition(0.5f * win.width, 0.68f * win.height);
+    (*title)->setScale(0.f);
+    pop->addChild(*title, 10);
+    return pop;
+}
+
+void Scene_Result::Build_Level_Up_Popup(bool fromInit) {
+    if (m_pPop_Lv_Up) return;
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    m_pPop_Lv_Up = Make_Popup(&m_pPop_Lv_Up_Title, TITLE_LEVEL_UP);
+    engine::Sprite* icon = engine::Sprite::create("UI_Result_Icon_Level(62x57).png");
+    icon->setPosition(0.35f * win.width, 0.57f * win.height);
+    m_pPop_Lv_Up->addChild(icon, 2);
+    char lv[16];
+    std::snprintf(lv, sizeof(lv), "%d", g_Info.Get_Lv());
+    engine::DigitLabel* digits = engine::DigitLabel::create(lv, "UI_Result_Score(29x47).png", 29, 47, 33);
+    digits->setPosition(0.5f * win.width, 0.57f * win.height);
+    m_pPop_Lv_Up->addChild(digits, 2);
+    char text[256];
+    g_TEXT.Format_Text(text, sizeof(text), 33, g_Info.Get_Lv_Bonus_Rate() * 100.f);
+    engine::Label* l = engine::Label::create(text, "Arial", 18.f * m_fScale_Y);
+    l->setPosition(0.5f * win.width, 0.5f * win.height);
+    m_pPop_Lv_Up->addChild(l, 2);
+    const engine::Rect icons[2] = {engine::Rect(0, 49, 52, 49), engine::Rect(52, 0, 52, 49)};
+    const char* amounts[2] = {"MAX", "10"};
+    for (int i = 0; i < 2; ++i) {
+        const float x = (i == 0 ? 0.32f : 0.68f) * win.width;
+        engine::Sprite* plate = engine::Sprite::create("UI_Result_Reward_Bg(162x45).png");
+        plate->setPosition(x, 0.43f * win.height);
+        m_pPop_Lv_Up->addChild(plate, 2);
+        engine::Sprite* ic = engine::Sprite::create("Icon_Middle(51x49).png", icons[i]);
+        ic->setPosition(x - 50.f * m_fScale_X, 0.43f * win.height);
+        m_pPop_Lv_Up->addChild(ic, 3);
+        engine::Label* a = engine::Label::create(amounts[i], "Arial", 18.f * m_fScale_Y);
+        a->setPosition(x + 20.f * m_fScale_X, 0.43f * win.height);
+        m_pPop_Lv_Up->addChild(a, 3);
+    }
+    engine::MenuItem* ok =
+        Button("Btn_Etc(113x51).png", 0, 113, 51, [this](engine::Ref* s) { Callback_GO_Rank_Lv_Up(s); });
+    ok->setScale(m_fScale_X);
+    Menu_Ex* menu = Menu_Ex::createWithItems({ok});
+    menu->m_Scale_X = m_fScale_X;
+    menu->m_Scale_Y = m_fScale_Y;
+    menu->setPosition((fromInit ? 0.8f : 0.5f) * win.width, 0.33f * win.height);
+    m_pPop_Lv_Up->addChild(menu, 4);
+    if (fromInit) {
+        engine::Sprite* plate = engine::Sprite::create("icon_Kettlowe(229x54).png");
+        plate->setPosition(0.35f * win.width, 0.33f * win.height);
+        m_pPop_Lv_Up->addChild(plate, 2);
+        const Net_Info_Rank* me = g_Info.m_Friend_List.Get_INFO(Own_Index());
+        engine::Label* nick = engine::Label::create(me ? me->m_Nickname : "", "Arial", 18.f * m_fScale_Y);
+        nick->setPosition(0.35f * win.width, 0.33f * win.height);
+        m_pPop_Lv_Up->addChild(nick, 3);
+    }
+}
+
+void Scene_Result::Build_Rank_Up_Popup() {
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    m_pPop_Rank_Up = Make_Popup(&m_pPop_Rank_Up_Title, TITLE_RANK_UP);
+    char text[256];
+    g_TEXT.Format_Text(text, sizeof(text), 34, m_Places_Gained);
+    engine::Label* l = engine::Label::create(text, "Arial", 18.f * m_fScale_Y);
+    l->setPosition(0.5f * win.width, 0.64f * win.height);
+    m_pPop_Rank_Up->addChild(l, 2);
+    auto row = [&](const Net_Info_Rank* entry, float cellY, int rank, int score, float y) {
+        engine::Node* holder = engine::Node::create();
+        m_pPop_Rank_Up->addChild(holder, 3);
+        engine::Sprite* bg = Cell("UI_Result_List_Rank(400x80).png", 0, cellY, 400, 80);
+        bg->setPosition(0.5f * win.width, y * win.height);
+        holder->addChild(bg, 0);
+        char buf[96];
+        std::snprintf(buf, sizeof(buf), "%d  %s", rank, entry ? entry->m_Nickname : "");
+        engine::Label* nick = engine::Label::create(buf, "Arial", 18.f * m_fScale_Y);
+        nick->setPosition(0.4f * win.width, y * win.height);
+        holder->addChild(nick, 1);
+        engine::Label* sc = engine::Label::create(Comma(score).c_str(), "Arial", 18.f * m_fScale_Y);
+        sc->setPosition(0.75f * win.width, y * win.height);
+        holder->addChild(sc, 1);
+        return holder;
+    };
+    const Net_Info_Rank* friendRow = g_Info.m_Friend_List.Get_INFO(m_New_Rank_Index);
+    const Net_Info_Rank* me = g_Info.m_Friend_List.Get_INFO(m_Old_Rank_Index);
+    m_pRow_Friend = row(friendRow, 80, m_Old_Rank_Index + 1, friendRow ? friendRow->m_Score : 0, 0.61f);
+    m_pRow_Me = row(me, 0, m_New_Rank_Index + 1, g_Info.Get_Total_Score(), 0.5f);
+    engine::MenuItem* ok =
+        Button("Btn_Etc(113x51).png", 0, 113, 51, [this](engine::Ref* s) { Callback_GO_Rank_Rank_Up(s); });
+    ok->setScale(m_fScale_X);
+    Menu_Ex* menu = Menu_Ex::createWithItems({ok});
+    menu->m_Scale_X = m_fScale_X;
+    menu->m_Scale_Y = m_fScale_Y;
+    menu->setPosition(0.8f * win.width, 0.33f * win.height);
+    m_pPop_Rank_Up->addChild(menu, 4);
+    engine::Sprite* plate = engine::Sprite::create("icon_Kettlowe(229x54).png");
+    plate->setPosition(0.35f * win.width, 0.33f * win.height);
+    m_pPop_Rank_Up->addChild(plate, 2);
+    engine::Label* nick = engine::Label::create(me ? me->m_Nickname : "", "Arial", 18.f * m_fScale_Y);
+    nick->setPosition(0.35f * win.width, 0.33f * win.height);
+    m_pPop_Rank_Up->addChild(nick, 3);
+}
+
+// ===========================================================================
+// per-frame update
+// ===========================================================================
+
+void Scene_Result::updateTime_Process(float) {
+    Show_Share_Result();
+    if (m_Net_Done.load(std::memory_order_acquire) > 0 && !m_bLeft) Leave_After_Requests();
+}
+
+void Scene_Result::Show_Share_Result() {
+    const int code = g_CHK_CHN_Share_Result.exchange(0, std::memory_order_acq_rel);
+    if (code == 0) return;
+    if (code == 1)
+        engine::MessageBox::show("ALARM", "NetworkErr");
+    else if (code == 2)
+        engine::MessageBox::show("打开浏览器失败", " ");
+    else
+        engine::MessageBox::show("ALARM", "ERROR!!");
+}
+
+void Scene_Result::Leave_After_Requests() {
+    {
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        g_Info.m_Friend_List.Short();
+        g_Info.m_My_Friend_Index = Own_Index();
+    }
+    QV_LOGD(kTag, "Scene_Result::updateTime_Process scene id = %d", m_Next_Scene_ID);
+    m_bLeft = true;
+    if (m_Next_Scene_ID == kNEXT_SHOP || m_bGo_Card_Shop) {
+        m_bGo_Card_Shop = false;
+        Self_Clean();
+        g_CHK_Game_Result = 1;
+        Info::Move_Scene(kSCENE_LOBBY, kSCENE_CARD_SHOP);
+    } else if (m_Next_Scene_ID == kNEXT_SELECT) {
+        Self_Clean();
+        engine::Scene* scene = engine::Scene::create();
+        if (Scene_Select* select = Scene_Select::create()) scene->addChild(select);
+        engine::Director::instance().replaceScene(scene);
+    } else {
+        m_bLeft = false;
+    }
+    m_Net_Done.store(0, std::memory_order_release);
+}
+
+// ===========================================================================
+// callbacks
+// ===========================================================================
+
+void Scene_Result::Self_Run(bool on) {
+    if (m_pMenu) m_pMenu->setEnabled(on);
+}
+
+void Scene_Result::Self_Clean() {
+    // What a running request would still show here is dropped from now on.
+    m_Net.Leave();
+    Detach_Shared(gp_Util_Alarm_Loading, this);
+    Detach_Shared(gp_Util_Alarm_Box, this);
+}
+
+void Scene_Result::Result_Alarm_Box(int packetType, int action) {
+    Spinner(false);
+    if (action == Util_Alarm_Box::ACTION_RETRY && packetType == PT_CS_GAME_RESULT) {
+        Start_Requests();
+    } else if (action == Util_Alarm_Box::ACTION_GIVE_UP) {
+        Util_Alarm_Box::Give_Up(this);
+    }
+}
+
+void Scene_Result::Open_Next_Popup_Or_Send(int nextScene) {
+    if (m_bCHK_LV_UP && m_pPop_Lv_Up && !m_pPop_Lv_Up->isVisible()) {
+        Show_Level_Up_Popup();
+    } else if (m_bCHK_RANK_UP) {
+        Show_Rank_Up_Popup();
+    } else {
+        m_Next_Scene_ID = nextScene;
+        Start_Requests();
+    }
+}
+
+void Scene_Result::Callback_GO_Game(engine::Ref*) { Open_Next_Popup_Or_Send(kNEXT_SELECT); }
+
+void Scene_Result::Callback_GO_Boast(engine::Ref* sender) {
+    QV_LOGD(kTag, "Scene_Result::Callback_GO_Boast");
+    Callback_GO_Game(sender);
+}
+
+void Scene_Result::Callback_GO_Rank(engine::Ref*) {
+    m_bGo_Card_Shop = true;
+    QV_LOGD(kTag, "Scene_Result::Callback_GO_Rank");
+    Open_Next_Popup_Or_Send(kNEXT_SHOP);
+    Play("SOUND_UI_Click.wav");
+}
+
+void Scene_Result::Callback_GO_Rank_Lv_Up(engine::Ref*) {
+    QV_LOGD(kTag, "Scene_Result::Callback_GO_Rank_Lv_Up: m_bCHK_RANK_UP = %d", m_bCHK_RANK_UP ? 1 : 0);
+    if (m_bCHK_RANK_UP) {
+        Show_Rank_Up_Popup();
+    } else {
+        m_Next_Scene_ID = kNEXT_SELECT;
+        Start_Requests();
+    }
+    Play("SOUND_UI_Click.wav");
+}
+
+void Scene_Result::Callback_GO_Rank_Rank_Up(engine::Ref*) {
+    QV_LOGD(kTag, "Scene_Result::Callback_GO_Rank_Rank_Up");
+    m_Next_Scene_ID = kNEXT_SELECT;
+    Start_Requests();
+    Play("SOUND_UI_Click.wav");
+}
+
+void Scene_Result::Show_Level_Up_Popup() {
+    if (m_pMenu) m_pMenu->setEnabled(false);
+    m_pDim->setVisible(true);
+    m_pPop_Lv_Up->setVisible(true);
+    m_pPop_Lv_Up->setScale(0.f);
+    m_pPop_Lv_Up->runAction(engine::ScaleTo::create(0.2f, 1.f));
+    g_Info.Set_Choco_Max();
+    m_pPop_Lv_Up_Title->setScale(0.f);
+    m_pPop_Lv_Up_Title->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.2f), engine::ScaleTo::create(0.2f, 1.2f * m_fScale_X),
+         engine::CallFunc::create(this, &Scene_Result::Callback_Title_Level_Up_End)}));
+}
+
+void Scene_Result::Show_Rank_Up_Popup() {
+    if (!m_pPop_Rank_Up || m_pPop_Rank_Up->isVisible()) return;
+    if (m_pMenu) m_pMenu->setEnabled(false);
+    if (m_pPop_Lv_Up) m_pPop_Lv_Up->setVisible(false);
+    m_pDim->setVisible(true);
+    m_pPop_Rank_Up->setVisible(true);
+    m_pPop_Rank_Up->setScale(0.f);
+    m_pPop_Rank_Up->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.2f, 1.f), engine::CallFunc::create(this, &Scene_Result::Callback_GO_Rank_UP_Ani_End)}));
+}
+
+void Scene_Result::Callback_GO_Rank_UP_Ani_End() {
+    QV_LOGD(kTag, "Scene_Result::Callback_GO_Rank_UP_Ani_End");
+    const float dy = 0.11f * engine::Director::instance().getWinSize().height;
+    m_pRow_Me->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.5f), engine::MoveBy::create(0.3f, engine::Point(0, dy))}));
+    m_pRow_Friend->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.5f), engine::MoveBy::create(0.3f, engine::Point(0, -dy))}));
+    m_bCHK_RANK_UP = false;
+    m_pPop_Rank_Up_Title->setScale(0.f);
+    m_pPop_Rank_Up_Title->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.2f), engine::ScaleTo::create(0.2f, 1.2f * m_fScale_X),
+         engine::CallFunc::create(this, &Scene_Result::Callback_Title_Rank_Up_End)}));
+}
+
+void Scene_Result::Add_Pulse_And_Flashes(engine::Node* parent, engine::Sprite* title, int flashZ, float flashScale) {
+    const float base = title->getScale();
+    title->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        {engine::ScaleTo::create(0.5f, 0.95f * base), engine::ScaleTo::create(0.2f, 1.05f * base)})));
+    const char* pictures[2] = {"Eff_Flash_01(512x512).png", "Eff_Flash_02(512x512).png"};
+    const float turns[2][2] = {{700.f, 36000.f}, {400.f, -36000.f}};
+    for (int i = 0; i < 2; ++i) {
+        engine::Sprite* flash = engine::Sprite::create(pictures[i]);
+        flash->setBlendFunc(engine::BlendFunc::additive());
+        flash->setColor(engine::Color3B(0, 0, 0));
+        flash->setScale(flashScale);
+        flash->setPosition(title->getPosition());
+        parent->addChild(flash, flashZ);
+        flash->runAction(engine::TintTo::create(0.3f, 255, 255, 255));
+        flash->runAction(engine::RepeatForever::create(engine::RotateBy::create(turns[i][0], turns[i][1])));
+    }
+}
+
+void Scene_Result::Callback_Title_Best_Score_End() {
+    Add_Pulse_And_Flashes(this, m_pTitle, 9, m_fScale_X);
+    Play("SOUND_result_bestscore.wav");
+    Play("SOUND_flash.wav");
+}
+
+void Scene_Result::Callback_Title_Level_Up_End() {
+    Play("SOUND_result_level_up.wav");
+    Play("SOUND_flash.wav");
+    Add_Pulse_And_Flashes(m_pPop_Lv_Up, m_pPop_Lv_Up_Title, 5, 1.5f * m_fScale_X);
+}
+
+void Scene_Result::Callback_Title_Rank_Up_End() {
+    Play("SOUND_Rankup.wav");
+    Play("SOUND_flash.wav");
+    Add_Pulse_And_Flashes(m_pPop_Rank_Up, m_pPop_Rank_Up_Title, 0, 1.5f * m_fScale_X);
+}
+
+// ===========================================================================
+// requests
+// ===========================================================================
+
+void Scene_Result::Start_Requests() {
+    // The popup buttons keep their input: a press while the requests run starts nothing.
+    if (m_Net.Busy()) return;
+    Self_Run(false);
+    if (!Net_Start(&m_Net, &Scene_Result::do_Socket_Scene_Result, this, &m_Thread))
+        QV_LOGE(kTag, "Scene_Result: the request thread could not be started");
+}
+
+void* Scene_Result::do_Socket_Scene_Result(void* arg) {
+    auto* self = static_cast<Scene_Result*>(arg);
+    int outcome = self->NET_GAME_RESULT();
+    if (outcome == Net_Request::OK) outcome = self->NET_RANK_LIST();
+    // Both requests report under the game result's type, so a retry sends both.
+    Net_Thread_End(&self->m_Net, outcome, PT_CS_GAME_RESULT);
+    return nullptr;
+}
+
+int Scene_Result::NET_GAME_RESULT() {
+    if (m_Net_Done.load(std::memory_order_acquire) > 0) return Net_Request::OK;
+    struct {
+        int choco = 0, star = 0, offer = 0, sale = 0;
+    } t;
+    char nickname[sizeof(Net_Info_Rank::m_Nickname)] = "";
+    int exp = 0, game = 0, best = 0, ranking = 0, lv = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        if (const Net_Info_Rank* me = g_Info.m_Friend_List.Get_INFO(g_Info.m_My_Friend_Index))
+            std::snprintf(nickname, sizeof(nickname), "%s", me->m_Nickname);
+        exp = g_Info.m_Exp;
+        game = g_Info.Get_Last_Game_ID();
+        best = g_Info.Get_Score(game);
+        ranking = g_Info.Get_Total_Score();
+        lv = g_Info.Get_Lv();
+    }
+    Net_Request req(PT_CS_GAME_RESULT, "PT_CS_GAME_RESULT", &m_Net);
+    req << g_Info.m_Echo_Byte << g_Info.m_Play_Index << g_Info.m_Rent_Play_Index << g_Info.m_Rent_Group_Index
+        << static_cast<const char*>(nickname) << exp << (Get_Total_Money() + Get_Total_Money_Display())
+        << m_bCHK_LV_UP << game << best << ranking << lv << Get_Total_Score();
+    req.With_Spinner(true)
+        .On_Reply([&](Net_Reply& r) { r >> t.choco >> t.star >> t.offer >> t.sale; })
+        .Commit([&](const Net_Reply&) {
+            g_Info.Set_Choco(t.choco);
+            g_Info.Set_Star(t.star);
+            g_Info.m_Result_Offer = t.offer;
+            g_Info.m_Random_Sale_Offer = t.sale;
+            QV_LOGD(kTag, "받은 메세지 -----> (Choco -> %d : Jewel -> %d)\n", t.choco, t.star);
+        });
+    return req.Run();
+}
+
+int Scene_Result::NET_RANK_LIST() {
+    if (m_Net_Done.load(std::memory_order_acquire) > 0) return Net_Request::OK;
+    struct Row {
+        int lv = 0, score = 0, card = -1;
+        unsigned short cardLv = 0, extra = 0;
+    };
+    std::vector<Row> rows;
+    int ranks[RANK_COUNT] = {};
+    int posts = 0, action = 0;
+    int weeklyRows = 0;
+
+    Net_Request req(PT_CS_RANK_LIST, "PT_CS_RANK_LIST", &m_Net);
+    req << g_Info.m_Echo_Byte << g_Client_Type << g_Info.m_Play_Index;
+    QV_LOGD(kTag, "Scene_Result::NET_RANK_LIST: playerIndex = %d", g_Info.m_Play_Index);
+    req << g_Info.m_Group_Index;
+    {
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        const int count = g_Info.m_Friend_List.m_Count;
+        QV_LOGD(kTag, "Scene_Result::NET_RANK_LIST : m_Rank_List_Count_Max = %d", count);
+        req << count;
+        int i = 0;
+        for (Net_Info_Rank* row = g_Info.m_Friend_List.Get_First(); row && i < count; row = row->m_pNext, ++i)
+            req << row->m_Play_Index << row->m_Group_Index;
+        rows.resize(static_cast<size_t>(i));
+        weeklyRows = g_Info.m_Friend_Rank_List.m_Count;
+    }
+    req.Reply_Buffer(RANK_LIST_REPLY_BUFFER)
+        .Read_Chunk(RANK_LIST_READ_CHUNK)
+        .Ints_Before_Result(2)
+        .Own_Result(255)
+        .With_Spinner()
+        .On_Reply([&](Net_Reply& r) {
+            if (r.Result() == 255) return;  // no rows follow
+            for (Row& row : rows) {
+                unsigned short lv = 0;
+                r >> lv >> row.score >> row.card >> row.cardLv >> row.extra;
+                row.lv = lv;
+            }
+            int rankDown = 0, weekly = 0;
+            r >> rankDown >> posts >> action >> weekly;
+            if (weekly == 1) r.Skip(weeklyRows * (4 + 4 + 2) + 4);  // the lobby's weekly block
+            for (int& rank : ranks) r >> rank;
+        })
+        .Commit([&](const Net_Reply& r) {
+            if (r.Result() == 255) return;
+            std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+            size_t i = 0;
+            for (Net_Info_Rank* e = g_Info.m_Friend_List.Get_First(); e && i < rows.size(); e = e->m_pNext, ++i) {
+                e->m_Lv = rows[i].lv;
+                e->m_Score = rows[i].score;
+                e->m_CHAR_ID = rows[i].card;
+                e->m_wCHAR_Lv = rows[i].cardLv;
+                e->m_wSchool_ID = rows[i].extra;
+            }
+            g_Info.m_New_Post_Count = posts;
+            g_Info.m_Action_Point = action;
+            for (int k = 0; k < RANK_COUNT; ++k) g_Info.m_Rank[k] = ranks[k];
+        })
+        .Screen([&](const Net_Reply&) {
+            Run_On_GL_Thread([this]() {
+                if (m_Net.Present()) Self_Run(true);
+            });
+            m_Net_Done.store(1, std::memory_order_release);
+            QV_LOGD(kTag, "Scene_Result::NET_RANK_LIST: END");
+        });
+    return req.Run();
 }

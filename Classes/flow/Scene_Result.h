@@ -1,15 +1,148 @@
 #pragma once
-// Stand-in for the result screen (scene 5) until its subsystem is built:
-// a labelled screen with the ways in and out the other screens rely on.
+// The result screen (scene 5): turns the last game's score into its total,
+// experience and Money, credits them, shows the title and the level-up and
+// rank-up popups, then submits the result (request 13), reloads the friends'
+// ranking rows (request 19) and leaves for the game selection or the card-pack
+// shop.
+#include <pthread.h>
+
+#include <atomic>
+
+#include "Net_Owner.h"
 #include "Scene_Base.h"
+
+namespace engine {
+class ColorLayer;
+class Label;
+class Layer;
+class Node;
+class Ref;
+class Sprite;
+}  // namespace engine
+class LabelAtlas_Ex;
+class Menu_Ex;
 
 class Scene_Result : public Scene_Base {
 public:
+    enum { PT_CS_GAME_RESULT = 13, PT_CS_RANK_LIST = 19 };
+    enum { RANK_COUNT = 15 };
+    // A frame's payload length is a u16: the largest rank-list reply fits.
+    enum { RANK_LIST_REPLY_BUFFER = 4 + 65535, RANK_LIST_READ_CHUNK = 58019 };
+
+    Scene_Result();
+    ~Scene_Result() override;
     static Scene_Result* create();
     bool init() override;
+
+    // The screen takes no touch of its own and ignores the back and menu keys.
+    void ccTouchesBegan(const engine::TouchSet&) override {}
+    void ccTouchesMoved(const engine::TouchSet&) override {}
+    void keyBackClicked() override {}
+    void keyMenuClicked() override {}
+
+    void Self_Clean() override;
+    void Result_Alarm_Box(int packetType, int action) override;
+    // Touch input of the button menu.
+    void Self_Run(bool on);
+
+    void updateTime_Process(float dt);
+
+    void Callback_GO_Game(engine::Ref* sender);
+    void Callback_GO_Boast(engine::Ref* sender);
+    void Callback_GO_Rank(engine::Ref* sender);
+    void Callback_GO_Rank_Lv_Up(engine::Ref* sender);
+    void Callback_GO_Rank_Rank_Up(engine::Ref* sender);
+    void Callback_GO_Rank_UP_Ani_End();
+    void Callback_Title_Level_Up_End();
+    void Callback_Title_Rank_Up_End();
+    void Callback_Title_Best_Score_End();
+
+    int NET_GAME_RESULT();
+    int NET_RANK_LIST();
+    static void* do_Socket_Scene_Result(void* arg);
+
+    int Get_Total_Score() const { return m_Total_Score; }
+    void Set_Total_Score(int v) { m_Total_Score = v; }
+    int Get_Total_Money() const { return m_Total_Money; }
+    void Set_Total_Money(int v) { m_Total_Money = v; }
+    int Get_Total_Money_Display() const { return m_Total_Money_Display; }
+    void Set_Total_Money_Display(int v) { m_Total_Money_Display = v; }
+
+    // What the screen decided, for its owner and tests.
+    bool Is_New_Best() const { return m_bNew_Best; }
+    bool Level_Up_Pending() const { return m_bCHK_LV_UP; }
+    bool Rank_Up_Pending() const { return m_bCHK_RANK_UP; }
+    int Get_New_Rank_Index() const { return m_New_Rank_Index; }
+    int Get_Places_Gained() const { return m_Places_Gained; }
+    int Get_Exp_Gained() const { return m_Exp_Gained; }
+    int Get_Next_Scene_ID() const { return m_Next_Scene_ID; }
+    bool Goes_To_Card_Shop() const { return m_bGo_Card_Shop; }
+    int Get_Net_Done() const { return m_Net_Done.load(std::memory_order_acquire); }
+    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    engine::Layer* Get_Level_Up_Popup() const { return m_pPop_Lv_Up; }
+    engine::Layer* Get_Rank_Up_Popup() const { return m_pPop_Rank_Up; }
+    engine::Node* Get_My_Row() const { return m_pRow_Me; }
+    engine::Node* Get_Friend_Row() const { return m_pRow_Friend; }
+
+private:
+    void Compute_Score();
+    void Compute_Exp_And_Money();
+    void Compute_Rank_Up();
+    void Build_Score_Block();
+    void Build_Title_And_Menu();
+    void Build_Level_Up_Popup(bool fromInit);
+    void Build_Rank_Up_Popup();
+    engine::Layer* Make_Popup(engine::Sprite** title, int titleCell);
+    void Add_Pulse_And_Flashes(engine::Node* parent, engine::Sprite* title, int flashZ, float flashScale);
+    // The button steps shared by the screen's buttons.
+    void Open_Next_Popup_Or_Send(int nextScene);
+    void Show_Level_Up_Popup();
+    void Show_Rank_Up_Popup();
+    void Start_Requests();
+    void Show_Share_Result();
+    void Leave_After_Requests();
+
+    float m_fScale_X = 1.f;
+    float m_fScale_Y = 1.f;
+
+    engine::Label* m_pExp_Label = nullptr;
+    engine::Label* m_pMoney_Label = nullptr;
+    LabelAtlas_Ex* m_pTotal_Label = nullptr;
+
+    engine::Sprite* m_pTitle = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    pthread_t m_Thread{};
+    std::atomic<int> m_Net_Done{0};
+    int m_Next_Scene_ID = 0;
+    engine::ColorLayer* m_pDim = nullptr;
+    engine::Layer* m_pPop_Lv_Up = nullptr;
+    engine::Sprite* m_pPop_Lv_Up_Title = nullptr;
+    bool m_bCHK_LV_UP = false;
+    int m_New_Rank_Index = -1;
+    int m_Places_Gained = 0;
+    int m_Old_Rank_Index = -1;
+    engine::Layer* m_pPop_Rank_Up = nullptr;
+    engine::Sprite* m_pPop_Rank_Up_Title = nullptr;
+    bool m_bCHK_RANK_UP = false;
+    engine::Node* m_pRow_Me = nullptr;
+    engine::Node* m_pRow_Friend = nullptr;
+    bool m_bGo_Card_Shop = false;
+    bool m_bNew_Best = false;
+    bool m_bLeft = false;
+
+    int m_Total_Score = 0;
+    int m_Total_Money = 0;
+    int m_Total_Money_Display = 0;
+    int m_Exp_Gained = 0;
+
+    Net_Owner m_Net;
 };
 
 // Set to 1 when the result screen opens the card-pack shop; that shop's back button clears it.
 extern int g_CHK_Game_Result;
-// Result code of a platform share, written by the Java side; read and cleared by the result screen and the lobby.
-extern int g_CHK_CHN_Share_Result;
+// Result code of a platform share, written by the Java side's thread; read and
+// cleared on the GL thread by the result screen and the lobby.
+extern std::atomic<int> g_CHK_CHN_Share_Result;
+
+// The Java side's share result: stores the code for the GL thread.
+void Result_CHN_Share_Result(int code);

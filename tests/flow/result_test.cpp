@@ -1,0 +1,205 @@
+// Result screen: totals, credits, best score, rank-up, the popups on the way
+// out and where each button leads.
+#include "Menu_Ex.h"
+#include "Scene_CHAR_Book.h"
+#include "Scene_Select.h"
+#include "result_fixture.h"
+
+namespace result_test {
+namespace {
+
+TEST_F(Result, TotalScoreInSinglePrecision) {
+    struct Case {
+        int lv, fv;
+        float fvTime;
+        int total;
+    } cases[] = {
+        {9, 0, 0.f, 1099},    // (9 + 1) * 0.01f is 0.099999994: int(99.999994) = 99
+        {9, 10, 5.f, 1199},   // the village bonus adds int(10000 * 0.01f) = 100
+        {9, 0, 5.f, 1099},    // 0 percent adds nothing
+        {9, 11, 5.f, 1099},   // above 10 percent adds nothing
+        {9, 10, 0.f, 1099},   // an expired bonus adds nothing
+        {0, 1, 0.5f, 1020},
+    };
+    for (const Case& c : cases) {
+        g_Info.m_Lv = c.lv;
+        g_Info.m_Fv_Bonus = c.fv;
+        g_Info.m_fFv_Bonus_Time = c.fvTime;
+        Open();
+        EXPECT_EQ(m_pScreen->Get_Total_Score(), c.total) << c.lv << " " << c.fv << " " << c.fvTime;
+        EXPECT_EQ(g_Info.Get_Last_Game_Total_Score(), c.total);
+    }
+}
+
+TEST_F(Result, ExperienceAndMoneyWithItemsAndEvents) {
+    // Total 1099: int(1099 * 0.5f) = 549 experience, int(1099 * 0.2f) = 219 Money.
+    struct Case {
+        bool expItem, moneyItem;
+        int event, exp, money;
+    } cases[] = {
+        {false, false, 0, 549, 219},  {true, false, 3, 5490, 438}, {false, true, 0, 549, 2190},
+        {false, false, 1, 1098, 219}, {false, false, 2, 549, 438}, {true, true, 2, 2745, 4380},
+    };
+    for (const Case& c : cases) {
+        g_Info.m_Exp = 0;
+        g_Info.Set_Money(1000);
+        g_bItem_Exp_Bonus = c.expItem;
+        g_bItem_Money_Bonus = c.moneyItem;
+        g_Info.m_Event_Type = c.event;
+        Open();
+        EXPECT_EQ(g_Info.m_Exp, c.exp) << c.event;
+        EXPECT_EQ(m_pScreen->Get_Total_Money(), c.money) << c.event;
+        EXPECT_EQ(g_Info.Get_Money(), 1000 + c.money) << c.event;
+    }
+}
+
+TEST_F(Result, NewBestOnlyAboveTheStoredBest) {
+    struct Case {
+        int stored;
+        bool best;
+    } cases[] = {{1099, false}, {1098, true}, {5000, false}};
+    for (const Case& c : cases) {
+        g_Info.Set_Score(2, c.stored, true);
+        Open();
+        EXPECT_EQ(m_pScreen->Is_New_Best(), c.best) << c.stored;
+        EXPECT_EQ(g_Info.Get_Score(2), c.best ? 1099 : c.stored);
+    }
+}
+
+TEST_F(Result, RankUpFindsTheFirstLowerFriend) {
+    // The ranking score is the sum of the five best scores: game 2's new 1099 only.
+    struct Case {
+        std::vector<int> scores;  // friend list in ranking order; the player's entry is at `me`
+        int me;
+        bool up;
+        int j, gained;
+    } cases[] = {
+        {{500, 2000, 3000}, 0, false, -1, 0},           // at the top: nothing to overtake
+        {{2000, 1000, 900, 800}, 3, true, 1, 2},         // passes indices 1 and 2, not 0
+        {{2000, 1500, 1200, 800}, 3, false, -1, 0},      // nobody lower above the player
+        {{1000, 1200}, 1, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        g_Info.m_Friend_List.Reset();
+        std::vector<Friend> rows;
+        for (size_t i = 0; i < c.scores.size(); ++i)
+            rows.push_back({static_cast<int>(i) == c.me ? kMe : 100 + static_cast<int>(i), 1, c.scores[i], "f"});
+        Friends(rows);
+        Open();
+        EXPECT_EQ(m_pScreen->Rank_Up_Pending(), c.up) << c.me;
+        EXPECT_EQ(m_pScreen->Get_New_Rank_Index(), c.j) << c.me;
+        if (c.up) {
+            EXPECT_EQ(m_pScreen->Get_Places_Gained(), c.gained);
+            ASSERT_NE(m_pScreen->Get_Rank_Up_Popup(), nullptr);
+        }
+    }
+}
+
+class Result_Flow : public Result {
+protected:
+    void SetUp() override {
+        Result::SetUp();
+        Serve();
+    }
+    // Level up (900 -> 1449 experience crosses 1000) and a rank-up over friend 1.
+    void Both_Pending() {
+        Exp_Table(20);
+        g_Info.m_Exp = 900;
+        Friends({{50, 1, 5000, "top"}, {51, 1, 1000, "low"}, {kMe, 7, 900, "me"}});
+        g_Info.m_My_Friend_Index = 2;
+    }
+};
+
+TEST_F(Result_Flow, RightButtonShowsLevelUpThenRankUpThenOpensTheCardShop) {
+    Both_Pending();
+    Answer_Both();
+    Open();
+    ASSERT_TRUE(m_pScreen->Level_Up_Pending());
+    ASSERT_TRUE(m_pScreen->Rank_Up_Pending());
+    g_Info.Set_Choco(0);
+
+    m_pScreen->Callback_GO_Rank(nullptr);
+    m_Kit.seconds(0.5f);
+    EXPECT_TRUE(m_pScreen->Get_Level_Up_Popup()->isVisible());
+    EXPECT_FALSE(m_pScreen->Get_Menu()->isEnabled());
+    EXPECT_EQ(g_Info.Get_Choco(), g_Info.m_Choco_Max);
+    EXPECT_TRUE(m_Peer.Requests().empty());
+
+    m_pScreen->Callback_GO_Rank_Lv_Up(nullptr);
+    EXPECT_FALSE(m_pScreen->Get_Level_Up_Popup()->isVisible());
+    EXPECT_TRUE(m_pScreen->Get_Rank_Up_Popup()->isVisible());
+    const float meY = m_pScreen->Get_My_Row()->getPosition().y;
+    const float friendY = m_pScreen->Get_Friend_Row()->getPosition().y;
+    m_Kit.seconds(1.2f);
+    const float dy = 0.11f * 800.f;
+    EXPECT_NEAR(m_pScreen->Get_My_Row()->getPosition().y - meY, dy, 0.5f);
+    EXPECT_NEAR(friendY - m_pScreen->Get_Friend_Row()->getPosition().y, dy, 0.5f);
+    EXPECT_FALSE(m_pScreen->Rank_Up_Pending());
+    EXPECT_TRUE(m_Peer.Requests().empty());
+
+    m_pScreen->Callback_GO_Rank_Rank_Up(nullptr);
+    ASSERT_TRUE(Until([this] { return Running<Scene_CHAR_Book>(); }));
+    EXPECT_EQ(m_Peer.Requests().size(), 2u);
+    EXPECT_EQ(g_CHK_Game_Result, 1);
+    EXPECT_EQ(g_Back_Scene_ID_CHAR_Book, 2);
+}
+
+TEST_F(Result_Flow, LeftButtonWithNothingPendingGoesStraightToTheGameSelection) {
+    Friends({{kMe, 7, 0, "me"}});
+    Answer_Both();
+    Open();
+    m_pScreen->Callback_GO_Game(nullptr);
+    EXPECT_FALSE(m_pScreen->Get_Menu()->isEnabled());
+    ASSERT_TRUE(Until([] { return Running<Scene_Select>(); }));
+    EXPECT_EQ(m_Peer.Requests().size(), 2u);
+    EXPECT_EQ(g_CHK_Game_Result, 0);
+    EXPECT_EQ(g_Info.m_My_Friend_Index, 0);
+}
+
+TEST_F(Result_Flow, LevelUpPopupButtonSendsWhenNoRankUpFollows) {
+    Exp_Table(20);
+    g_Info.m_Exp = 900;
+    Friends({{kMe, 7, 0, "me"}});
+    Answer_Both();
+    Open();
+    m_pScreen->Callback_GO_Game(nullptr);
+    EXPECT_TRUE(m_pScreen->Get_Level_Up_Popup()->isVisible());
+    m_pScreen->Callback_GO_Rank_Lv_Up(nullptr);
+    // A second press while the requests run starts nothing more.
+    m_pScreen->Callback_GO_Rank_Lv_Up(nullptr);
+    ASSERT_TRUE(Until([] { return Running<Scene_Select>(); }));
+    EXPECT_EQ(m_Peer.Requests().size(), 2u);
+}
+
+TEST_F(Result, ShareResultCodesShowOneBoxAndClear) {
+    struct Case {
+        int code;
+        const char* message;
+        const char* title;
+    } cases[] = {{1, "ALARM", "NetworkErr"}, {2, "打开浏览器失败", " "}, {5, "ALARM", "ERROR!!"}, {-3, "ALARM", "ERROR!!"}};
+    Open();
+    for (const Case& c : cases) {
+        engine::MessageBox::clear();
+        Result_CHN_Share_Result(c.code);
+        m_Kit.frames(3);
+        const auto shown = engine::MessageBox::shown();
+        ASSERT_EQ(shown.size(), 1u) << c.code;
+        EXPECT_EQ(shown[0].message, c.message);
+        EXPECT_EQ(shown[0].title, c.title);
+        EXPECT_EQ(g_CHK_CHN_Share_Result.load(), 0);
+    }
+    engine::MessageBox::clear();
+    m_Kit.frames(3);
+    EXPECT_TRUE(engine::MessageBox::shown().empty());
+}
+
+TEST_F(Result, BackKeyDoesNothing) {
+    Open();
+    m_Kit.backKey();
+    m_Kit.menuKey();
+    m_Kit.frames(2);
+    EXPECT_TRUE(Running<Scene_Result>());
+}
+
+}  // namespace
+}  // namespace result_test

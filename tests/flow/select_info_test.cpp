@@ -184,14 +184,14 @@ TEST_F(Select_Info, OpensAndClosesWithTheScreensInput) {
     EXPECT_TRUE(p->Dimmer()->isVisible());
     EXPECT_FLOAT_EQ(p->Panel()->getScale(), 1.f);
     EXPECT_EQ(m_Input, std::vector<bool>{false});
-    // Closed touches fall through to the screen.
-    p->Callback_My_Info_Layer_Close(nullptr);
-    m_Kit.seconds(0.1f);
+    m_Kit.tap(0.89f * W, (1.f - 0.785f) * H);  // the close button
+    m_Kit.frames(3);
     EXPECT_TRUE(p->Is_Open());
-    m_Kit.seconds(0.2f);
+    m_Kit.seconds(0.5f);
     EXPECT_FALSE(p->Is_Open());
     EXPECT_FALSE(p->Panel()->isVisible());
     EXPECT_EQ(m_Input, (std::vector<bool>{false, true}));
+    // Closed, touches go to the screen.
     EXPECT_FALSE(p->Touch_Began(At(0.5f, 0.5f)));
 }
 

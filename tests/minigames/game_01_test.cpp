@@ -199,7 +199,9 @@ TEST_F(Game01Test, OnlyABombTouchThatBeginsOnItSendsATrendEvent) {
         EXPECT_EQ(m_pGame->m_Bomb_Count, 6);
         EXPECT_EQ(Trend_Requests() - before, c.requests);
         m_Kit.seconds(0.8f);
+        // A fresh game and server for the next case.
         TearDown();
+        m_pUI = nullptr;
         SetUp();
     }
 }

@@ -11,6 +11,7 @@ class Label;
 class Layer;
 class MenuItem;
 class Node;
+class Ref;
 class Sprite;
 }  // namespace engine
 class Menu_Ex;
@@ -40,13 +41,13 @@ public:
     // Per-frame: acts on a finished or refused box purchase.
     void Update();
 
-    void Callback_Item_00(engine::Node* sender = nullptr);
-    void Callback_Item_01(engine::Node* sender = nullptr);
-    void Callback_Item_02(engine::Node* sender = nullptr);
-    void Callback_Item_03(engine::Node* sender = nullptr);
-    void Callback_Box_Rando_Close(engine::Node* sender = nullptr);
-    void Callback_Box_Rando_Buy(engine::Node* sender = nullptr);
-    void Callback_Treasure(engine::Node* sender = nullptr);
+    void Callback_Item_00(engine::Ref* sender = nullptr);
+    void Callback_Item_01(engine::Ref* sender = nullptr);
+    void Callback_Item_02(engine::Ref* sender = nullptr);
+    void Callback_Item_03(engine::Ref* sender = nullptr);
+    void Callback_Box_Rando_Close(engine::Ref* sender = nullptr);
+    void Callback_Box_Rando_Buy(engine::Ref* sender = nullptr);
+    void Callback_Treasure(engine::Ref* sender = nullptr);
     void Callback_Item_03_End();
     void On_Box_Item_Make();
     void On_Box_Item_Info_Make() {}

@@ -178,3 +178,38 @@ TEST_F(Game00Test, ClockRunOutEndsTheGameOnTheTipScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+class Game00NoRowTest : public Game00Test {};
+
+TEST_F(Game00NoRowTest, WithoutAParameterRowStepsScoreNothingAndNoCupIsMarked) {
+    struct Case {
+        const char* name;
+        int rows;  // rows left in the table; game 0's row is the first
+    } cases[] = {{"no table", -1}, {"no row for game 0", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Info.m_MG_PARAM_Count = c.rows < 0 ? 0 : c.rows;
+        if (c.rows < 0) {
+            delete[] g_Info.m_pMG_PARAM;
+            g_Info.m_pMG_PARAM = nullptr;
+        }
+        QV_Random_Script({0, 0});
+        g_Info.Set_Last_Game_ID(0);
+        m_pGame = Scene_Game_00::create();
+        ASSERT_NE(m_pGame, nullptr);
+        m_Kit.runInScene(m_pGame);
+        m_pUI = m_pGame->m_pGame_UI;
+        Through_Opening();
+        for (int i = 0; i < 8; ++i) Serve();
+        EXPECT_EQ(m_pUI->Get_Score(), 0);
+        EXPECT_GE(m_pUI->m_Combo, 8);  // still hits
+        for (int cup = 0; cup < 3; ++cup) EXPECT_FALSE(m_pGame->m_pSource_Item[cup]->isVisible());
+        TearDown();
+        m_pUI = nullptr;
+        SetUp();
+    }
+}
+
+}  // namespace

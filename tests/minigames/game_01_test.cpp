@@ -241,3 +241,19 @@ TEST_F(Game01Test, ClockRunOutEndsTheGameOnTheTipScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Game01Test, ABombRateOfZeroNeverPutsABombOnABoard) {
+    g_Info.m_pMG_PARAM[1].m_Value[0] = 10;
+    g_Info.m_pMG_PARAM[1].m_Value[4] = 0;
+    m_pGame = Start<Scene_Game_01>();
+    ASSERT_NE(m_pGame, nullptr);
+    for (int board = 0; board < 20; ++board) {
+        m_pGame->Fever_Stage_Change(board % 3, false);
+        EXPECT_EQ(m_pGame->m_Bomb_Index, -1);
+        for (int i = 0; i < Scene_Game_01::CELLS; ++i) EXPECT_FALSE(m_pGame->m_pBlock[i].m_pItem->isVisible());
+    }
+}
+
+}  // namespace

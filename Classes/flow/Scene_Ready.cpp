@@ -1,12 +1,913 @@
 #include "Scene_Ready.h"
 
-#include "Scene_Placeholder.h"
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "CHAR_INFO.h"
+#include "GAME_INFO_CHAR.h"
+#include "GAME_INFO_TEXT.h"
+#include "Info.h"
+#include "LabelAtlas_Ex.h"
+#include "Menu_Ex.h"
+#include "NET_INFO_MGR.h"
+#include "Net_Request.h"
+#include "Net_Thread.h"
+#include "Scene_Rank_Sub.h"
+#include "Scene_Select.h"
+#include "Scene_Shop.h"
+#include "Scene_Tip.h"
+#include "Sheet_Loop.h"
+#include "Text_Copy.h"
+#include "Util_Alarm_Box.h"
+#include "Util_Alarm_Loading.h"
+#include "Util_Ani_Gage.h"
+#include "Util_Ani_Number.h"
+#include "Util_Core_Time.h"
+#include "engine/CallFunc.h"
+#include "engine/Clock.h"
+#include "engine/ColorLayer.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/MenuItem.h"
 #include "engine/Ref.h"
+#include "engine/RepeatForever.h"
+#include "engine/ScaleTo.h"
+#include "engine/Scene.h"
+#include "engine/Sequence.h"
+#include "engine/SoundEngine.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+
+namespace {
+
+const char* const kTag = "Scene_Ready";
+constexpr int kShared_Layer_Z = 99999;
+constexpr int kPopup_Z = 100;
+constexpr unsigned short PT_CS_GAME_START = 11;
+constexpr unsigned short PT_CS_BOX_BUY = 15;
+// A touch that moved further than this is a drag, never a tap.
+constexpr float kTap_Slop = 10.f;
+constexpr float kNo_Tap = 1.0e8f;
+// Drift speed of the card row, in points per second (not scaled).
+constexpr float kDrift_Speed = 20.f;
+constexpr float kCard_Gap = 120.f;
+
+void Click() { engine::SoundEngine::instance().playEffect("SOUND_UI_Click.wav"); }
+
+void Spinner(bool on) {
+    if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(on);
+}
+
+void Attach_Shared_Layer(engine::Node* layer, engine::Node* screen) {
+    if (!layer) return;
+    // Still attached to the screen being left: move it over.
+    if (layer->getParent()) layer->removeFromParentAndCleanup(false);
+    screen->addChild(layer, kShared_Layer_Z);
+}
+
+void Detach_Shared_Layer(engine::Node* layer, engine::Node* screen) {
+    if (layer && layer->getParent() == screen) layer->removeFromParentAndCleanup(false);
+}
+
+void Replace_Running_Scene(engine::Node* screen) {
+    engine::Scene* s = engine::Scene::create();
+    if (screen) s->addChild(screen);
+    engine::Director::instance().replaceScene(s);
+}
+
+const OWN_CHAR_INFO* Owned_Card(int uniqueId) {
+    if (uniqueId == -1 || !g_Info.m_pOWN_CHAR_INFO) return nullptr;
+    for (int i = 0; i < g_Info.m_CHAR_Count; ++i) {
+        if (g_Info.m_pOWN_CHAR_INFO[i].m_Unique_ID == uniqueId) return &g_Info.m_pOWN_CHAR_INFO[i];
+    }
+    return nullptr;
+}
+
+void Set_Number(LabelAtlas_Ex* label, const char* format, int value) {
+    if (!label) return;
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    label->setString(text);
+}
+
+void Set_Clock(engine::Node* label, int seconds) {
+    if (!label) return;
+    char text[16];
+    const int m = seconds / 60, s = seconds % 60;
+    std::snprintf(text, sizeof text, "%02d:%02d", m < 0 ? 0 : m, s < 0 ? 0 : s);
+    if (auto* l = dynamic_cast<engine::Label*>(label)) l->setString(text);
+    if (auto* a = dynamic_cast<LabelAtlas_Ex*>(label)) a->setString(text);
+}
+
+// The last game id within the game tables (a bad id shows game 0).
+int Game_Id() {
+    const int id = g_Info.Get_Last_Game_ID();
+    if (id >= 0 && id < Info::MG_COUNT) return id;
+    QV_LOGE(kTag, "Scene_Ready: last game id %d out of range", id);
+    return 0;
+}
+
+}  // namespace
+
+// ===========================================================================
+// Initialisation
+// ===========================================================================
 
 Scene_Ready* Scene_Ready::create() { return engine::createObject<Scene_Ready>(); }
 
+Scene_Ready::Scene_Ready() = default;
+
+Scene_Ready::~Scene_Ready() { delete[] m_pCard_List; }
+
 bool Scene_Ready::init() {
+    QV_LOGD(kTag, "Scene_Ready::init");
     if (!Scene_Base::init()) return false;
-    Add_Placeholder_Label(this, "Scene_Ready: pre-game");
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    const float w = win.width, h = win.height;
+    m_fScale_X = w / 480.f;
+    m_fScale_Y = h / 800.f;
+    m_bCard_Auto_Scroll = 1;
+    m_fCard_Scroll_X = 64.f;
+    m_bCard_Scroll_Left = 1;
+    m_pCard_List = new GAME_INFO_CHAR[CARD_SLOTS];
+
+    addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255)), 0);
+    engine::Sprite* rowBg = engine::Sprite::create("UI_Itemselect_Bg_Character(432x233).png", engine::Rect(0, 0, 432, 233));
+    rowBg->setScaleX(m_fScale_X);
+    rowBg->setScaleY(m_fScale_Y);
+    rowBg->setPosition(0.5f * w, 0.6f * h);
+    addChild(rowBg, 0);
+
+    Build_Card_Row();
+    m_pPower_Gage = Util_Ani_Gage::create();
+    m_pPower_Gage->Init(this, 1, "UI_Gauge_Card_Power(292x19).png", 0, 132, 292, 19, m_fScale_X, m_fScale_Y, 1.f, 1);
+    m_pPower_Gage->setPos(engine::Point(0.152f * w, 0.712f * h));
+    m_pPower_Gage->setNew(static_cast<float>(Card_Power()));
+    m_pPower_Gage->Set_Run(0.1f);
+    addChild(m_pPower_Gage, 1);
+
+    engine::Sprite* bg = engine::Sprite::create("UI_Itemselect_Bg(480x800).png", engine::Rect(0, 0, 480, 800));
+    bg->setScaleX(m_fScale_X);
+    bg->setScaleY(m_fScale_Y);
+    bg->setPosition(0.5f * w, 0.5f * h);
+    addChild(bg, 1);
+    const int game = Game_Id();
+    if (const MG_INFO* mg = g_Info.m_pMG_INFO ? &g_Info.m_pMG_INFO[game] : nullptr) {
+        engine::Sprite* icon = engine::Sprite::create("Icon_Mg(68x68).png", engine::Rect(mg->m_Icon_X, mg->m_Icon_Y, 68, 68));
+        icon->setScaleX(m_fScale_X);
+        icon->setScaleY(m_fScale_Y);
+        icon->setPosition(0.0625f * w, 0.797f * h);
+        addChild(icon, 1);
+        engine::Sprite* title = engine::Sprite::create("Title_Mg(128x28).png", engine::Rect(0, mg->m_Title_Y, 128, 28));
+        title->setScaleX(m_fScale_X);
+        title->setScaleY(m_fScale_Y);
+        title->setPosition(0.22f * w, 0.815f * h);
+        addChild(title, 1);
+    }
+
+    Build_Top_Bar();
+    Build_Menu();
+    m_Items.Build(this, this);
+
+    m_pRank_Label = LabelAtlas_Ex::create("1", "No_Common_Small(17x21).png", 17, 21, 33);
+    Set_Number(m_pRank_Label, "%d", g_Info.m_Rank[game] + 1);
+    m_pRank_Label->setScaleX(m_fScale_X);
+    m_pRank_Label->setScaleY(m_fScale_Y);
+    m_pRank_Label->setPosition(0.535f * w, 0.8155f * h);
+    addChild(m_pRank_Label, 2);
+    QV_LOGD(kTag, "Scene_Ready::init: m_Rank[%d] = %d", game, g_Info.m_Rank[game]);
+
+    Build_Choco();
+    Build_Popups();
+
+    if (g_Info.m_New_Post_Count > 0) {
+        m_pMail_Badge = engine::Sprite::create("newAni(63x44).png", engine::Rect(0, 0, 63, 44));
+        m_pMail_Badge->setScaleX(m_fScale_X);
+        m_pMail_Badge->setScaleY(m_fScale_Y);
+        m_pMail_Badge->setPosition(0.77f * w, 0.065f * h);
+        m_pMail_Badge->runAction(Make_Sheet_Loop("newAni(63x44).png", 63, 44, 4, 4, 0.05f, 0.f));
+        addChild(m_pMail_Badge, 3);
+    }
+
+    if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Base(this);
+    if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->Set_Base(this);
+    Attach_Shared_Layer(gp_Util_Alarm_Loading, this);
+    Attach_Shared_Layer(gp_Util_Alarm_Box, this);
+
+    schedule(&Scene_Ready::Choco_Update);
+    schedule(&Scene_Ready::updateTime_Process);
     return true;
+}
+
+int Scene_Ready::Card_Power() {
+    int sum = 0;
+    for (int k = 0; k < 3; ++k) {
+        const OWN_CHAR_INFO* own = Owned_Card(g_Info.m_Equip_CHAR[k]);
+        if (!own) continue;
+        const CHAR_INFO* def = g_Info.Get_CHAR_INFO(own->m_CHAR_Index);
+        if (!def || def->m_Grade < 0 || def->m_Grade > 3) continue;
+        sum += (own->m_Lv + 1) * (def->m_Grade + 1);
+    }
+    return sum;
+}
+
+int Scene_Ready::Rent_Candidates() {
+    int n = 0;
+    for (const Net_Info_Rank* f = g_Info.m_Friend_List.Get_First(); f; f = f->m_pNext) {
+        if (f->m_CHAR_ID >= 0 && f->m_Play_Index != g_Info.m_Play_Index) ++n;
+    }
+    return n;
+}
+
+void Scene_Ready::Build_Top_Bar() {
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    const float w = win.width, h = win.height;
+    auto place = [&](engine::Node* n, float x, float y, int z) {
+        n->setScaleX(m_fScale_X);
+        n->setScaleY(m_fScale_Y);
+        n->setPosition(x * w, y * h);
+        addChild(n, z);
+    };
+
+    LabelAtlas_Ex* lv = LabelAtlas_Ex::create("1", "No_Common_Small(17x21).png", 17, 21, 33);
+    Set_Number(lv, "%0d", g_Info.Get_Lv());
+    place(lv, 0.075f, 0.954f, 3);
+    lv->setScaleX(1.2f * m_fScale_X);
+    lv->setScaleY(1.2f * m_fScale_Y);
+
+    const float rate = g_Info.Get_Exp_Rate();
+    LabelAtlas_Ex* exp = LabelAtlas_Ex::create("0%", "No_Common_Tiny(13x20).png", 13, 20, 33);
+    Set_Number(exp, "%d%%", static_cast<int>(rate * 100.f));
+    exp->setAnchorPoint(engine::Point(1.f, 0.5f));
+    place(exp, 0.25f, 0.95f, 3);
+    engine::Sprite* barEmpty = engine::Sprite::create("Bg_Level(105x34).png", engine::Rect(0, 34, 105, 34));
+    barEmpty->setAnchorPoint(engine::Point(0, 0.5f));
+    place(barEmpty, 0.04f, 0.95f, 2);
+    const float fill = rate < 0.f ? 0.f : (rate > 1.f ? 1.f : rate);
+    engine::Sprite* bar = engine::Sprite::create("Bg_Level(105x34).png", engine::Rect(0, 0, fill * 105.f, 34));
+    bar->setAnchorPoint(engine::Point(0, 0.5f));
+    place(bar, 0.04f, 0.95f, 2);
+
+    place(engine::Sprite::create("Bg_money(125x34).png", engine::Rect(0, 0, 125, 34)), 0.305f, 0.95f, 1);
+    place(engine::Sprite::create("Icon_Small(41x39).png", engine::Rect(0, 0, 41, 39)), 0.265f, 0.95f, 1);
+    m_pMoney_Label = LabelAtlas_Ex::create("0", "No_Common_Tiny(13x20).png", 13, 20, 33);
+    m_pMoney_Label->setAnchorPoint(engine::Point(1.f, 0.5f));
+    place(m_pMoney_Label, 0.535f, 0.95f, 1);
+    place(engine::Sprite::create("Bg_Level(25x34).png", engine::Rect(0, 0, 125, 34)), 0.67f, 0.95f, 1);
+    place(engine::Sprite::create("Icon_Small(41x39).png", engine::Rect(41, 0, 41, 39)), 0.63f, 0.95f, 1);
+    m_pStar_Label = LabelAtlas_Ex::create("0", "No_Common_Tiny(13x20).png", 13, 20, 33);
+    m_pStar_Label->setAnchorPoint(engine::Point(1.f, 0.5f));
+    place(m_pStar_Label, 0.89f, 0.95f, 1);
+    Write_Balances();
+
+    engine::Sprite* sparkle = engine::Sprite::create("Eff_White(60x64).png", engine::Rect(0, 0, 60, 64));
+    sparkle->runAction(Make_Sheet_Loop("Eff_White(60x64).png", 60, 64, 4, 2, 0.1f, 0.f));
+    place(sparkle, 0.67f, 0.95f, 2);
+
+    const struct {
+        int sw;
+        float x, y;
+        int z;
+    } sale[] = {{10, 0.305f, 0.92f, 2}, {11, 0.67f, 0.92f, 2}, {12, 0.7f, 0.79f, 3}};
+    for (const auto& s : sale) {
+        if (g_Info.m_bSwitch[s.sw] != 1) continue;
+        engine::Sprite* mark = engine::Sprite::create("Mark_Sale_Ani(64x36).png", engine::Rect(0, 0, 64, 36));
+        mark->runAction(Make_Sheet_Loop("Mark_Sale_Ani(64x36).png", 64, 36, 4, 3, 0.1f, 0.f));
+        place(mark, s.x, s.y, s.z);
+    }
+}
+
+void Scene_Ready::Write_Balances() {
+    Set_Number(m_pMoney_Label, "%d", g_Info.Get_Money());
+    Set_Number(m_pStar_Label, "%d", g_Info.Get_Star());
+}
+
+void Scene_Ready::Build_Card_Row() {
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    const float w = win.width, h = win.height;
+    const float x0 = 0.2f * w;
+    auto scaled = [&](engine::Sprite* s, float k) {
+        s->setScaleX(k * m_fScale_X);
+        s->setScaleY(k * m_fScale_Y);
+        return s;
+    };
+
+    // Slot 0: the dog, with the running bonus when there is one.
+    m_pDog_Back = scaled(engine::Sprite::create("Card_Back(168x236).png", engine::Rect(0, 0, 168, 236)), 0.66f);
+    m_pDog_Back->setVisible(false);
+    addChild(m_pDog_Back, 0);
+    m_pDog_Level = scaled(engine::Sprite::create("Cha_Lv(40x20).png", engine::Rect(0, 0, 40, 20)), 1.f);
+    m_pDog_Level->setVisible(false);
+    addChild(m_pDog_Level, 1);
+    const char* formats[DOG_PLATES] = {"+%.0f%%", "+%.0f%%", "+%.0f", g_TEXT.Get_Text(157)};
+    for (int j = 0; j < DOG_PLATES; ++j) {
+        m_pDog_Plate[j] = scaled(engine::Sprite::create("Card_Text(150x26).png", engine::Rect(0, 26, 150, 26)), 0.66f);
+        m_pDog_Plate[j]->setVisible(false);
+        addChild(m_pDog_Plate[j], 1);
+        m_pDog_Number[j] = Util_Ani_Number::create();
+        m_pDog_Number[j]->Init(this, 1, formats[j] ? formats[j] : "", m_fScale_X, m_fScale_Y, 0.66f);
+        m_pDog_Number[j]->setVisible(false);
+        addChild(m_pDog_Number[j], 1);
+    }
+    const int bonus = g_Info.m_WD_Bonus_Index;
+    const bool running = g_Info.m_fWD_Bonus_Time > 0.f && bonus >= 0 && bonus < Info::WD_BONUS_COUNT;
+    if (running) {
+        const WD_BONUS_INFO& b = g_Info.m_WD_BONUS_INFO[bonus];
+        m_pSlot_Picture[0] = scaled(engine::Sprite::create(b.m_Pic, engine::Rect(b.m_Rect_X, b.m_Rect_Y, b.m_Rect_W, b.m_Rect_H)), 0.66f);
+        for (int i = 0; i < 6; ++i) m_Dog_Values[i] = b.m_Bonus[i];
+        m_pDog_Time = LabelAtlas_Ex::create("00:00", "No_Common_Tiny(13x20).png", 13, 20, 33);
+        m_pDog_Time->setScaleX(m_fScale_X);
+        m_pDog_Time->setScaleY(m_fScale_Y);
+        Set_Clock(m_pDog_Time, static_cast<int>(g_Info.m_fWD_Bonus_Time));
+        addChild(m_pDog_Time, 2);
+    } else {
+        m_pSlot_Picture[0] = scaled(engine::Sprite::create("FK_Home(114x159).png", engine::Rect(0, 0, 114, 159)), 1.f);
+    }
+    addChild(m_pSlot_Picture[0], 0);
+
+    // Slots 1 to 3: the equipped cards, or a blank that leads to the card shop.
+    for (int s = 1; s < CARD_SLOTS; ++s) {
+        const int id = g_Info.m_Equip_CHAR[s - 1];
+        const float x = x0 + s * kCard_Gap * m_fScale_X;
+        if (id == -1) {
+            m_pSlot_Picture[s] = scaled(engine::Sprite::create("CH_Blank(114x159).png", engine::Rect(0, 0, 114, 159)), 1.f);
+            addChild(m_pSlot_Picture[s], 0);
+            m_pSlot_Hint[s] = scaled(engine::Sprite::create("CH_Blank_Go_Card(90x78).png", engine::Rect(0, 0, 90, 78)), 1.f);
+            m_pSlot_Hint[s]->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                {engine::ScaleTo::create(0.5f, 1.075f * m_fScale_X, 1.075f * m_fScale_Y),
+                 engine::ScaleTo::create(0.3f, 0.975f * m_fScale_X, 0.975f * m_fScale_Y)})));
+            addChild(m_pSlot_Hint[s], 1);
+        } else if (const OWN_CHAR_INFO* own = Owned_Card(id)) {
+            m_pCard_List[s].Init_GAME_INFO_CHAR(this, 0, 0, own->m_CHAR_Index, own->m_Lv, 0.66f, GAME_INFO_CHAR::TYPE_FLIP);
+            m_pCard_List[s].Set_Position(x, 0.575f * h, 0);
+            m_pSlot_Picture[s] = m_pCard_List[s].m_pChar_Sprite;
+        } else {
+            QV_LOGE(kTag, "Scene_Ready: equipped card %d is not owned", id);
+        }
+    }
+    m_fCard_X_Max = 0.2f * w;
+    m_fCard_X_Min = 0.05f * w;
+    Place_Card_Row(m_fCard_Scroll_X);
+}
+
+void Scene_Ready::Place_Card_Row(float x) {
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    const float w = win.width, h = win.height;
+    if (m_pSlot_Picture[0]) m_pSlot_Picture[0]->setPosition(x, 0.575f * h);
+    m_pDog_Back->setPosition(x, 0.575f * h);
+    if (m_pDog_Time && m_pDog_Time->isVisible()) m_pDog_Time->setPosition(x, 0.523f * h);
+    for (int j = 0; j < DOG_PLATES; ++j) {
+        m_pDog_Plate[j]->setPosition(x, h * (0.648f - 0.043f * j));
+        m_pDog_Number[j]->setPos(engine::Point(x + 0.1f * w, h * (0.624f - 0.043f * j)));
+    }
+    if (m_pDog_Level->isVisible()) m_pDog_Level->setPosition(x + 0.072f * w, 0.525f * h);
+    for (int s = 1; s < CARD_SLOTS; ++s) {
+        const float xs = x + s * kCard_Gap * m_fScale_X;
+        if (m_pCard_List[s].Has_Card()) {
+            m_pCard_List[s].Set_Position(xs, 0.575f * h, 0);
+        } else {
+            if (m_pSlot_Picture[s]) m_pSlot_Picture[s]->setPosition(xs, 0.575f * h);
+            if (m_pSlot_Hint[s]) m_pSlot_Hint[s]->setPosition(xs, 0.575f * h);
+        }
+    }
+}
+
+void Scene_Ready::Build_Menu() {
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    const float w = win.width, h = win.height;
+    struct Row {
+        const char* picture;
+        engine::Rect cell;
+        float x, y;
+        void (Scene_Ready::*fn)(engine::Ref*);
+    };
+    const Row rows[] = {
+        {"Btn_Game_Start(238x73).png", {0, 0, 238, 73}, 0.5f, 0.18f, &Scene_Ready::Callback_Start},
+        {"Btn_Sub(62x65).png", {62, 130, 62, 65}, 0.1f, 0.05f, &Scene_Ready::Callback_Back},
+        {"Btn_Sub_02(68x65).png", {0, 0, 68, 65}, 0.312f, 0.05f, &Scene_Ready::Callback_Shop},
+        {"Btn_Sub_02(68x65).png", {68, 0, 68, 65}, 0.47f, 0.05f, &Scene_Ready::Callback_Bag},
+        {"Btn_Sub(62x65).png", {62, 0, 62, 65}, 0.62f, 0.05f, &Scene_Ready::Callback_Profile},
+        {"Btn_Sub(62x65).png", {0, 65, 62, 65}, 0.77f, 0.05f, &Scene_Ready::Callback_Post},
+        {"Btn_Sub(62x65).png", {0, 130, 62, 65}, 0.92f, 0.05f, &Scene_Ready::Callback_Setting},
+        {"Btn_(60x60).png", {0, 0, 60, 60}, 0.94f, 0.95f, &Scene_Ready::Callback_Star_Charge},
+        {"Btn_(60x60).png", {0, 0, 60, 60}, 0.89f, 0.815f, &Scene_Ready::Callback_Choco_Charge},
+        {"Btn_(60x60).png", {0, 0, 60, 60}, 0.58f, 0.95f, &Scene_Ready::Callback_Money_Charge},
+        {"UI_Itemshop_Btn_Cardback(78x33).png", {0, 0, 78, 33}, 0.842f, 0.7131f, &Scene_Ready::Callback_Character_Info},
+        {"Btn_Rank_Game(76x42).png", {0, 0, 76, 42}, 0.57f, 0.8155f, &Scene_Ready::Callback_List_Sub},
+    };
+    std::vector<engine::MenuItem*> items;
+    for (const Row& r : rows) {
+        auto image = [&]() { return engine::Sprite::create(r.picture, r.cell); };
+        engine::MenuItem* item = engine::MenuItem::create(image(), image(), image(), this, r.fn);
+        item->setPosition(r.x * w, r.y * h);
+        item->setScaleX(m_fScale_X);
+        item->setScaleY(m_fScale_Y);
+        items.push_back(item);
+    }
+    m_pMenu = Menu_Ex::createWithItems(items);
+    m_pMenu->m_Scale_X = m_fScale_X;
+    m_pMenu->m_Scale_Y = m_fScale_Y;
+    m_pMenu->setAnchorPoint(engine::Point(0, 0));
+    m_pMenu->setPosition(0, 0);
+    addChild(m_pMenu, 1);
+
+    engine::Sprite* glow = engine::Sprite::create("Eff_Big_Btn(238x73).png", engine::Rect(0, 0, 238, 73));
+    glow->setScaleX(m_fScale_X);
+    glow->setScaleY(m_fScale_Y);
+    glow->setPosition(0.5f * w, 0.18f * h);
+    glow->runAction(Make_Sheet_Loop("Eff_Big_Btn(238x73).png", 238, 73, 1, 8, 0.05f, 3.f));
+    addChild(glow, 2);
+    for (float x : {0.312f, 0.47f}) {
+        engine::Sprite* shine = engine::Sprite::create("Eff_Btn_Cardshop(68x65).png", engine::Rect(0, 0, 68, 65));
+        shine->setScaleX(m_fScale_X);
+        shine->setScaleY(m_fScale_Y);
+        shine->setPosition(x * w, 0.05f * h);
+        shine->runAction(Make_Sheet_Loop("Eff_Btn_Cardshop(68x65).png", 68, 65, 3, 7, 0.05f, 3.f));
+        addChild(shine, 2);
+    }
+}
+
+void Scene_Ready::Build_Choco() {
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    const float w = win.width, h = win.height;
+    m_pChoco_Time_Bg = engine::Sprite::create("UI_Rank_Bg_Time(60x28).png", engine::Rect(0, 0, 60, 28));
+    m_pChoco_Time_Bg->setScaleX(m_fScale_X);
+    m_pChoco_Time_Bg->setScaleY(m_fScale_Y);
+    m_pChoco_Time_Bg->setPosition(0.79f * w, 0.85f * h);
+    m_pChoco_Time_Bg->setVisible(false);
+    addChild(m_pChoco_Time_Bg, 3);
+    m_pChoco_Time = engine::Label::create("00:00", "Arial", 18);
+    m_pChoco_Time->setColor(engine::Color3B(0, 0, 0));
+    m_pChoco_Time->setPosition(0.79f * w, 0.85f * h);
+    m_pChoco_Time->setVisible(false);
+    addChild(m_pChoco_Time, 3);
+    if (g_Info.Get_Choco() < g_Info.m_Choco_Max) {
+        m_pChoco_Time_Bg->setVisible(true);
+        m_pChoco_Time->setVisible(true);
+        Set_Clock(m_pChoco_Time, g_Info.Get_Choco_Time());
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", g_Info.Get_Choco());
+    m_pChoco_Count = engine::Label::create(text, "Arial", 20);
+    m_pChoco_Count->setPosition(0.79f * w, 0.817f * h);
+    addChild(m_pChoco_Count, 3);
+}
+
+void Scene_Ready::Build_Popups() {
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    const float w = win.width, h = win.height;
+    m_pDim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200));
+    m_pDim->setVisible(false);
+    addChild(m_pDim, kPopup_Z);
+    const int texts[POP_COUNT] = {114, 32, 8};
+    for (int i = 0; i < POP_COUNT; ++i) {
+        engine::Layer* popup = engine::Layer::create();
+        engine::Sprite* panel = engine::Sprite::create("Pop_common(460x333).png", engine::Rect(0, 0, 460, 333));
+        panel->setPosition(0.5f * w, 0.5f * h);
+        popup->addChild(panel, 0);
+        engine::Label* text = engine::Label::create(g_TEXT.Get_Text(texts[i]), "Arial", 24);
+        text->setColor(engine::Color3B(0, 0, 0));
+        text->setPosition(0.5f * w, 0.54f * h);
+        popup->addChild(text, 1);
+        auto button = [](float y) { return engine::Sprite::create("Btn_Etc(113x51).png", engine::Rect(0, y, 113, 51)); };
+        engine::MenuItem* yes = engine::MenuItem::create(button(0), button(0), button(0), this, &Scene_Ready::Callback_Shortage_Yes);
+        engine::MenuItem* no = engine::MenuItem::create(button(51), button(51), button(51), this, &Scene_Ready::Callback_Shortage_No);
+        yes->setPosition(0.5f * w - 90.f, 0.355f * h);
+        no->setPosition(0.5f * w + 90.f, 0.355f * h);
+        Menu_Ex* menu = Menu_Ex::create(yes, no, nullptr);
+        menu->m_Scale_X = 1.f;
+        menu->m_Scale_Y = 1.f;
+        menu->setAnchorPoint(engine::Point(0, 0));
+        menu->setPosition(0, 0);
+        popup->addChild(menu, 2);
+        popup->setVisible(false);
+        m_pPopup[i] = popup;
+        addChild(popup, kPopup_Z);
+    }
+}
+
+// ===========================================================================
+// Per-frame update
+// ===========================================================================
+
+void Scene_Ready::updateTime_Process(float) {
+    const unsigned int now = static_cast<unsigned int>(engine::clock().nowMicros() / 1000);
+    const float dt = m_Tic_Time_Old == 0 ? 0.f : static_cast<float>(now - m_Tic_Time_Old) * 0.001f;
+    m_Tic_Time_Old = now;
+    if (m_bCard_Auto_Scroll == 1) Drift_Card_Row(dt);
+    Update_Dog_Time();
+    Net_Outcome_Process();
+    m_Items.Update();
+}
+
+void Scene_Ready::Drift_Card_Row(float dt) {
+    const float step = dt * kDrift_Speed;
+    m_fCard_Scroll_X += m_bCard_Scroll_Left ? -step : step;
+    if (m_fCard_Scroll_X > m_fCard_X_Max) {
+        m_bCard_Scroll_Left = 1;
+        Place_Card_Row(m_fCard_X_Max);
+    } else if (m_fCard_Scroll_X < m_fCard_X_Min) {
+        m_bCard_Scroll_Left = 0;
+        Place_Card_Row(m_fCard_X_Min);
+    } else {
+        Place_Card_Row(m_fCard_Scroll_X);
+    }
+}
+
+void Scene_Ready::Update_Dog_Time() {
+    if (!m_pDog_Time || !m_pDog_Time->isVisible()) return;
+    if (g_Info.m_fWD_Bonus_Time > 0.f) {
+        Set_Clock(m_pDog_Time, static_cast<int>(g_Info.m_fWD_Bonus_Time));
+    } else {
+        m_pDog_Time->setVisible(false);
+    }
+}
+
+void Scene_Ready::Net_Outcome_Process() {
+    const int result = m_Net_Result.load(std::memory_order_acquire);
+    if (result <= NET_NONE) return;
+    if (result == NET_TIP) {
+        Self_Clean();
+        g_Tip_Type = 100;
+        Replace_Running_Scene(Scene_Tip::create());
+        Self_Run(false);
+    } else {
+        if (m_pCHAR_Select) m_pCHAR_Select->setVisible(false);
+        Self_Run(false);
+        Open_Shortage(result == NET_CHOCO_SHORT ? POP_CHOCO : POP_MONEY);
+    }
+    m_Net_Result.store(NET_NONE, std::memory_order_release);
+}
+
+void Scene_Ready::Choco_Update(float) {
+    if (gp_Util_Core_Time && gp_Util_Core_Time->m_bChoco_Changed.load() != 0) {
+        if (g_Info.Get_Choco() >= g_Info.m_Choco_Max) {
+            m_pChoco_Time_Bg->setVisible(false);
+            m_pChoco_Time->setVisible(false);
+        }
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", g_Info.Get_Choco());
+        m_pChoco_Count->setString(text);
+        gp_Util_Core_Time->m_bChoco_Changed.store(0);
+    } else if (g_Info.Get_Choco() < g_Info.m_Choco_Max) {
+        Set_Clock(m_pChoco_Time, g_Info.Get_Choco_Time());
+    }
+}
+
+// ===========================================================================
+// Callbacks
+// ===========================================================================
+
+void Scene_Ready::Self_Run(bool run) {
+    m_bInput_Lock = run ? 0 : 1;
+    setKeypadEnabled(run);
+    if (m_pMenu) m_pMenu->setTouchEnabled(run);
+    if (m_Items.m_pMenu) m_Items.m_pMenu->setTouchEnabled(run);
+}
+
+void Scene_Ready::Items_Show_Dim(bool on) {
+    if (m_pDim) m_pDim->setVisible(on);
+}
+
+void Scene_Ready::Items_Start_Box_Buy() { Start_Request(&Scene_Ready::do_Socket_Scene_Box_Buy); }
+
+void Scene_Ready::Self_Clean() {
+    m_Net.Leave();
+    Detach_Shared_Layer(gp_Util_Alarm_Loading, this);
+    Detach_Shared_Layer(gp_Util_Alarm_Box, this);
+}
+
+int Scene_Ready::Slot_At(const engine::Point& p) const {
+    for (int s = 0; s < CARD_SLOTS; ++s) {
+        if (m_pSlot_Picture[s] && m_pSlot_Picture[s]->boundingBox().containsPoint(p)) return s;
+    }
+    return -1;
+}
+
+void Scene_Ready::ccTouchesBegan(const engine::TouchSet& touches) {
+    if (touches.empty() || m_bInput_Lock == 1) return;
+    const engine::Point p = touches.front()->getLocation();
+    m_fTouch_Begin_X = p.x;
+    m_bCard_Drag = false;
+    if (Slot_At(p) >= 0 && m_pSlot_Picture[0]) {
+        m_bCard_Drag = true;
+        m_fCard_Drag_Gap = m_pSlot_Picture[0]->getPosition().x - p.x;
+    }
+    m_bCard_Auto_Scroll = 0;
+}
+
+void Scene_Ready::ccTouchesMoved(const engine::TouchSet& touches) {
+    if (touches.empty() || m_bInput_Lock == 1) return;
+    const engine::Point p = touches.front()->getLocation();
+    if (std::fabs(m_fTouch_Begin_X - p.x) > kTap_Slop) m_fTouch_Begin_X = kNo_Tap;
+    if (!m_bCard_Drag) return;
+    float x = p.x + m_fCard_Drag_Gap;
+    if (x < m_fCard_X_Min) x = m_fCard_X_Min;
+    if (x > m_fCard_X_Max) x = m_fCard_X_Max;
+    Place_Card_Row(x);
+}
+
+void Scene_Ready::ccTouchesEnded(const engine::TouchSet& touches) {
+    if (touches.empty() || m_bInput_Lock == 1) return;
+    const engine::Point p = touches.front()->getLocation();
+    m_bCard_Drag = false;
+    if (std::fabs(m_fTouch_Begin_X - p.x) > kTap_Slop) return;
+    const int s = Slot_At(p);
+    if (s < 0) return;
+    Click();
+    if (s == 0) {
+        if (g_Info.m_bSwitch[0] == 1) Leave_To(13, true);
+        return;
+    }
+    Leave_To(g_Info.m_Equip_CHAR[s - 1] == -1 ? 8 : 7, true);
+}
+
+void Scene_Ready::Leave_To(int to, bool takeInput) {
+    if (takeInput) Self_Run(false);
+    Self_Clean();
+    Info::Move_Scene(4, to);
+}
+
+void Scene_Ready::keyBackClicked() { Callback_Back(nullptr); }
+
+void Scene_Ready::Callback_Start(engine::Ref*) {
+    if (g_Info.Get_Choco() <= 0) {
+        Self_Run(false);
+        On_Box_Shop_Choco();
+    } else if (Rent_Candidates() > 0 && m_pCHAR_Select) {
+        Self_Run(false);
+        m_pCHAR_Select->setVisible(true);
+        engine::SoundEngine::instance().playEffect("SOUND_Buddy_Select.wav");
+    } else {
+        Statr_Game();
+    }
+    Click();
+}
+
+void Scene_Ready::Statr_Game() {
+    Self_Run(false);
+    Start_Request(&Scene_Ready::do_Socket_Scene_Ready);
+}
+
+void Scene_Ready::Start_Box_Buy(int kind) {
+    Self_Run(false);
+    m_Items.m_Box_Buy_Kind = kind;
+    Items_Start_Box_Buy();
+}
+
+void Scene_Ready::Start_Request(void* (*fn)(void*)) {
+    // Input stays taken: only one request of this screen runs at a time.
+    if (!Net_Start(&m_Net, fn, this, &m_Thread)) QV_LOGE(kTag, "Scene_Ready: request not started");
+}
+
+void Scene_Ready::Callback_Back(engine::Ref*) {
+    Click();
+    Self_Clean();
+    Replace_Running_Scene(Scene_Select::create());
+    Self_Run(false);
+}
+
+void Scene_Ready::Callback_Shop(engine::Ref*) {
+    Click();
+    Leave_To(8, false);
+}
+
+void Scene_Ready::Callback_Bag(engine::Ref*) {
+    Click();
+    Leave_To(7, false);
+}
+
+void Scene_Ready::Callback_Profile(engine::Ref*) {
+    QV_LOGD(kTag, "Scene_Ready::Callback_Profile");
+    Click();
+}
+
+void Scene_Ready::Callback_Post(engine::Ref*) {
+    Click();
+    Leave_To(10, true);
+}
+
+void Scene_Ready::Callback_Setting(engine::Ref*) {
+    Click();
+    Leave_To(12, true);
+}
+
+void Scene_Ready::Callback_Star_Charge(engine::Ref*) {
+    Click();
+    g_Scene_Shop_Tab = 1;
+    Leave_To(6, true);
+}
+
+void Scene_Ready::Callback_Choco_Charge(engine::Ref*) {
+    Click();
+    g_Scene_Shop_Tab = 2;
+    Leave_To(6, true);
+}
+
+void Scene_Ready::Callback_Money_Charge(engine::Ref*) {
+    Click();
+    g_Scene_Shop_Tab = 0;
+    Leave_To(6, true);
+}
+
+void Scene_Ready::Callback_Character_Info(engine::Ref*) {
+    for (int s = 1; s < CARD_SLOTS; ++s) {
+        if (m_pCard_List[s].Has_Card()) m_pCard_List[s].Set_Evert();
+    }
+    if (g_Info.m_bSwitch[0] == 1) {
+        const bool toAbility = !m_bDog_Card_Evert;
+        if (m_pSlot_Picture[0]) m_pSlot_Picture[0]->setVisible(!toAbility);
+        if (m_pDog_Time && g_Info.m_fWD_Bonus_Time > 0.f) m_pDog_Time->setVisible(!toAbility);
+        m_pDog_Back->setVisible(toAbility);
+        int shown = 0;
+        for (int i = 0; i < 6 && toAbility; ++i) {
+            if (m_Dog_Values[i] <= 0.f || shown >= DOG_PLATES) continue;
+            m_pDog_Number[shown]->setNumber(0, m_Dog_Values[i]);
+            m_pDog_Number[shown]->setCol(engine::Color3B(255, 255, 0));
+            m_pDog_Plate[shown]->setVisible(true);
+            m_pDog_Number[shown]->setVisible(true);
+            ++shown;
+        }
+        for (int j = shown; j < DOG_PLATES; ++j) {
+            m_pDog_Plate[j]->setVisible(false);
+            m_pDog_Number[j]->setVisible(false);
+        }
+        // The dog slot keeps level 0: its badge never shows.
+        m_pDog_Level->setVisible(false);
+    }
+    m_bDog_Card_Evert = !m_bDog_Card_Evert;
+    engine::SoundEngine::instance().playEffect("SOUND_card_flip.wav");
+    Click();
+}
+
+void Scene_Ready::Callback_List_Sub(engine::Ref*) {
+    QV_LOGD(kTag, "Scene_Ready::Callback_List_Sub");
+    Click();
+    Self_Clean();
+    g_MG_Rank_Sub_ID = g_Info.Get_Last_Game_ID();
+    Replace_Running_Scene(Scene_Rank_Sub::create());
+    Self_Run(false);
+}
+
+void Scene_Ready::Open_Shortage(int popup) {
+    if (popup < 0 || popup >= POP_COUNT) return;
+    m_Open_Popup = popup;
+    m_pDim->setVisible(true);
+    engine::Layer* p = m_pPopup[popup];
+    p->stopAllActions();
+    p->setVisible(true);
+    p->setScale(0);
+    p->runAction(engine::ScaleTo::create(0.2f, 1.f));
+}
+
+void Scene_Ready::Close_Shortage(void (Scene_Ready::*end)()) {
+    if (m_Open_Popup < 0) return;
+    Click();
+    engine::Layer* p = m_pPopup[m_Open_Popup];
+    p->stopAllActions();
+    p->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, 0.f), engine::CallFunc::create(this, end)}));
+}
+
+void Scene_Ready::Callback_Shortage_Yes(engine::Ref*) { Close_Shortage(&Scene_Ready::Callback_Shortage_Yes_End); }
+
+void Scene_Ready::Callback_Shortage_No(engine::Ref*) {
+    if (m_Open_Popup < 0) return;
+    Self_Run(true);
+    Close_Shortage(&Scene_Ready::Callback_Shortage_No_End);
+}
+
+void Scene_Ready::Callback_Shortage_Yes_End() {
+    const int tabs[POP_COUNT] = {2, 0, 1};
+    const int popup = m_Open_Popup;
+    Callback_Shortage_No_End();
+    if (popup < 0) return;
+    Self_Clean();
+    g_Scene_Shop_Tab = tabs[popup];
+    Info::Move_Scene(4, 6);
+    Self_Run(false);
+}
+
+void Scene_Ready::Callback_Shortage_No_End() {
+    m_pDim->setVisible(false);
+    if (m_Open_Popup >= 0) m_pPopup[m_Open_Popup]->setVisible(false);
+    m_Open_Popup = -1;
+}
+
+void Scene_Ready::Result_Alarm_Box(int packetType, int action) {
+    if (action == Util_Alarm_Box::ACTION_RETRY) {
+        if (packetType == PT_CS_GAME_START) Start_Request(&Scene_Ready::do_Socket_Scene_Ready);
+        if (packetType == PT_CS_BOX_BUY) Start_Request(&Scene_Ready::do_Socket_Scene_Box_Buy);
+    } else if (action == Util_Alarm_Box::ACTION_GIVE_UP) {
+        Spinner(false);
+        Util_Alarm_Box::Give_Up(this);
+    }
+}
+
+// ===========================================================================
+// Requests (request threads)
+// ===========================================================================
+
+int Scene_Ready::NET_GAME_START() {
+    QV_LOGD(kTag, "Scene_Ready::NET_GAME_START");
+    if (m_Net_Result.load(std::memory_order_acquire) > NET_NONE) return Net_Request::OK;
+    struct {
+        int money = 0, choco = 0, choco_time = 0, target = 0, score = 0, rank = 0, event = 0;
+    } t;
+    Net_Request req(PT_CS_GAME_START, "PT_CS_GAME_START", &m_Net);
+    req << g_Info.m_Echo_Byte << g_Info.m_Play_Index << g_Info.m_Group_Index;
+    for (int i = 0; i < 4; ++i) req << static_cast<unsigned char>(g_Info.Get_Game_Item(i) ? 1 : 0);
+    req << g_Info.Get_Last_Game_ID();
+    {
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        const NET_INFO_MGR& friends = g_Info.m_Friend_List;
+        req << friends.m_Count;
+        int written = 0;
+        for (const Net_Info_Rank* f = friends.Get_First(); f && written < friends.m_Count; f = f->m_pNext, ++written) {
+            req << f->m_Play_Index << f->m_Group_Index;
+        }
+    }
+    req.Ints_Before_Result(2)
+        .With_Spinner()
+        .On_Reply([&](Net_Reply& r) {
+            if (r.Result() != 0) return;
+            r >> t.money >> t.choco >> t.choco_time >> t.target >> t.score >> t.rank >> t.event;
+        })
+        .Commit([&](const Net_Reply& r) {
+            if (r.Result() != 0) return;
+            g_Info.Set_Money(t.money);
+            g_Info.Set_Choco(t.choco);
+            g_Info.m_Target_Play_Index = t.target;
+            {
+                std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+                if (const Net_Info_Rank* f = g_Info.m_Friend_List.Find_INFO(t.target))
+                    Copy_Text(g_Info.m_Target_Nickname, f->m_Nickname);
+            }
+            g_Info.m_Target_Score = t.score;
+            g_Info.m_Target_Rank = t.rank;
+            g_Info.m_Event_Type = t.event;
+            if (t.choco < g_Info.m_Choco_Max) {
+                g_Info.m_fChoco_Left = static_cast<float>(t.choco_time);
+                g_Info.m_bChoco_Regen = 1;
+            }
+            QV_LOGD(kTag, "받은 메세지 -----> (Choco -> %d : Money -> %d)\n", t.choco, t.money);
+        })
+        .Screen([&](const Net_Reply& r) {
+            const int outcome = r.Result() == 0 ? NET_TIP : (r.Result() == 1 ? NET_CHOCO_SHORT : NET_MONEY_SHORT);
+            m_Net_Result.store(outcome, std::memory_order_release);
+        });
+    return req.Run();
+}
+
+int Scene_Ready::NET_BOX_BUY() {
+    QV_LOGD(kTag, "Scene_Ready::NET_BOX_BUY");
+    struct {
+        int money = 0, star = 0, state = 0, kind0 = -1, kind1 = -1;
+    } t;
+    Net_Request req(PT_CS_BOX_BUY, "PT_CS_BOX_BUY", &m_Net);
+    req << g_Info.m_Echo_Byte << g_Info.m_Play_Index << m_Items.m_Box_Buy_Kind;
+    req.With_Spinner()
+        .On_Reply([&](Net_Reply& r) {
+            if (r.Result() != 0) return;
+            r >> t.money >> t.star >> t.state >> t.kind0 >> t.kind1;
+        })
+        .Commit([&](const Net_Reply& r) {
+            if (r.Result() != 0) return;
+            QV_LOGD(kTag, "머니 : %d, 보석 : %d, 확장 : %d, 아이템_0 : %d, 아이템_1 : %d\n", t.money, t.star, t.state,
+                    t.kind0, t.kind1);
+            // The chosen boost items were already paid for from the local balance.
+            int money = t.money;
+            for (int i = 0; i < 3; ++i) {
+                if (g_Info.Get_Game_Item(i)) money -= g_Info.Get_Game_Item_Price(i);
+            }
+            g_Info.Set_Money(money);
+            g_Info.Set_Star(t.star);
+            g_Info.m_Random_Box_State = t.state;
+            g_Info.Set_Item_Kind(t.kind0, t.kind1);
+            g_Info.Set_Game_Item(3, true);
+        })
+        .Screen([&](const Net_Reply& r) {
+            if (r.Result() == 0) {
+                m_Items.m_Box_Buy_Done.store(1, std::memory_order_release);
+            } else {
+                m_Items.m_Box_Buy_Refused.store(r.Result(), std::memory_order_release);
+            }
+        });
+    return req.Run();
+}
+
+void* Scene_Ready::do_Socket_Scene_Ready(void* arg) {
+    auto* self = static_cast<Scene_Ready*>(arg);
+    Net_Thread_End(&self->m_Net, self->NET_GAME_START(), PT_CS_GAME_START);
+    return nullptr;
+}
+
+void* Scene_Ready::do_Socket_Scene_Box_Buy(void* arg) {
+    auto* self = static_cast<Scene_Ready*>(arg);
+    Net_Thread_End(&self->m_Net, self->NET_BOX_BUY(), PT_CS_BOX_BUY);
+    return nullptr;
 }

@@ -1,0 +1,119 @@
+#pragma once
+// What the pre-game screen tests share: the shared layers the title screen
+// would have made, the fake clock, a loopback game server and a running
+// pre-game screen built from the record each test sets up.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GL_Handover.h"
+#include "Info.h"
+#include "Net_Info_Rank.h"
+#include "Net_Server_Info.h"
+#include "Scene_Ready.h"
+#include "Util_Alarm_Box.h"
+#include "Util_Alarm_Loading.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/SoundEngine.h"
+#include "engine/TestKit.h"
+#include "peers/Game_Server_Peer.h"
+
+namespace ready_test {
+
+inline Net_Info_Rank* Friend(int play, int group, int card, const char* nick = "") {
+    auto* f = new Net_Info_Rank();
+    f->m_Play_Index = play;
+    f->m_Group_Index = group;
+    f->m_CHAR_ID = card;
+    std::strncpy(f->m_Nickname, nick, sizeof f->m_Nickname - 1);
+    return f;
+}
+
+class Ready : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GL_Thread_Here();
+        if (!gp_Util_Alarm_Loading) {
+            gp_Util_Alarm_Loading = new Util_Alarm_Loading();
+            gp_Util_Alarm_Loading->init();
+        }
+        if (!gp_Util_Alarm_Box) {
+            gp_Util_Alarm_Box = new Util_Alarm_Box();
+            gp_Util_Alarm_Box->init();
+        }
+        g_Info.Reset();
+        g_Info.m_Play_Index = 0x01020304;
+        g_Info.m_Group_Index = 0x0A0B0C0D;
+        g_Info.m_Echo_Byte = 0x5A;
+        g_Info.Set_Choco(5);
+        g_Info.Set_Money(1000);
+        for (int& e : g_Info.m_Equip_CHAR) e = -1;
+        engine::SoundEngine::instance().reset();
+    }
+    void TearDown() override {
+        if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->setVisible(false);
+        m_Kit.run(engine::Scene::create());
+        m_Kit.frames(2);
+        Set_GAME_SERVER_INFO(nullptr, 0);
+        m_Peer.Stop();
+        g_Info.Reset();
+    }
+
+    void Serve() {
+        const int port = m_Peer.Listen();
+        ASSERT_NE(port, 0);
+        GAME_SERVER_INFO s{};
+        std::strcpy(s.m_IP, "127.0.0.1");
+        s.m_Port = port;
+        Set_GAME_SERVER_INFO(&s, 1);
+    }
+    void Answer(unsigned short type, const std::string& bytes) {
+        m_Peer.On(type, [bytes](const peers::Peer_Request&) { return peers::Peer_Reply::Answer(bytes); });
+    }
+
+    Scene_Ready* Open() {
+        m_pReady = Scene_Ready::create();
+        m_Kit.runInScene(m_pReady);
+        m_Kit.frame();
+        return m_pReady;
+    }
+    // Frames until the screen's request ended and its outcome was shown.
+    void Settle() {
+        for (int i = 0; i < 400 && m_pReady && m_pReady->m_Net.Busy(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            m_Kit.frame();
+        }
+        m_Kit.frames(3);
+    }
+
+    template <class T>
+    T* Running() const {
+        engine::Scene* s = engine::Director::instance().getRunningScene();
+        if (!s) return nullptr;
+        for (engine::Node* c : s->getChildren()) {
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+        return nullptr;
+    }
+    bool Popup_Open(int popup) const { return m_pReady->m_pPopup[popup]->isVisible(); }
+    int Plays(const char* sound) const {
+        int n = 0;
+        for (const auto& c : engine::SoundEngine::instance().calls()) {
+            if (c.op == engine::SoundEngine::Op::PlayEffect && c.file == sound) ++n;
+        }
+        return n;
+    }
+
+    engine::ScopedFakeClock m_Clock;
+    engine::TestKit m_Kit;
+    peers::Game_Server_Peer m_Peer{20.0};
+    Scene_Ready* m_pReady = nullptr;
+};
+
+}  // namespace ready_test

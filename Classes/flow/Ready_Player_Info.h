@@ -12,6 +12,7 @@ class Label;
 class Layer;
 class MenuItem;
 class Node;
+class Ref;
 class Sprite;
 class Touch;
 }  // namespace engine
@@ -34,10 +35,10 @@ public:
     void Build(engine::Layer* parent, Ready_Player_Info_Host* host);
 
     bool Is_Open() const;
-    void Callback_Profile(engine::Node* sender = nullptr);
-    void Callback_My_Info_Layer_Close(engine::Node* sender = nullptr);
-    void Callback_My_Info_Layer_School(engine::Node* sender = nullptr);
-    void Callback_My_Info_Layer_Score(engine::Node* sender = nullptr);
+    void Callback_Profile(engine::Ref* sender = nullptr);
+    void Callback_My_Info_Layer_Close(engine::Ref* sender = nullptr);
+    void Callback_My_Info_Layer_School(engine::Ref* sender = nullptr);
+    void Callback_My_Info_Layer_Score(engine::Ref* sender = nullptr);
     // First touch of a set while the layer is open; true if it was used.
     bool Touch_Began(engine::Touch* touch);
     void delegateHead(bool changed, const char* head);

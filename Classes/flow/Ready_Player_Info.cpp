@@ -1,0 +1,266 @@
+#include "Ready_Player_Info.h"
+
+#include <cstdio>
+
+#include "Info.h"
+#include "Menu_Ex.h"
+#include "Net_Info_Rank.h"
+#include "RankInfo.h"
+#include "Scene_MG_Score.h"
+#include "Scene_Student_Rank.h"
+#include "Util_Head.h"
+#include "Util_Nickname.h"
+#include "engine/CallFunc.h"
+#include "engine/ColorLayer.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Log.h"
+#include "engine/MenuItem.h"
+#include "engine/Rect.h"
+#include "engine/ScaleTo.h"
+#include "engine/Scene.h"
+#include "engine/Sequence.h"
+#include "engine/SoundEngine.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+
+namespace {
+
+const char* const kTag = "Scene_Ready";
+constexpr int SWITCH_SCHOOL = 14;
+constexpr int SCORE_BACK_TO_READY = 300;
+constexpr int POPUP_Z = 100;
+
+const float kCard_X[3] = {0.248f, 0.575f, 0.785f};
+const float kCard_Y[3] = {0.427f, 0.473f, 0.473f};
+const float kCard_Scale[3] = {1.0f, 0.55f, 0.55f};
+
+void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound); }
+
+// The owned card with that unique id, or null; never reads past the table.
+const OWN_CHAR_INFO* Find_Own_Card(int uniqueId) {
+    if (!g_Info.m_pOWN_CHAR_INFO) return nullptr;
+    int n = g_Info.m_CHAR_Count;
+    if (n > g_Info.m_CHAR_Slot_Max) n = g_Info.m_CHAR_Slot_Max;
+    for (int i = 0; i < n; ++i)
+        if (g_Info.m_pOWN_CHAR_INFO[i].m_Unique_ID == uniqueId) return &g_Info.m_pOWN_CHAR_INFO[i];
+    return nullptr;
+}
+
+void Show_Name(engine::Label* label, const Net_Info_Rank& me) {
+    char text[96];
+    std::snprintf(text, sizeof text, "Lv.%d\n%s", me.m_Lv, me.m_Nickname);
+    label->setString(text);
+}
+
+}  // namespace
+
+void Ready_Player_Info::Build(engine::Layer* parent, Ready_Player_Info_Host* host) {
+    m_pParent = parent;
+    m_pHost = host;
+    const engine::Size win = engine::Director::instance().getWinSize();
+    const float W = win.width, H = win.height;
+    const float sx = W / 480.f, sy = H / 800.f;
+    auto scaled = [&](engine::Node* n, float factor = 1.f) {
+        n->setScaleX(sx * factor);
+        n->setScaleY(sy * factor);
+        return n;
+    };
+    auto at = [&](engine::Node* n, float x, float y, int z) {
+        n->setPosition(engine::Point(x * W, y * H));
+        m_My_Info_Layer->addChild(n, z);
+    };
+
+    m_pInfo_Dim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200));
+    m_pInfo_Dim->setVisible(false);
+    parent->addChild(m_pInfo_Dim, 100);
+    m_My_Info_Layer = engine::Layer::create();
+    m_My_Info_Layer->setPosition(engine::Point(0, 0));
+    parent->addChild(m_My_Info_Layer, 100);
+
+    at(scaled(engine::Sprite::create("User_Info_Bg(446x512).png")), 0.5f, 0.5f, 0);
+    at(scaled(engine::Sprite::create("User_Info_Title(112x26).png", engine::Rect(0, 26, 112, 26))), 0.2f, 0.78f, 0);
+    at(scaled(engine::Sprite::create("tx_tianxie.png")), 0.3065f, 0.61f, 1);
+    at(scaled(engine::Sprite::create("tx_tianxie.png")), 0.8665f, 0.66f, 1);
+
+    auto button = [&](const char* picture, const engine::Rect& cell, float x, float y,
+                      void (Ready_Player_Info::*callback)(engine::Ref*)) {
+        engine::MenuItem* item = engine::MenuItem::create(engine::Sprite::create(picture, cell),
+                                                          engine::Sprite::create(picture, cell),
+                                                          engine::Sprite::create(picture, cell), this, callback);
+        scaled(item);
+        item->setPosition(engine::Point(x * W, y * H));
+        return item;
+    };
+    engine::MenuItem* close = button("Btn_x(60x60).png", engine::Rect(60, 0, 60, 60), 0.89f, 0.785f,
+                                     &Ready_Player_Info::Callback_My_Info_Layer_Close);
+    m_pSchool_Button = button("UI_Rank_School_Btn_Info(100x40).png", engine::Rect(0, 0, 100, 40), 0.83f, 0.71f,
+                              &Ready_Player_Info::Callback_My_Info_Layer_School);
+    engine::MenuItem* score = button("Btn_Minigame_Score(70x60).png", engine::Rect(0, 0, 70, 60), 0.85f, 0.32f,
+                                     &Ready_Player_Info::Callback_My_Info_Layer_Score);
+    Menu_Ex* menu = Menu_Ex::createWithItems({close, m_pSchool_Button, score});
+    menu->m_Scale_X = sx;
+    menu->m_Scale_Y = sy;
+    menu->setPosition(engine::Point(0, 0));
+    m_My_Info_Layer->addChild(menu, 0);
+    if (g_Info.m_bSwitch[SWITCH_SCHOOL] == 0) {
+        m_pSchool_Button->setEnabled(false);
+        m_pSchool_Button->setVisible(false);
+    }
+
+    auto label = [&](const char* text, float size, const engine::Point& anchor, float x, float y) {
+        engine::Label* l = engine::Label::create(text, "Arial", size);
+        l->setColor(engine::Color3B(0, 0, 0));
+        l->setAnchorPoint(anchor);
+        at(l, x, y, 0);
+        return l;
+    };
+    m_pName = label("Lv.1 플레이어", 22, engine::Point(0, 0.5f), 0.43f, 0.679f);
+    m_pName->setHorizontalAlignment(engine::TextAlignment::Left);
+    m_pScore = label("12345", 20, engine::Point(1, 0.5f), 0.76f, 0.3f);
+    m_pSchool = label("", 22, engine::Point(0, 0.5f), 0.43f, 0.624f);
+
+    if (const Net_Info_Rank* me = g_Info.m_Friend_List.Find_INFO(g_Info.m_Play_Index)) {
+        for (int k = 0; k < 3; ++k) {
+            m_Info_Card[k].Set_Reset();
+            const int unique = g_Info.m_Equip_CHAR[k];
+            if (unique == -1) continue;
+            const OWN_CHAR_INFO* own = Find_Own_Card(unique);
+            if (!own) {
+                QV_LOGW(kTag, "Scene_Ready: equipped card %d is not owned", unique);
+                continue;
+            }
+            m_Info_Card[k].Init_GAME_INFO_CHAR(m_My_Info_Layer, 100, 0, own->m_CHAR_Index, own->m_Lv, kCard_Scale[k],
+                                               GAME_INFO_CHAR::TYPE_FLIP);
+            m_Info_Card[k].Set_Position(kCard_X[k] * W, kCard_Y[k] * H, 0);
+        }
+        // The head follows the entry the record names as the player's own;
+        // an index past the list falls back to the entry found by play index.
+        const Net_Info_Rank* headEntry = g_Info.m_Friend_List.Get_INFO(g_Info.m_My_Friend_Index);
+        if (!headEntry) headEntry = me;
+        QV_LOGI(kTag, "================ %s", headEntry->m_Pic);
+        m_pHead = RankInfo::createHead(headEntry->m_Pic, headEntry->m_User_Type);
+        if (m_pHead) {
+            scaled(m_pHead);
+            at(m_pHead, 0.201f, 0.6675f, 0);
+        }
+        Show_Name(m_pName, *me);
+        char text[24];
+        std::snprintf(text, sizeof text, "%d", me->m_Score);
+        m_pScore->setString(text);
+        const School_Info* school = g_Info.Get_SCHOOL_INFO(me->m_wSchool_ID);
+        m_pSchool->setString(school ? school->m_Name : "");
+        m_pSchool_Button->setVisible(school != nullptr);
+    } else {
+        QV_LOGW(kTag, "Scene_Ready: own entry %d not in the friend list", g_Info.m_Play_Index);
+    }
+    m_My_Info_Layer->setVisible(false);
+}
+
+bool Ready_Player_Info::Is_Open() const { return m_pInfo_Dim && m_pInfo_Dim->isVisible(); }
+
+void Ready_Player_Info::Callback_Profile(engine::Ref*) {
+    QV_LOGI(kTag, "Scene_Ready::Callback_Profile");
+    m_pHost->Info_Self_Run(false);
+    m_pInfo_Dim->setVisible(true);
+    m_My_Info_Layer->stopAllActions();
+    m_My_Info_Layer->setVisible(true);
+    m_My_Info_Layer->setScale(0.f);
+    m_My_Info_Layer->runAction(engine::ScaleTo::create(0.2f, 1.f));
+    Play("SOUND_UI_Click.wav");
+}
+
+void Ready_Player_Info::Callback_My_Info_Layer_Close(engine::Ref*) {
+    Play("SOUND_UI_Click.wav");
+    m_My_Info_Layer->stopAllActions();
+    m_My_Info_Layer->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.2f, 0.f), engine::CallFunc::create(this, &Ready_Player_Info::Close_End)}));
+}
+
+void Ready_Player_Info::Close_End() {
+    m_My_Info_Layer->setVisible(false);
+    m_pInfo_Dim->setVisible(false);
+    m_pHost->Info_Self_Run(true);
+}
+
+bool Ready_Player_Info::Touch_Began(engine::Touch* touch) {
+    if (!Is_Open()) return false;
+    if (!m_My_Info_Layer->isVisible() || !touch) return true;  // a popup of the layer is up
+    const engine::Size win = engine::Director::instance().getWinSize();
+    const engine::Point p = touch->getLocation();
+    const engine::Point local = m_My_Info_Layer->convertToNodeSpace(p);
+
+    if (m_pHead && m_pHead->boundingBox().containsPoint(local)) {
+        m_My_Info_Layer->setVisible(false);
+        if (Util_Head* popup = Util_Head::create()) {
+            popup->setDelegate(m_pHost->Info_Head_Delegate());
+            popup->setHead(true, g_Info.m_Head_Pic);
+            m_pParent->addChild(popup, POPUP_Z);
+        }
+        return true;
+    }
+    const engine::Rect nameArea(0.35f * win.width, 0.63f * win.height, 0.5f * win.width, 0.08f * win.height);
+    if (nameArea.containsPoint(p)) {
+        m_My_Info_Layer->setVisible(false);
+        if (Util_Nickname* popup = Util_Nickname::create()) {
+            popup->setDelegate(m_pHost->Info_Nickname_Delegate());
+            popup->setName(g_Info.m_Nickname);
+            popup->setEditMode();
+            m_pParent->addChild(popup, POPUP_Z);
+        }
+        return true;
+    }
+    for (GAME_INFO_CHAR& card : m_Info_Card) {
+        engine::Sprite* picture = card.m_pChar_Sprite;
+        if (!picture) continue;
+        const bool shown = picture->isVisible() || (card.m_pBack_Sprite && card.m_pBack_Sprite->isVisible());
+        if (shown && picture->boundingBox().containsPoint(local)) {
+            card.Set_Evert();
+            Play("SOUND_card_flip.wav");
+            break;
+        }
+    }
+    return true;
+}
+
+namespace {
+// Leaves the pre-game screen for a layer made by make; stays when it cannot be made.
+template <class Make>
+void Leave_For(Ready_Player_Info_Host* host, const char* what, Make make) {
+    engine::Layer* layer = make();
+    if (!layer) {
+        QV_LOGE(kTag, "Scene_Ready: %s could not be made", what);
+        return;
+    }
+    host->Info_Self_Clean();
+    Play("SOUND_UI_Click.wav");
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(layer);
+    engine::Director::instance().replaceScene(scene);
+}
+}  // namespace
+
+void Ready_Player_Info::Callback_My_Info_Layer_School(engine::Ref*) {
+    g_wScene_Student_Rank_School_ID = g_Info.m_wSchool;
+    Leave_For(m_pHost, "Scene_Student_Rank", [] { return Scene_Student_Rank::create(); });
+}
+
+void Ready_Player_Info::Callback_My_Info_Layer_Score(engine::Ref*) {
+    g_MG_Score_Player_Index = g_Info.m_Play_Index;
+    g_MG_Score_Back_Scene = SCORE_BACK_TO_READY;
+    Leave_For(m_pHost, "Scene_MG_Score", [] { return Scene_MG_Score::create(); });
+}
+
+void Ready_Player_Info::delegateHead(bool changed, const char* head) {
+    QV_LOGI(kTag, "Scene_Ready::delegateHead: changed = %d, head = %s", changed ? 1 : 0, head ? head : "");
+    m_My_Info_Layer->setVisible(true);
+    if (changed && m_pHead && head) RankInfo::updateHead(m_pHead, head, -1);
+}
+
+void Ready_Player_Info::delegateNickname(bool success) {
+    QV_LOGI(kTag, "Scene_Ready::delegateNickname success = %d", success ? 1 : 0);
+    m_My_Info_Layer->setVisible(true);
+    if (!success) return;
+    if (const Net_Info_Rank* me = g_Info.m_Friend_List.Find_INFO(g_Info.m_Play_Index)) Show_Name(m_pName, *me);
+}

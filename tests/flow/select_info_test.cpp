@@ -27,12 +27,13 @@ namespace {
 constexpr float W = 480.f, H = 800.f;
 constexpr int ME = 42;
 
-// The selection screen as far as the panel sees it.
+// The selection screen as far as the panel sees it; counts its clean-ups in a
+// place that outlives it (leaving frees it with its scene).
+int g_Host_Cleans = 0;
 class Host : public Scene_Base {
 public:
     static Host* create() { return engine::createObject<Host>(); }
-    void Self_Clean() override { ++m_Cleans; }
-    int m_Cleans = 0;
+    void Self_Clean() override { ++g_Host_Cleans; }
 };
 
 Net_Info_Rank* Entry(int playIndex, int lv, const char* nick, const char* pic, int score, unsigned short school) {
@@ -255,13 +256,14 @@ TEST_F(Select_Info, LeavingSetsWhatTheNextScreenReads) {
         g_wScene_Student_Rank_School_ID = 0;
         g_MG_Score_Player_Index = 0;
         g_MG_Score_Back_Scene = 0;
+        g_Host_Cleans = 0;
         m_pHost = Host::create();
         m_Kit.runInScene(m_pHost);
         engine::Scene* before = engine::Director::instance().getRunningScene();
         Select_Player_Info* p = Open();
         (p->*c.button)(nullptr);
         m_Kit.frame();
-        EXPECT_EQ(m_pHost->m_Cleans, 1);
+        EXPECT_EQ(g_Host_Cleans, 1);
         EXPECT_NE(engine::Director::instance().getRunningScene(), before);
         if (std::string(c.name) == "school") {
             EXPECT_EQ(g_wScene_Student_Rank_School_ID, 10000);

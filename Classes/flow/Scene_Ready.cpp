@@ -28,6 +28,7 @@
 #include "engine/CallFunc.h"
 #include "engine/Clock.h"
 #include "engine/ColorLayer.h"
+#include "engine/DigitLabel.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -99,7 +100,7 @@ void Set_Clock(engine::Node* label, int seconds) {
     const int m = seconds / 60, s = seconds % 60;
     std::snprintf(text, sizeof text, "%02d:%02d", m < 0 ? 0 : m, s < 0 ? 0 : s);
     if (auto* l = dynamic_cast<engine::Label*>(label)) l->setString(text);
-    if (auto* a = dynamic_cast<LabelAtlas_Ex*>(label)) a->setString(text);
+    if (auto* a = dynamic_cast<engine::DigitLabel*>(label)) a->setString(text);
 }
 
 // The last game id within the game tables (a bad id shows game 0).
@@ -320,7 +321,8 @@ void Scene_Ready::Build_Card_Row() {
         const WD_BONUS_INFO& b = g_Info.m_WD_BONUS_INFO[bonus];
         m_pSlot_Picture[0] = scaled(engine::Sprite::create(b.m_Pic, engine::Rect(b.m_Rect_X, b.m_Rect_Y, b.m_Rect_W, b.m_Rect_H)), 0.66f);
         for (int i = 0; i < 6; ++i) m_Dog_Values[i] = b.m_Bonus[i];
-        m_pDog_Time = LabelAtlas_Ex::create("00:00", "No_Common_Tiny(13x20).png", 13, 20, 33);
+        // Plain digits: the separators of the counting label would break the time.
+        m_pDog_Time = engine::DigitLabel::create("00:00", "No_Common_Tiny(13x20).png", 13, 20, 33);
         m_pDog_Time->setScaleX(m_fScale_X);
         m_pDog_Time->setScaleY(m_fScale_Y);
         Set_Clock(m_pDog_Time, static_cast<int>(g_Info.m_fWD_Bonus_Time));

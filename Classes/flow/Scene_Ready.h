@@ -13,6 +13,7 @@
 
 namespace engine {
 class ColorLayer;
+class DigitLabel;
 class Label;
 class Layer;
 class MenuItem;
@@ -124,7 +125,7 @@ public:
     engine::Sprite* m_pDog_Plate[DOG_PLATES] = {};
     Util_Ani_Number* m_pDog_Number[DOG_PLATES] = {};
     float m_Dog_Values[6] = {};
-    LabelAtlas_Ex* m_pDog_Time = nullptr;
+    engine::DigitLabel* m_pDog_Time = nullptr;
     Util_Ani_Gage* m_pPower_Gage = nullptr;
     LabelAtlas_Ex* m_pMoney_Label = nullptr;
     LabelAtlas_Ex* m_pStar_Label = nullptr;

@@ -101,6 +101,13 @@ protected:
         }
         return nullptr;
     }
+public:
+    template <class T>
+    bool Running_Screen() const {
+        return Running<T>() != nullptr;
+    }
+
+protected:
     bool Popup_Open(int popup) const { return m_pReady->m_pPopup[popup]->isVisible(); }
     int Plays(const char* sound) const {
         int n = 0;

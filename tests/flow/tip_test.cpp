@@ -1,0 +1,165 @@
+// Tip screen: one random picture for two seconds without input, then the
+// scene g_Tip_Type names.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <typeinfo>
+
+#include "GL_Handover.h"
+#include "Info.h"
+#include "Random_Draw.h"
+#include "Scene_Game_00.h"
+#include "Scene_Game_01.h"
+#include "Scene_Game_02.h"
+#include "Scene_Game_03.h"
+#include "Scene_Game_04.h"
+#include "Scene_Game_05.h"
+#include "Scene_Game_06.h"
+#include "Scene_Game_UI_Pause.h"
+#include "Scene_Result.h"
+#include "Scene_Select.h"
+#include "Scene_Tip.h"
+#include "Util_Alarm_Box.h"
+#include "Util_Alarm_Loading.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/TestKit.h"
+
+namespace {
+
+class TipTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GL_Thread_Here();
+        if (!gp_Scene_Game_UI_Pause) {
+            gp_Scene_Game_UI_Pause = new Scene_Game_UI_Pause();
+            gp_Scene_Game_UI_Pause->init();
+        }
+        if (!gp_Util_Alarm_Loading) {
+            gp_Util_Alarm_Loading = new Util_Alarm_Loading();
+            gp_Util_Alarm_Loading->init();
+        }
+        if (!gp_Util_Alarm_Box) {
+            gp_Util_Alarm_Box = new Util_Alarm_Box();
+            gp_Util_Alarm_Box->init();
+        }
+        g_Info.Reset();
+        // Played before: no first-play tutorial stops the director.
+        for (int g = 0; g < Info::MG_COUNT; ++g) g_Info.Set_Score(g, 100, true);
+        g_Tip_Type = 0;
+    }
+    void TearDown() override {
+        m_Kit.run(engine::Scene::create());
+        m_Kit.frames(2);
+        QV_Random_Script({});
+        g_Tip_Type = 0;
+        g_Info.Reset();
+    }
+    Scene_Tip* Open(int tipType, int gameId) {
+        engine::Director::instance().resume();
+        g_Tip_Type = tipType;
+        g_Info.Set_Last_Game_ID(gameId);
+        Scene_Tip* tip = Scene_Tip::create();
+        m_Kit.runInScene(tip);
+        m_Kit.frame();
+        return tip;
+    }
+    // The screen layer of the running scene.
+    engine::Node* Screen() const {
+        engine::Scene* s = engine::Director::instance().getRunningScene();
+        return s && !s->getChildren().empty() ? s->getChildren().front() : nullptr;
+    }
+
+    engine::ScopedFakeClock m_Clock;
+    engine::TestKit m_Kit;
+};
+
+template <class T>
+bool Is(const engine::Node* n) {
+    return dynamic_cast<const T*>(n) != nullptr;
+}
+
+struct Next_Case {
+    const char* what;
+    int tip_type;
+    int game_id;
+    bool (*is)(const engine::Node*);
+};
+
+TEST_F(TipTest, OpensTheSceneItsTypeNamesAfterTwoSeconds) {
+    const Next_Case cases[] = {
+        {"game 0", 100, 0, Is<Scene_Game_00>},
+        {"game 1", 100, 1, Is<Scene_Game_01>},
+        {"game 2", 100, 2, Is<Scene_Game_02>},
+        {"game 3", 100, 3, Is<Scene_Game_03>},
+        {"game 4", 100, 4, Is<Scene_Game_04>},
+        {"game 5, the window game", 100, 5, Is<Scene_Game_05>},
+        {"game 6", 100, 6, Is<Scene_Game_06>},
+        {"result whatever the game", 200, 5, Is<Scene_Result>},
+        {"result with an id out of range", 200, 99, Is<Scene_Result>},
+        // No screen answers to these: back to the selection, never an empty scene.
+        {"game not built yet", 100, 7, Is<Scene_Select>},
+        {"last game of the list", 100, 14, Is<Scene_Select>},
+        {"negative game id", 100, -1, Is<Scene_Select>},
+        {"unknown tip type", 0, 3, Is<Scene_Select>},
+    };
+    for (const Next_Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene_Tip* tip = Open(c.tip_type, c.game_id);
+        m_Kit.seconds(1.9f);
+        EXPECT_EQ(Screen(), tip) << "left before two seconds";
+        m_Kit.seconds(0.2f);
+        engine::Node* next = Screen();
+        ASSERT_NE(next, nullptr);
+        EXPECT_TRUE(c.is(next)) << typeid(*next).name();
+        EXPECT_EQ(g_Tip_Type, c.tip_type) << "the flag is the opener's to change";
+        m_Kit.run(engine::Scene::create());
+        m_Kit.frames(2);
+    }
+}
+
+TEST_F(TipTest, TapsAndTheBackKeyChangeNothing) {
+    Scene_Tip* tip = Open(200, 0);
+    const engine::Size win = engine::Director::instance().getWinSize();
+    for (int i = 0; i < 5; ++i) {
+        m_Kit.tap(0.5f * win.width, 0.5f * win.height);
+        m_Kit.backKey();
+        m_Kit.menuKey();
+        m_Kit.drag({0.1f * win.width, 0.1f * win.height}, {0.9f * win.width, 0.9f * win.height});
+        m_Kit.seconds(0.3f);
+    }
+    EXPECT_EQ(Screen(), tip);
+    m_Kit.seconds(0.5f);
+    EXPECT_TRUE(Is<Scene_Result>(Screen()));
+}
+
+TEST_F(TipTest, TheDrawChoosesOneOfTenPictures) {
+    struct Case {
+        long draw;
+        int picture;
+        int tip_type;
+    };
+    const Case cases[] = {{0, 0, 100}, {1, 1, 200}, {2, 2, 100}, {3, 3, 200}, {4, 4, 100},
+                          {5, 5, 200}, {6, 6, 100}, {7, 7, 200}, {8, 8, 100}, {9, 9, 200},
+                          {17, 7, 100}, {2147483647, 7, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draw);
+        QV_Random_Script({c.draw});
+        Scene_Tip* tip = Open(c.tip_type, 9);
+        int shown = 0, which = -1;
+        for (int k = 0; k < Scene_Tip::TIP_PICTURES; ++k) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Tip_%02d(480x480).png", k);
+            if (engine::TestKit::findByPicture(tip, name)) ++shown, which = k;
+        }
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(which, c.picture);
+        m_Kit.run(engine::Scene::create());
+        m_Kit.frames(2);
+    }
+}
+
+}  // namespace

@@ -32,20 +32,22 @@ namespace {
 constexpr float W = 480.f, H = 800.f;
 constexpr int ME = 42;
 
+// Cleans before leaving, counted outside the screen, which is gone once left.
+int g_Cleans = 0;
+
 // The pre-game screen as far as the layer sees it: it forwards the popups'
 // delegate calls to the layer, as the screen does.
 class Host : public Scene_Base, public Ready_Player_Info_Host, public Util_Head_Delegate, public Util_Nickname_Delegate {
 public:
     static Host* create() { return engine::createObject<Host>(); }
     void Info_Self_Run(bool on) override { input.push_back(on); }
-    void Info_Self_Clean() override { ++cleans; }
+    void Info_Self_Clean() override { ++g_Cleans; }
     Util_Head_Delegate* Info_Head_Delegate() override { return this; }
     Util_Nickname_Delegate* Info_Nickname_Delegate() override { return this; }
     void delegateHead(bool changed, const char* head) override { info.delegateHead(changed, head); }
     void delegateNickname(bool ok) override { info.delegateNickname(ok); }
     Ready_Player_Info info;
     std::vector<bool> input;
-    int cleans = 0;
 };
 
 Net_Info_Rank* Entry(int playIndex, int lv, const char* nick, const char* pic, int score, unsigned short school) {
@@ -99,6 +101,7 @@ protected:
         g_Info.m_Friend_List.Add(Entry(ME, 12, "momo", "3", 777, 10000));
         g_Info.m_My_Friend_Index = 1;
 
+        g_Cleans = 0;
         m_pHost = Host::create();
         m_Kit.runInScene(m_pHost);
     }
@@ -189,8 +192,9 @@ TEST_F(Ready_Info, SchoolButtonBySwitchAndRecord) {
         EXPECT_EQ(host->info.m_pSchool_Button->isVisible(), c.visible);
         EXPECT_EQ(host->info.m_pSchool_Button->isEnabled(), c.enabled);
         // A disabled button does not react.
+        g_Cleans = 0;
         host->info.m_pSchool_Button->activate();
-        EXPECT_EQ(host->cleans, c.enabled ? 1 : 0);
+        EXPECT_EQ(g_Cleans, c.enabled ? 1 : 0);
         m_Kit.frame();
     }
 }
@@ -261,9 +265,10 @@ TEST_F(Ready_Info, ScoreAndSchoolLeaveTheScreen) {
         m_Kit.frame();
         EXPECT_EQ(g_MG_Score_Back_Scene, 300);
         EXPECT_EQ(g_MG_Score_Player_Index, ME);
-        EXPECT_EQ(m_pHost->cleans, 1);
+        EXPECT_EQ(g_Cleans, 1);
         EXPECT_NE(Child_Of<Scene_MG_Score>(m_Kit.runningScene()), nullptr);
     }
+    g_Cleans = 0;
     m_pHost = Host::create();
     m_Kit.runInScene(m_pHost);
     Ready_Player_Info& p = Open();
@@ -271,7 +276,7 @@ TEST_F(Ready_Info, ScoreAndSchoolLeaveTheScreen) {
     p.Callback_My_Info_Layer_School();
     m_Kit.frame();
     EXPECT_EQ(g_wScene_Student_Rank_School_ID, 10000);
-    EXPECT_EQ(m_pHost->cleans, 1);
+    EXPECT_EQ(g_Cleans, 1);
     EXPECT_NE(Child_Of<Scene_Student_Rank>(m_Kit.runningScene()), nullptr);
 }
 

@@ -195,6 +195,8 @@ bool Scene_Ready::init() {
         addChild(m_pMail_Badge, 3);
     }
 
+    m_Info.Build(this, this);
+
     if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Base(this);
     if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->Set_Base(this);
     Attach_Shared_Layer(gp_Util_Alarm_Loading, this);
@@ -592,7 +594,10 @@ int Scene_Ready::Slot_At(const engine::Point& p) const {
 }
 
 void Scene_Ready::ccTouchesBegan(const engine::TouchSet& touches) {
-    if (touches.empty() || m_bInput_Lock == 1) return;
+    if (touches.empty()) return;
+    // The open info layer takes the touch (input is taken while it is open).
+    if (m_Info.Is_Open() && m_Info.Touch_Began(touches.front())) return;
+    if (m_bInput_Lock == 1) return;
     const engine::Point p = touches.front()->getLocation();
     m_fTouch_Begin_X = p.x;
     m_bCard_Drag = false;
@@ -684,10 +689,7 @@ void Scene_Ready::Callback_Bag(engine::Ref*) {
     Leave_To(7, false);
 }
 
-void Scene_Ready::Callback_Profile(engine::Ref*) {
-    QV_LOGD(kTag, "Scene_Ready::Callback_Profile");
-    Click();
-}
+void Scene_Ready::Callback_Profile(engine::Ref* sender) { m_Info.Callback_Profile(sender); }
 
 void Scene_Ready::Callback_Post(engine::Ref*) {
     Click();

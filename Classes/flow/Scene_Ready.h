@@ -9,7 +9,10 @@
 
 #include "Net_Owner.h"
 #include "Ready_Items.h"
+#include "Ready_Player_Info.h"
 #include "Scene_Base.h"
+#include "Util_Head_Delegate.h"
+#include "Util_Nickname_Delegate.h"
 
 namespace engine {
 class ColorLayer;
@@ -26,7 +29,11 @@ class Menu_Ex;
 class Util_Ani_Gage;
 class Util_Ani_Number;
 
-class Scene_Ready : public Scene_Base, public Ready_Items_Host {
+class Scene_Ready : public Scene_Base,
+                    public Util_Head_Delegate,
+                    public Util_Nickname_Delegate,
+                    public Ready_Items_Host,
+                    public Ready_Player_Info_Host {
 public:
     enum { CARD_SLOTS = 4, DOG_PLATES = 4 };
     enum Net_Outcome { NET_NONE = 0, NET_TIP = 1, NET_CHOCO_SHORT = 2, NET_MONEY_SHORT = 3 };
@@ -61,6 +68,14 @@ public:
     void Items_Show_Dim(bool on) override;
     void Items_Start_Box_Buy() override;
     void Items_Top_Bar_Update() override { Write_Balances(); }
+
+    // What the player info layer asks of the screen, and its popups' answers.
+    void Info_Self_Run(bool on) override { Self_Run(on); }
+    void Info_Self_Clean() override { Self_Clean(); }
+    Util_Head_Delegate* Info_Head_Delegate() override { return this; }
+    Util_Nickname_Delegate* Info_Nickname_Delegate() override { return this; }
+    void delegateHead(bool changed, const char* head) override { m_Info.delegateHead(changed, head); }
+    void delegateNickname(bool success) override { m_Info.delegateNickname(success); }
 
     // Per-frame.
     void updateTime_Process(float dt);
@@ -108,6 +123,8 @@ public:
     std::atomic<int> m_Net_Result{NET_NONE};
     // The boost items and the random box; also the box purchase state.
     Ready_Items m_Items;
+    // The player info layer with its dimmer and cards.
+    Ready_Player_Info m_Info;
     // The friend-card overlay; null while it is not part of the screen.
     engine::Layer* m_pCHAR_Select = nullptr;
     int m_bCard_Auto_Scroll = 1;

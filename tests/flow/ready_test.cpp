@@ -206,6 +206,22 @@ TEST_F(Ready, RankAndMailBadgeFollowTheRecord) {
     }
 }
 
+TEST_F(Ready_Cards, InfoLayerTakesInputUntilItCloses) {
+    Open();
+    m_pReady->Callback_Profile(nullptr);
+    m_Kit.seconds(0.3f);
+    ASSERT_TRUE(m_pReady->m_Info.Is_Open());
+    EXPECT_EQ(m_pReady->m_bInput_Lock, 1);
+    const engine::Point p = Slot_View(1);  // an empty slot under the layer's dimmer
+    m_Kit.tap(p.x, p.y);
+    m_Kit.frame();
+    EXPECT_NE(Running<Scene_Ready>(), nullptr);
+    m_pReady->m_Info.Callback_My_Info_Layer_Close(nullptr);
+    m_Kit.seconds(0.3f);
+    EXPECT_FALSE(m_pReady->m_Info.Is_Open());
+    EXPECT_EQ(m_pReady->m_bInput_Lock, 0);
+}
+
 // ---- Start and the shortage popups -------------------------------------------
 
 TEST_F(Ready, StartWithoutChocoOpensTheChocoPopupAndSendsNothing) {

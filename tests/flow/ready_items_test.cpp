@@ -116,9 +116,19 @@ TEST_F(ReadyItems, BoxPriceIsHalvedWhileAKindIsHeld) {
     }
 }
 
-TEST_F(ReadyItems, BuildWithAKindHeldShowsSaleAndSlot) {
+TEST_F(ReadyItems, BuildShowsWhatTheRecordHolds) {
+    // Back on the screen after leaving it: item 1 chosen, a kind held, the box upgraded.
+    g_Info.Set_Game_Item(1, true);
+    g_Info.m_Random_Box_State = 1;
     g_Info.Set_Item_Kind(5, -1);
     Build();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(items.m_pCheck[i]->isVisible(), i == 1);
+        EXPECT_EQ(items.m_pBubble[i]->isVisible(), i == 1);
+    }
+    EXPECT_EQ(g_Info.Get_Money(), 10000);  // nothing charged again
+    EXPECT_EQ(static_cast<engine::Sprite*>(items.m_pBox_Button->getNormalImage())->getTextureRect().origin.y, 75.f);
+    EXPECT_EQ(items.m_pPopup_Box->getTextureRect().origin.x, 105.f);
     EXPECT_TRUE(g_Info.Get_Game_Item(3));
     EXPECT_TRUE(items.m_pSale->isVisible());
     EXPECT_EQ(Text(items.m_pBox_Price), "500");

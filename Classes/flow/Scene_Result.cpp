@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "GAME_INFO_TEXT.h"
-#include "GL_Handover.h"
 #include "Info.h"
 #include "LabelAtlas_Ex.h"
 #include "Menu_Ex.h"
@@ -19,6 +18,15 @@
 #include "Util_Alarm_Loading.h"
 #include "engine/BlendFunc.h"
 #include "engine/CallFunc.h"
+#include "engine/CallFuncN.h"
+#include "engine/EaseIn.h"
+#include "engine/FadeIn.h"
+#include "engine/FadeOut.h"
+#include "engine/MoveTo.h"
+#include "engine/ParticleExplosion.h"
+#include "engine/RemoveSelf.h"
+#include "engine/Spawn.h"
+#include "engine/TextureCache.h"
 #include "engine/ColorLayer.h"
 #include "engine/DelayTime.h"
 #include "engine/Director.h"
@@ -121,6 +129,8 @@ bool Scene_Result::init() {
 
     Build_Score_Block();
     Build_Title_And_Menu();
+    Fill_Card_Slots();
+    Place_Cards();
 
     m_pDim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200));
     m_pDim->setVisible(false);
@@ -399,6 +409,80 @@ void Scene_Result::Build_Rank_Up_Popup() {
     m_pPop_Rank_Up->addChild(nick, 3);
 }
 
+void Scene_Result::Fill_Card_Slots() {
+    auto known = [](int index) { return g_Info.Get_CHAR_INFO(index) != nullptr; };
+    for (int i = 0; i < 3; ++i) {
+        const int uid = g_Info.m_Equip_CHAR[i];
+        if (uid == -1 || !g_Info.m_pOWN_CHAR_INFO) continue;
+        for (int o = 0; o < g_Info.m_CHAR_Slot_Max; ++o) {
+            const OWN_CHAR_INFO& own = g_Info.m_pOWN_CHAR_INFO[o];
+            if (own.m_Unique_ID != uid) continue;
+            if (known(own.m_CHAR_Index))
+                m_Card_Slot[i] = {i, own.m_CHAR_Index, own.m_Lv};
+            else
+                QV_LOGW(kTag, "Scene_Result: equipped card %d has no definition %d, left out", uid, own.m_CHAR_Index);
+            break;
+        }
+    }
+    if (g_Info.m_Rent_CHAR_Index != -1) {
+        if (known(g_Info.m_Rent_CHAR_Index))
+            m_Card_Slot[3] = {3, g_Info.m_Rent_CHAR_Index, g_Info.m_Rent_CHAR_Lv};
+        else
+            QV_LOGW(kTag, "Scene_Result: rented card %d has no definition, left out", g_Info.m_Rent_CHAR_Index);
+    }
+    if (g_Info.m_fWD_Bonus_Time > 0.f) {
+        if (g_Info.m_WD_Bonus_Index >= 0 && g_Info.m_WD_Bonus_Index < Info::WD_BONUS_COUNT)
+            m_Card_Slot[4] = {4, CARD_DOG, 0};
+        else
+            QV_LOGW(kTag, "Scene_Result: dog bonus %d out of range, left out", g_Info.m_WD_Bonus_Index);
+    }
+}
+
+float Scene_Result::Card_Bonus_Value(int slot, int k) const {
+    const Card_Slot& c = m_Card_Slot[slot];
+    if (c.m_Slot < 0) return 0.f;
+    if (c.m_Index == CARD_DOG) return g_Info.m_WD_BONUS_INFO[g_Info.m_WD_Bonus_Index].m_Bonus[k];
+    return g_Info.Get_CHAR_INFO(c.m_Index)->m_Bonus[k];
+}
+
+float Scene_Result::Card_Bonus_Rate(int slot, int k) const {
+    const Card_Slot& c = m_Card_Slot[slot];
+    if (c.m_Slot < 0) return 0.f;
+    // The dog's table holds percentages, the card table fractions.
+    if (c.m_Index == CARD_DOG) return g_Info.m_WD_BONUS_INFO[g_Info.m_WD_Bonus_Index].m_Bonus[k] * 0.01f;
+    return g_Info.Get_CHAR_INFO(c.m_Index)->Get_Bonus(k, static_cast<unsigned short>(c.m_Lv));
+}
+
+void Scene_Result::Place_Cards() {
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    bool anyBonus = false;
+    for (int s = 0; s < CARD_SLOTS; ++s) {
+        const Card_Slot& c = m_Card_Slot[s];
+        if (c.m_Slot < 0) continue;
+        const bool dog = c.m_Index == CARD_DOG;
+        const char* pic = dog ? g_Info.m_WD_BONUS_INFO[g_Info.m_WD_Bonus_Index].m_Pic : g_Info.Get_CHAR_INFO(c.m_Index)->m_Pic;
+        const auto rectOf = [](const auto& rec) {
+            return engine::Rect(static_cast<float>(rec.m_Rect_X), static_cast<float>(rec.m_Rect_Y),
+                                static_cast<float>(rec.m_Rect_W), static_cast<float>(rec.m_Rect_H));
+        };
+        const engine::Rect rect =
+            dog ? rectOf(g_Info.m_WD_BONUS_INFO[g_Info.m_WD_Bonus_Index]) : rectOf(*g_Info.Get_CHAR_INFO(c.m_Index));
+        engine::Sprite* card = engine::Sprite::create(pic, rect);
+        card->setPosition(0.5f * win.width, 0.25f * win.height);
+        card->setScale(2.f * m_fScale_X);
+        card->setOpacity(0);
+        addChild(card, 1, s);
+        card->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(static_cast<float>(m_Card_Count) * 0.3f),
+             engine::CallFuncN::create(this, &Scene_Result::Callback_Effect_Card_00)}));
+        m_pCard_Sprite[s] = card;
+        m_Last_Card_Slot = s;
+        ++m_Card_Count;
+        if (Card_Bonus_Value(s, 0) > 0.f || Card_Bonus_Value(s, 1) > 0.f) anyBonus = true;
+    }
+    if (anyBonus) m_pMenu->setVisible(false);
+}
+
 // ===========================================================================
 // per-frame update
 // ===========================================================================
@@ -584,6 +668,110 @@ void Scene_Result::Callback_Title_Rank_Up_End() {
     Add_Pulse_And_Flashes(m_pPop_Rank_Up, m_pPop_Rank_Up_Title, 0, 1.5f * m_fScale_X);
 }
 
+void Scene_Result::Callback_Effect_Card_00(engine::Node* card) {
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    const engine::Point to(0.17f * win.width + static_cast<float>(card->getTag()) * 80.f * m_fScale_X, 0.335f * win.height);
+    card->runAction(engine::Sequence::create(
+        {engine::Spawn::create({engine::FadeIn::create(0.5f), engine::ScaleTo::create(0.5f, 0.45f * m_fScale_X),
+                                engine::EaseIn::create(engine::MoveTo::create(0.5f, to), 5.f)}),
+         engine::DelayTime::create(0.5f), engine::CallFunc::create(this, &Scene_Result::Callback_Effect_Card_01)}));
+}
+
+void Scene_Result::Callback_Effect_Card_01() {
+    if (++m_Card_Step < m_Card_Count) return;
+    m_Card_Step = 0;
+    for (int s = 0; s < CARD_SLOTS; ++s) {
+        engine::Sprite* card = m_pCard_Sprite[s];
+        if (!card) continue;
+        engine::Sprite* splash = engine::Sprite::create("Eff_Card_Splash(132x177).png");
+        splash->setBlendFunc(engine::BlendFunc::additive());
+        splash->setPosition(card->getPosition());
+        splash->setScale(0.f);
+        addChild(splash, 10, s);
+        splash->runAction(engine::Sequence::create(
+            {engine::ScaleTo::create(0.3f, 0.69f * m_fScale_X),
+             engine::CallFuncN::create(this, &Scene_Result::Callback_Effect_Card_02),
+             engine::ScaleTo::create(0.1f, 0.67f * m_fScale_X), engine::FadeOut::create(0.3f),
+             engine::RemoveSelf::create()}));
+        if (m_Card_Slot[s].m_Index != CARD_DOG) {
+            // The picture gives way to the card itself.
+            card->setVisible(false);
+            m_Card_View[s].Init_GAME_INFO_CHAR(this, card->getZOrder(), 0, m_Card_Slot[s].m_Index,
+                                               static_cast<unsigned short>(m_Card_Slot[s].m_Lv), 0.45f,
+                                               GAME_INFO_CHAR::TYPE_PICTURE);
+            m_Card_View[s].Set_Position(card->getPosition().x, card->getPosition().y, 0.f);
+        }
+    }
+}
+
+void Scene_Result::Callback_Effect_Card_02(engine::Node* splash) {
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    const int s = splash->getTag();
+    if (s < 0 || s >= CARD_SLOTS) return;
+    struct Icon {
+        float cellX, x, y;
+        void (Scene_Result::*landed)(engine::Node*);
+    };
+    const Icon icons[2] = {{70.f, 0.88f, 0.51f, &Scene_Result::Callback_To_Card_Bonus_00_End},
+                           {140.f, 0.88f, 0.446f, &Scene_Result::Callback_To_Card_Bonus_01_End}};
+    for (int k = 0; k < 2; ++k) {
+        if (!(Card_Bonus_Value(s, k) > 0.f)) continue;
+        engine::Sprite* icon = Cell("Eff_Card_Option_Icon(70x70).png", icons[k].cellX, 0, 70, 70);
+        icon->setPosition(splash->getPosition().x, 0.335f * win.height);
+        icon->setOpacity(0);
+        addChild(icon, 10 - m_Card_Step, s);
+        icon->runAction(engine::Sequence::create(
+            {engine::FadeIn::create(0.3f), engine::DelayTime::create(static_cast<float>(m_Card_Step) * 0.3f),
+             engine::CallFunc::create(this, &Scene_Result::Callback_Effect_Card_03),
+             engine::MoveTo::create(0.3f, engine::Point(icons[k].x * win.width, icons[k].y * win.height)),
+             engine::CallFuncN::create(this, icons[k].landed)}));
+        m_Last_Icon_Slot = s;
+    }
+    if (s == m_Last_Card_Slot && m_Last_Icon_Slot == -1) m_pMenu->setVisible(true);
+    ++m_Card_Step;
+}
+
+void Scene_Result::Callback_Effect_Card_03() { Play("SOUND_Heart_fly.wav"); }
+
+void Scene_Result::Callback_To_Card_Bonus_00_End(engine::Node* icon) {
+    const float r = Card_Bonus_Rate(icon->getTag(), 0);
+    if (r > 0.f) {
+        const int base = static_cast<int>(static_cast<float>(m_Total_Score) * g_Info.m_fMoney_Rate);
+        const int bonus = static_cast<int>(static_cast<float>(base) * r);
+        Set_Total_Money_Display(Get_Total_Money_Display() + bonus);
+        m_pMoney_Label->setString(Comma(base + Get_Total_Money_Display()).c_str());
+        g_Info.Set_Money(g_Info.Get_Money() + bonus);
+    }
+    Icon_Landed(icon);
+}
+
+void Scene_Result::Callback_To_Card_Bonus_01_End(engine::Node* icon) {
+    const float r = Card_Bonus_Rate(icon->getTag(), 1);
+    if (r > 0.f) {
+        int a = static_cast<int>(static_cast<float>(m_Total_Score) * g_Info.m_fExp_Rate);
+        if (g_bItem_Exp_Bonus) a *= 5;
+        const int bonus = static_cast<int>(static_cast<float>(a) * r);
+        m_Exp_Bonus_Sum += bonus;
+        m_pExp_Label->setString(Comma(a + m_Exp_Bonus_Sum).c_str());
+        QV_LOGD(kTag, "경험치 %d : %d : %d", m_Exp_Bonus_Sum, a, bonus);
+        if (g_Info.Add_Exp(bonus) == 1 && !m_bCHK_LV_UP) {
+            m_bCHK_LV_UP = true;
+            Build_Level_Up_Popup(false);
+        }
+    }
+    Icon_Landed(icon);
+}
+
+void Scene_Result::Icon_Landed(engine::Node* icon) {
+    engine::ParticleExplosion* stars = engine::ParticleExplosion::createWithTotalParticles(20);
+    stars->setTexture(engine::TextureCache::instance().addImage("MG_Eff_Star(64x64).png"));
+    stars->setPosition(icon->getPosition());
+    addChild(stars, 11);
+    const bool last = icon->getTag() == m_Last_Icon_Slot;
+    icon->removeFromParentAndCleanup(true);
+    if (last) m_pMenu->setVisible(true);
+}
+
 // ===========================================================================
 // requests
 // ===========================================================================
@@ -697,7 +885,8 @@ int Scene_Result::NET_RANK_LIST() {
             for (int k = 0; k < RANK_COUNT; ++k) g_Info.m_Rank[k] = ranks[k];
         })
         .Screen([&](const Net_Reply&) {
-            Run_On_GL_Thread([this]() {
+            // Always deferred: this step runs under the owner's lock.
+            engine::Director::instance().post([this]() {
                 if (m_Net.Present()) Self_Run(true);
             });
             m_Net_Done.store(1, std::memory_order_release);

@@ -8,6 +8,7 @@
 
 #include <atomic>
 
+#include "GAME_INFO_CHAR.h"
 #include "Net_Owner.h"
 #include "Scene_Base.h"
 
@@ -57,6 +58,15 @@ public:
     void Callback_Title_Rank_Up_End();
     void Callback_Title_Best_Score_End();
 
+    // Card-bonus steps: a card landed, all landed, a splash grew, an icon left,
+    // a Money icon landed, an experience icon landed.
+    void Callback_Effect_Card_00(engine::Node* card);
+    void Callback_Effect_Card_01();
+    void Callback_Effect_Card_02(engine::Node* splash);
+    void Callback_Effect_Card_03();
+    void Callback_To_Card_Bonus_00_End(engine::Node* icon);
+    void Callback_To_Card_Bonus_01_End(engine::Node* icon);
+
     int NET_GAME_RESULT();
     int NET_RANK_LIST();
     static void* do_Socket_Scene_Result(void* arg);
@@ -83,6 +93,12 @@ public:
     engine::Layer* Get_Rank_Up_Popup() const { return m_pPop_Rank_Up; }
     engine::Node* Get_My_Row() const { return m_pRow_Me; }
     engine::Node* Get_Friend_Row() const { return m_pRow_Friend; }
+    int Get_Card_Count() const { return m_Card_Count; }
+    int Get_Exp_Bonus_Sum() const { return m_Exp_Bonus_Sum; }
+    const GAME_INFO_CHAR& Get_Card_View(int slot) const { return m_Card_View[slot]; }
+    engine::Sprite* Get_Card_Sprite(int slot) const { return m_pCard_Sprite[slot]; }
+    // The dog bonus in a card slot.
+    enum { CARD_DOG = 10000, CARD_SLOTS = 5 };
 
 private:
     void Compute_Score();
@@ -101,6 +117,12 @@ private:
     void Start_Requests();
     void Show_Share_Result();
     void Leave_After_Requests();
+    void Fill_Card_Slots();
+    void Place_Cards();
+    // Bonus k (0 Money, 1 experience) of a slot: its table value, and its rate.
+    float Card_Bonus_Value(int slot, int k) const;
+    float Card_Bonus_Rate(int slot, int k) const;
+    void Icon_Landed(engine::Node* icon);
 
     float m_fScale_X = 1.f;
     float m_fScale_Y = 1.f;
@@ -134,6 +156,20 @@ private:
     int m_Total_Money = 0;
     int m_Total_Money_Display = 0;
     int m_Exp_Gained = 0;
+
+    struct Card_Slot {
+        int m_Slot = -1;
+        int m_Index = -1;  // card-table index; CARD_DOG the dog bonus
+        int m_Lv = 0;
+    };
+    int m_Exp_Bonus_Sum = 0;
+    int m_Card_Step = 0;
+    int m_Last_Card_Slot = 0;
+    int m_Last_Icon_Slot = -1;
+    int m_Card_Count = 0;
+    engine::Sprite* m_pCard_Sprite[CARD_SLOTS] = {};
+    Card_Slot m_Card_Slot[CARD_SLOTS];
+    GAME_INFO_CHAR m_Card_View[CARD_SLOTS];
 
     Net_Owner m_Net;
 };

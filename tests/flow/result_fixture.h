@@ -115,6 +115,28 @@ protected:
         g_Info.m_Exp_Table_Count = levels;
     }
 
+    // Card definitions 0..2 with (Money, experience) bonuses as fractions, and
+    // owned cards with unique ids 500 + definition index.
+    static void Cards(const std::vector<std::pair<float, float>>& bonuses) {
+        const int n = static_cast<int>(bonuses.size());
+        g_Info.m_pCHAR_INFO = new CHAR_INFO[n]{};
+        g_Info.m_CHAR_INFO_Count = n;
+        g_Info.m_pOWN_CHAR_INFO = new OWN_CHAR_INFO[g_Info.m_CHAR_Slot_Max]{};
+        for (int i = 0; i < n; ++i) {
+            CHAR_INFO& c = g_Info.m_pCHAR_INFO[i];
+            c.m_Index = i;
+            c.m_Bonus[0] = bonuses[i].first;
+            c.m_Bonus[1] = bonuses[i].second;
+            std::snprintf(c.m_Pic, sizeof(c.m_Pic), "Char_%d(100x100).png", i);
+            c.m_Rect_W = c.m_Rect_H = 100;
+            g_Info.m_pOWN_CHAR_INFO[i] = OWN_CHAR_INFO{500 + i, static_cast<unsigned short>(i), 0};
+        }
+    }
+    static void Equip(int slot, int definition, unsigned short lv = 0) {
+        g_Info.m_Equip_CHAR[slot] = 500 + definition;
+        g_Info.m_pOWN_CHAR_INFO[definition].m_Lv = lv;
+    }
+
     Scene_Result* Open() {
         m_pScreen = Scene_Result::create();
         m_Kit.runInScene(m_pScreen);

@@ -3,6 +3,7 @@
 #include "Menu_Ex.h"
 #include "Scene_CHAR_Book.h"
 #include "Scene_Select.h"
+#include "engine/Sprite.h"
 #include "result_fixture.h"
 
 namespace result_test {
@@ -156,6 +157,36 @@ TEST_F(Result_Flow, LeftButtonWithNothingPendingGoesStraightToTheGameSelection) 
     EXPECT_EQ(g_Info.m_My_Friend_Index, 0);
 }
 
+TEST_F(Result_Flow, LevelUpFromACardBonusStillShowsItsPopup) {
+    // 400 + 549 stays at level 9; the card's 54 more reaches 1003, level 10.
+    Exp_Table(20);
+    g_Info.m_Exp = 400;
+    Cards({{0.f, 0.1f}});
+    Equip(0, 0);
+    Friends({{kMe, 7, 0, "me"}});
+    Answer_Both();
+    Open();
+    EXPECT_FALSE(m_pScreen->Level_Up_Pending());
+    EXPECT_EQ(m_pScreen->Get_Level_Up_Popup(), nullptr);
+    m_Kit.seconds(4.f);
+    ASSERT_TRUE(m_pScreen->Level_Up_Pending());
+    ASSERT_NE(m_pScreen->Get_Level_Up_Popup(), nullptr);
+    m_pScreen->Callback_GO_Game(nullptr);
+    EXPECT_TRUE(m_pScreen->Get_Level_Up_Popup()->isVisible());
+    EXPECT_TRUE(m_Peer.Requests().empty());
+    m_pScreen->Callback_GO_Rank_Lv_Up(nullptr);
+    ASSERT_TRUE(Until([] { return Running<Scene_Select>(); }));
+    const auto reqs = m_Peer.Requests();
+    ASSERT_EQ(reqs.size(), 2u);
+    // Experience 1003 and the level-up flag go with the result.
+    const std::string& f = reqs[0].m_Frame;
+    const size_t exp = 4 + 2 + 1 + 12 + 3;  // header, version, echo, three ints, "me"
+    int sent = 0;
+    std::memcpy(&sent, f.data() + exp, 4);
+    EXPECT_EQ(sent, 1003);
+    EXPECT_EQ(f[exp + 8], 1);
+}
+
 TEST_F(Result_Flow, LevelUpPopupButtonSendsWhenNoRankUpFollows) {
     Exp_Table(20);
     g_Info.m_Exp = 900;
@@ -169,6 +200,70 @@ TEST_F(Result_Flow, LevelUpPopupButtonSendsWhenNoRankUpFollows) {
     m_pScreen->Callback_GO_Rank_Lv_Up(nullptr);
     ASSERT_TRUE(Until([] { return Running<Scene_Select>(); }));
     EXPECT_EQ(m_Peer.Requests().size(), 2u);
+}
+
+TEST_F(Result, CardBonusesLandOnTheMoneyAndExperienceLines) {
+    // Money item, no event: 10 * 219 at once; a level-2 card's Money bonus
+    // 0.1 + 0.1 * 2 * 0.2 lands on the base 219 only: int(219 * 0.14) = 30.
+    Cards({{0.1f, 0.f}, {0.f, 0.f}});
+    Equip(0, 0, 2);
+    Equip(2, 1);
+    g_bItem_Money_Bonus = true;
+    g_Info.Set_Money(0);
+    Open();
+    EXPECT_EQ(m_pScreen->Get_Card_Count(), 2);
+    EXPECT_EQ(g_Info.Get_Money(), 2190);
+    EXPECT_FALSE(m_pScreen->Get_Menu()->isVisible());
+    m_Kit.seconds(4.f);
+    EXPECT_TRUE(m_pScreen->Get_Menu()->isVisible());
+    EXPECT_EQ(m_pScreen->Get_Total_Money_Display(), 30);
+    EXPECT_EQ(g_Info.Get_Money(), 2220);
+    EXPECT_EQ(g_Info.m_Exp, 549);
+    EXPECT_TRUE(m_pScreen->Get_Card_View(0).Has_Card());
+    EXPECT_TRUE(m_pScreen->Get_Card_View(2).Has_Card());
+}
+
+TEST_F(Result, CardsWithoutBonusesLeaveTheMenuVisible) {
+    Cards({{0.f, 0.f}});
+    Equip(1, 0);
+    g_Info.m_Rent_CHAR_Index = 0;
+    g_Info.m_Rent_CHAR_Lv = 3;
+    g_Info.Set_Money(0);
+    Open();
+    EXPECT_EQ(m_pScreen->Get_Card_Count(), 2);
+    EXPECT_TRUE(m_pScreen->Get_Menu()->isVisible());
+    m_Kit.seconds(3.f);
+    EXPECT_TRUE(m_pScreen->Get_Menu()->isVisible());
+    EXPECT_TRUE(m_pScreen->Get_Card_View(1).Has_Card());
+    EXPECT_TRUE(m_pScreen->Get_Card_View(3).Has_Card());
+    EXPECT_EQ(g_Info.Get_Money(), 219);
+}
+
+TEST_F(Result, DogBonusStaysAPictureAndUsesItsOwnPercentages) {
+    g_Info.m_WD_Bonus_Index = 1;
+    g_Info.m_fWD_Bonus_Time = 30.f;
+    g_Info.m_WD_BONUS_INFO[1].m_Bonus[0] = 0.f;
+    g_Info.m_WD_BONUS_INFO[1].m_Bonus[1] = 10.f;  // percent
+    Open();
+    ASSERT_EQ(m_pScreen->Get_Card_Count(), 1);
+    m_Kit.seconds(4.f);
+    EXPECT_FALSE(m_pScreen->Get_Card_View(4).Has_Card());
+    ASSERT_NE(m_pScreen->Get_Card_Sprite(4), nullptr);
+    EXPECT_TRUE(m_pScreen->Get_Card_Sprite(4)->isVisible());
+    EXPECT_EQ(m_pScreen->Get_Exp_Bonus_Sum(), 54);  // int(549 * 0.1f)
+    EXPECT_EQ(g_Info.m_Exp, 549 + 54);
+    EXPECT_TRUE(m_pScreen->Get_Menu()->isVisible());
+}
+
+TEST_F(Result, CardsOutsideTheTablesAreLeftOut) {
+    Cards({{0.1f, 0.1f}});
+    g_Info.m_Equip_CHAR[0] = 12345;  // not owned
+    g_Info.m_Rent_CHAR_Index = 99;   // no such definition
+    g_Info.m_WD_Bonus_Index = 9;     // beyond the dog table
+    g_Info.m_fWD_Bonus_Time = 30.f;
+    Open();
+    EXPECT_EQ(m_pScreen->Get_Card_Count(), 0);
+    EXPECT_TRUE(m_pScreen->Get_Menu()->isVisible());
 }
 
 TEST_F(Result, ShareResultCodesShowOneBoxAndClear) {

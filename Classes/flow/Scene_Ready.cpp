@@ -668,8 +668,12 @@ void Scene_Ready::Start_Box_Buy(int kind) {
 }
 
 void Scene_Ready::Start_Request(void* (*fn)(void*)) {
-    // Input stays taken: only one request of this screen runs at a time.
-    if (!Net_Start(&m_Net, fn, this, &m_Thread)) QV_LOGE(kTag, "Scene_Ready: request not started");
+    // Input stays taken while the request runs; one that cannot start must
+    // not leave the screen without input.
+    if (!Net_Start(&m_Net, fn, this, &m_Thread)) {
+        QV_LOGE(kTag, "Scene_Ready: request not started");
+        Self_Run(true);
+    }
 }
 
 void Scene_Ready::Callback_Back(engine::Ref*) {

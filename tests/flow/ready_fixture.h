@@ -83,13 +83,19 @@ protected:
         m_Kit.frame();
         return m_pReady;
     }
-    // Frames until the screen's request ended and its outcome was shown.
+    // Frames until the screen's request ended and its outcome was shown. A
+    // screen that was left may be gone: m_pReady is then cleared.
     void Settle() {
-        for (int i = 0; i < 400 && m_pReady && m_pReady->m_Net.Busy(); ++i) {
+        for (int i = 0; i < 400 && Still_Open() && m_pReady->m_Net.Busy(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             m_Kit.frame();
         }
         m_Kit.frames(3);
+        Still_Open();
+    }
+    bool Still_Open() {
+        if (m_pReady && Running<Scene_Ready>() != m_pReady) m_pReady = nullptr;
+        return m_pReady != nullptr;
     }
 
     template <class T>

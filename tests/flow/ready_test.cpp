@@ -277,9 +277,14 @@ TEST_F(Ready, StartWithoutAFriendCardToRentSendsAtOnce) {
 
 // ---- Ways out ------------------------------------------------------------------
 
+template <void (Scene_Ready::*Button)(engine::Ref*)>
+void Press(Scene_Ready* s) {
+    (s->*Button)(nullptr);
+}
+
 struct Way_Case {
     const char* name;
-    void (Scene_Ready::*button)(engine::Ref*);
+    void (*press)(Scene_Ready*);
     std::function<bool(Ready&)> leads_to;
     int shop_tab;  // -1: not set
 };
@@ -291,7 +296,7 @@ TEST_P(Ready_Way, ButtonLeadsToItsScreen) {
     g_Scene_Shop_Tab = -1;
     g_Info.Set_Last_Game_ID(5);
     Open();
-    (m_pReady->*c.button)(nullptr);
+    c.press(m_pReady);
     m_Kit.frame();
     EXPECT_TRUE(c.leads_to(*this));
     EXPECT_EQ(g_Scene_Shop_Tab, c.shop_tab);
@@ -300,15 +305,15 @@ TEST_P(Ready_Way, ButtonLeadsToItsScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Ready_Way,
-    ::testing::Values(Way_Case{"Back", &Scene_Ready::Callback_Back, Leads<Scene_Select>(), -1},
-                      Way_Case{"CardPackShop", &Scene_Ready::Callback_Shop, Leads<Scene_CHAR_Book>(), -1},
-                      Way_Case{"CardManagement", &Scene_Ready::Callback_Bag, Leads<Scene_CHAR_Buy>(), -1},
-                      Way_Case{"Mailbox", &Scene_Ready::Callback_Post, Leads<Scene_Post>(), -1},
-                      Way_Case{"Settings", &Scene_Ready::Callback_Setting, Leads<Scene_Setting>(), -1},
-                      Way_Case{"StarCharge", &Scene_Ready::Callback_Star_Charge, Leads<Scene_Shop>(), 1},
-                      Way_Case{"ChocoCharge", &Scene_Ready::Callback_Choco_Charge, Leads<Scene_Shop>(), 2},
-                      Way_Case{"MoneyCharge", &Scene_Ready::Callback_Money_Charge, Leads<Scene_Shop>(), 0},
-                      Way_Case{"GameRanking", &Scene_Ready::Callback_List_Sub,
+    ::testing::Values(Way_Case{"Back", &Press<&Scene_Ready::Callback_Back>, Leads<Scene_Select>(), -1},
+                      Way_Case{"CardPackShop", &Press<&Scene_Ready::Callback_Shop>, Leads<Scene_CHAR_Book>(), -1},
+                      Way_Case{"CardManagement", &Press<&Scene_Ready::Callback_Bag>, Leads<Scene_CHAR_Buy>(), -1},
+                      Way_Case{"Mailbox", &Press<&Scene_Ready::Callback_Post>, Leads<Scene_Post>(), -1},
+                      Way_Case{"Settings", &Press<&Scene_Ready::Callback_Setting>, Leads<Scene_Setting>(), -1},
+                      Way_Case{"StarCharge", &Press<&Scene_Ready::Callback_Star_Charge>, Leads<Scene_Shop>(), 1},
+                      Way_Case{"ChocoCharge", &Press<&Scene_Ready::Callback_Choco_Charge>, Leads<Scene_Shop>(), 2},
+                      Way_Case{"MoneyCharge", &Press<&Scene_Ready::Callback_Money_Charge>, Leads<Scene_Shop>(), 0},
+                      Way_Case{"GameRanking", &Press<&Scene_Ready::Callback_List_Sub>,
                                [](Ready& r) { return r.Running_Screen<Scene_Rank_Sub>() && g_MG_Rank_Sub_ID == 5; },
                                -1}),
     [](const ::testing::TestParamInfo<Way_Case>& i) { return std::string(i.param.name); });

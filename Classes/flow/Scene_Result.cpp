@@ -12,6 +12,7 @@
 #include "Net_Info_Rank.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
+#include "RankInfo.h"
 #include "Scene_Game_UI.h"
 #include "Scene_Select.h"
 #include "Util_Alarm_Box.h"
@@ -250,6 +251,42 @@ void Scene_Result::Build_Score_Block() {
     record->setPosition(0.8f * win.width, 0.78f * win.height);
     addChild(record, 1);
     line(Comma(g_Info.Get_Score(g_Info.Get_Last_Game_ID())), 0.78f);
+
+    // The player, the game played and, when the school line is on, the school.
+    const Net_Info_Rank* me = g_Info.m_Friend_List.Get_INFO(Own_Index());
+    if (engine::Sprite* head = RankInfo::createHead(me ? me->m_Pic : "", me ? me->m_User_Type : 0)) {
+        head->setScale(0.7f * m_fScale_X);
+        head->setPosition(0.12f * win.width, 0.9f * win.height);
+        addChild(head, 2);
+    }
+    engine::Sprite* plate = engine::Sprite::create("icon_Kettlowe(229x54).png");
+    plate->setPosition(0.4f * win.width, 0.78f * win.height);
+    addChild(plate, 1);
+    engine::Label* nick = engine::Label::create(me ? me->m_Nickname : "", "Arial", 18.f * m_fScale_Y);
+    nick->setPosition(0.4f * win.width, 0.78f * win.height);
+    addChild(nick, 2);
+    const int game = g_Info.Get_Last_Game_ID();
+    if (g_Info.m_pMG_INFO && game >= 0 && game < Info::MG_COUNT) {
+        const MG_INFO& mg = g_Info.m_pMG_INFO[game];
+        engine::Sprite* strip = Cell("Title_Mg(128x28).png", 0, mg.m_Title_Y, 128, 28);
+        strip->setPosition(0.4f * win.width, 0.74f * win.height);
+        addChild(strip, 2);
+        engine::Sprite* icon = Cell("Icon_Mg(68x68).png", mg.m_Icon_X, mg.m_Icon_Y, 68, 68);
+        icon->setScale(0.6f * m_fScale_X);
+        icon->setPosition(0.2f * win.width, 0.74f * win.height);
+        addChild(icon, 2);
+    } else {
+        QV_LOGW(kTag, "Scene_Result: no display record for game %d", game);
+    }
+    if (g_Info.m_bSwitch[14] == 1) {
+        if (const School_Info* school = g_Info.Get_SCHOOL_INFO(g_Info.m_wSchool)) {
+            char rank[256];
+            g_TEXT.Format_Text(rank, sizeof(rank), 169, g_Info.m_School_Rank);
+            line(school->m_Name, 0.3f);
+            line(rank, 0.27f);
+            line(Comma(g_Info.m_School_Score + m_Total_Score), 0.24f);
+        }
+    }
 
     if (g_Info.m_bSwitch[15] == 1) {
         engine::Sprite* ev = engine::Sprite::create("Icon_Event(64x70).png");

@@ -14,6 +14,7 @@
 #include "NET_INFO_MGR.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
+#include "Scene_CHAR_Select.h"
 #include "Scene_Rank_Sub.h"
 #include "Scene_Select.h"
 #include "Scene_Shop.h"
@@ -185,6 +186,14 @@ bool Scene_Ready::init() {
 
     Build_Choco();
     Build_Popups();
+
+    m_pCHAR_Select = Scene_CHAR_Select::create(this);
+    if (m_pCHAR_Select) {
+        // Hidden, it takes no touch until Start opens it.
+        m_pCHAR_Select->Self_Run(false);
+        m_pCHAR_Select->setVisible(false);
+        addChild(m_pCHAR_Select, kPopup_Z);
+    }
 
     if (g_Info.m_New_Post_Count > 0) {
         m_pMail_Badge = engine::Sprite::create("newAni(63x44).png", engine::Rect(0, 0, 63, 44));
@@ -649,6 +658,7 @@ void Scene_Ready::Callback_Start(engine::Ref*) {
     } else if (Rent_Candidates() > 0 && m_pCHAR_Select) {
         Self_Run(false);
         m_pCHAR_Select->setVisible(true);
+        m_pCHAR_Select->Self_Run(true);
         engine::SoundEngine::instance().playEffect("SOUND_Buddy_Select.wav");
     } else {
         Statr_Game();
@@ -810,6 +820,7 @@ void Scene_Ready::Result_Alarm_Box(int packetType, int action) {
     if (action == Util_Alarm_Box::ACTION_RETRY) {
         if (packetType == PT_CS_GAME_START) Start_Request(&Scene_Ready::do_Socket_Scene_Ready);
         if (packetType == PT_CS_BOX_BUY) Start_Request(&Scene_Ready::do_Socket_Scene_Box_Buy);
+        if (packetType == Scene_CHAR_Select::PT_CS_CARD_RENT && m_pCHAR_Select) m_pCHAR_Select->createThread_Card_Rent();
     } else if (action == Util_Alarm_Box::ACTION_GIVE_UP) {
         Spinner(false);
         Util_Alarm_Box::Give_Up(this);

@@ -26,6 +26,7 @@ class Sprite;
 class GAME_INFO_CHAR;
 class LabelAtlas_Ex;
 class Menu_Ex;
+class Scene_CHAR_Select;
 class Util_Ani_Gage;
 class Util_Ani_Number;
 
@@ -125,8 +126,8 @@ public:
     Ready_Items m_Items;
     // The player info layer with its dimmer and cards.
     Ready_Player_Info m_Info;
-    // The friend-card overlay; null while it is not part of the screen.
-    engine::Layer* m_pCHAR_Select = nullptr;
+    // The friend-card overlay (hidden until Start offers it).
+    Scene_CHAR_Select* m_pCHAR_Select = nullptr;
     int m_bCard_Auto_Scroll = 1;
     float m_fCard_Scroll_X = 64.f;
     unsigned char m_bCard_Scroll_Left = 1;

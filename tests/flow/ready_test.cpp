@@ -9,11 +9,13 @@
 #include "LabelAtlas_Ex.h"
 #include "Scene_CHAR_Book.h"
 #include "Scene_CHAR_Buy.h"
+#include "Scene_CHAR_Select.h"
 #include "Scene_Post.h"
 #include "Scene_Rank_Sub.h"
 #include "Scene_Select.h"
 #include "Scene_Setting.h"
 #include "Scene_Shop.h"
+#include "Scene_Tip.h"
 #include "Scene_White_Dog.h"
 #include "Util_Ani_Number.h"
 #include "engine/ColorLayer.h"
@@ -273,6 +275,25 @@ TEST_F(Ready, StartWithoutAFriendCardToRentSendsAtOnce) {
     EXPECT_EQ(m_Peer.Requests().size(), 1u);
     g_Info.m_Friend_List.Add(Friend(78, 1, 0));
     EXPECT_EQ(Scene_Ready::Rent_Candidates(), 1);
+}
+
+TEST_F(Ready, StartWithAFriendCardToRentOffersTheOverlayFirst) {
+    Serve();
+    Answer(11, peers::Peer_Frame(11).i32(0).i32(0).u8(0).i32(1).i32(1).i32(0).i32(0).i32(0).i32(0).i32(0).Bytes());
+    g_Info.m_Friend_List.Add(Friend(78, 1, 0));
+    Open();
+    ASSERT_NE(m_pReady->m_pCHAR_Select, nullptr);
+    EXPECT_FALSE(m_pReady->m_pCHAR_Select->isVisible());
+    m_pReady->Callback_Start(nullptr);
+    m_Kit.frame();
+    EXPECT_TRUE(m_pReady->m_pCHAR_Select->isVisible());
+    EXPECT_EQ(m_pReady->m_bInput_Lock, 1);
+    EXPECT_EQ(Plays("SOUND_Buddy_Select.wav"), 1);
+    EXPECT_EQ(m_Peer.Accepted(), 0);
+    m_pReady->Statr_Game();  // what the overlay calls once the player chose
+    ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
+    Settle();
+    EXPECT_TRUE(Running_Screen<Scene_Tip>());
 }
 
 // ---- Ways out ------------------------------------------------------------------

@@ -260,8 +260,10 @@ void Scene_CHAR_Select::Self_Run(bool run) {
 }
 
 void Scene_CHAR_Select::onExit() {
-    // A rent still running shows nothing on a screen that is gone.
+    // A rent still running shows nothing on a screen that is gone, and the
+    // alarm box never answers an overlay that is gone.
     m_Net.Leave();
+    if (gp_Util_Alarm_Box && gp_Util_Alarm_Box->Get_Base() == this) gp_Util_Alarm_Box->Set_Base(nullptr);
     Scene_Base::onExit();
 }
 
@@ -289,7 +291,7 @@ void Scene_CHAR_Select::updateTime_Process(float) {
     }
     const int reply = m_Rent_Done.exchange(RENT_NONE, std::memory_order_acq_rel);
     if (reply == RENT_NONE) return;
-    if (gp_Util_Alarm_Box && m_pReady) gp_Util_Alarm_Box->Set_Base(m_pReady);
+    if (gp_Util_Alarm_Box && gp_Util_Alarm_Box->Get_Base() == this) gp_Util_Alarm_Box->Set_Base(m_pReady);
     if (reply == RENT_DONE) {
         Self_Run(false);
         Play_Start_Effect(&Scene_CHAR_Select::Friend_Start);

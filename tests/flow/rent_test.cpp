@@ -10,6 +10,7 @@
 #include "Friend_Invite_Info.h"
 #include "Game_Info_Rank.h"
 #include "Scene_CHAR_Select.h"
+#include "Scene_Logo.h"
 #include "engine/ColorLayer.h"
 #include "engine/DigitLabel.h"
 #include "engine/Menu.h"
@@ -42,6 +43,8 @@ protected:
     // Three card definitions, so the friends' cards show.
     void SetUp() override {
         Ready::SetUp();
+        // The record's reset keeps the cool-downs: each test starts without.
+        g_Info.m_Rent_Friend_List.Reset();
         g_Info.m_pCHAR_INFO = new CHAR_INFO[3]();
         g_Info.m_CHAR_INFO_Count = 3;
         for (int i = 0; i < 3; ++i) {
@@ -54,6 +57,7 @@ protected:
     }
     void TearDown() override {
         Ready::TearDown();
+        g_Info.m_Rent_Friend_List.Reset();
         delete[] g_Info.m_pCHAR_INFO;
         g_Info.m_pCHAR_INFO = nullptr;
         g_Info.m_CHAR_INFO_Count = 0;
@@ -74,9 +78,13 @@ protected:
     // The pre-game screen with the overlay opened as its start button would.
     Scene_CHAR_Select* Show() {
         Open();
-        m_pSel = Scene_CHAR_Select::create(m_pReady);
-        m_pSel->setVisible(false);
-        m_pReady->addChild(m_pSel, 100);
+        // The screen builds its own overlay; one is added where it does not yet.
+        m_pSel = dynamic_cast<Scene_CHAR_Select*>(m_pReady->m_pCHAR_Select);
+        if (!m_pSel) {
+            m_pSel = Scene_CHAR_Select::create(m_pReady);
+            m_pSel->setVisible(false);
+            m_pReady->addChild(m_pSel, 100);
+        }
         m_pReady->Self_Run(false);
         m_pSel->setVisible(true);
         m_pSel->Self_Run(true);
@@ -360,6 +368,25 @@ TEST_F(Rent, RetryFromTheAlarmBoxSendsTheSameRentAgain) {
     EXPECT_EQ(m_Peer.Requests()[1].m_Frame, Request_79(1, 101));
     EXPECT_EQ(g_Info.Get_Star(), 3);
     EXPECT_TRUE(m_pSel->m_pStart_Effect->isVisible());
+}
+
+TEST_F(Rent, GiveUpFromTheAlarmBoxRestartsAtTheLogo) {
+    Serve();
+    Answer(79, Reply_79(240));
+    Friends(1);
+    g_Info.Set_Star(20);
+    Show();
+    Rent_Row(0);
+    Settle_Rent();
+    ASSERT_TRUE(gp_Util_Alarm_Box->isVisible());
+    EXPECT_EQ(gp_Util_Alarm_Box->Get_Base(), m_pSel) << "the overlay answers for its own request";
+    gp_Util_Alarm_Box->Callback_Quit(nullptr);
+    m_Kit.frames(2);
+    EXPECT_NE(Running<Scene_Logo>(), nullptr);
+    EXPECT_EQ(g_Info.Get_Star(), 0);
+    EXPECT_FALSE(gp_Util_Alarm_Loading->Get_Spinner()->isVisible());
+    EXPECT_NE(gp_Util_Alarm_Box->Get_Base(), static_cast<Scene_Base*>(m_pSel));
+    EXPECT_EQ(Sent(79), 1u);
 }
 
 TEST_F(Rent, StartWithoutAFriendClearsARentChosenBefore) {

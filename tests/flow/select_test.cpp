@@ -73,6 +73,9 @@ protected:
     void TearDown() override {
         m_Peer.Stop();
         Wait_Idle();
+        if (m_pScreen) m_pScreen->release();
+        m_pScreen = nullptr;
+        m_Kit.frame();
         gp_Util_Alarm_Box = m_pKept_Box;
         gp_Util_Alarm_Loading = m_pKept_Spinner;
         gp_Util_Core_Time = m_pKept_Time;
@@ -88,9 +91,14 @@ protected:
         s.m_Port = port;
         Set_GAME_SERVER_INFO(&s, 1);
     }
+    // The fixture holds the last screen opened, so it can still be asked
+    // about its request once the screen has been left.
     Scene_Select* Open() {
+        Wait_Idle();
+        if (m_pScreen) m_pScreen->release();
         m_pScreen = Scene_Select::create();
         EXPECT_NE(m_pScreen, nullptr);
+        m_pScreen->retain();
         m_Kit.runInScene(m_pScreen);
         m_Kit.frame();
         return m_pScreen;

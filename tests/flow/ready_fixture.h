@@ -62,6 +62,12 @@ protected:
         m_Kit.frames(2);
         Set_GAME_SERVER_INFO(nullptr, 0);
         m_Peer.Stop();
+        // A request still waiting on the stopped server ends now; its screen
+        // is let go on the GL thread, so frames must run for it.
+        for (int i = 0; i < 20; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            m_Kit.frame();
+        }
         g_Info.Reset();
     }
 

@@ -14,6 +14,7 @@
 #include "Scene_Ready.h"
 #include "Scene_Select.h"
 #include "Scene_Shop.h"
+#include "Select_Player_Info.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
 #include "Util_Core_Time.h"
@@ -486,6 +487,44 @@ TEST_F(Select, ButtonsLeadWhereTheySay) {
     m_Kit.backKey();
     m_Kit.frame();
     EXPECT_TRUE(Shows<Scene_Rank>());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Select, NoFeaturedGameLeavesOutTheBigButton) {
+    for (int pick : {-1, 15}) {
+        SCOPED_TRACE(pick);
+        g_Info.m_MG_Pick = pick;
+        g_Info.Set_Last_Game_ID(-5);
+        Open();
+        EXPECT_EQ(m_pScreen->Pick_Button(), nullptr);
+        Down(engine::Point(240.f, 0.665f * kH));
+        Up(engine::Point(240.f, 0.665f * kH));
+        m_Kit.seconds(0.2f);
+        EXPECT_EQ(g_Info.Get_Last_Game_ID(), -5);
+        EXPECT_TRUE(Shows<Scene_Select>());
+        // The list still works.
+        Down(Centre(0, 0));
+        Up(Centre(0, 0));
+        m_Kit.seconds(0.2f);
+        EXPECT_TRUE(Shows<Scene_Ready>());
+    }
+}
+
+TEST_F(Select, ProfileButtonOpensThePanelOverALockedScreen) {
+    Open();
+    ASSERT_NE(m_pScreen->Player_Info(), nullptr);
+    m_Kit.tapAtGL(m_pScreen->Button_Item(Scene_Select::BTN_PROFILE)->getPosition());
+    m_Kit.seconds(0.3f);
+    EXPECT_TRUE(m_pScreen->Player_Info()->Is_Open());
+    EXPECT_TRUE(m_pScreen->Input_Locked());
+    // The list below does not react while the panel is up.
+    Down(Centre(0, 0));
+    Up(Centre(0, 0));
+    m_Kit.seconds(0.2f);
+    EXPECT_TRUE(Shows<Scene_Select>());
 }
 
 }  // namespace

@@ -260,8 +260,13 @@ TEST_F(Mission_Board, TooFewPointsOpenTheHelpInsteadOfAnyRequest) {
     Answer(Reply_93(0, 0, 100, 100));
     g_Info.Set_Mission_Bonus_Count(4);
     Open();
-    for (auto draw : {&Scene_Mission::Callback_Stand, &Scene_Mission::Callback_Luck}) {
-        (m_pBoard->*draw)(nullptr);
+    for (bool lucky : {false, true}) {
+        SCOPED_TRACE(lucky ? "lucky draw" : "standard draw");
+        if (lucky) {
+            m_pBoard->Callback_Luck(nullptr);
+        } else {
+            m_pBoard->Callback_Stand(nullptr);
+        }
         EXPECT_TRUE(m_pBoard->Help_Popup()->isVisible());
         EXPECT_TRUE(m_pBoard->Dim_Layer()->isVisible());
         EXPECT_FALSE(m_pBoard->Pick_Popup()->isVisible());

@@ -57,6 +57,14 @@ constexpr float kNo_Tap = 1.0e8f;
 constexpr float kDrift_Speed = 20.f;
 constexpr float kCard_Gap = 120.f;
 
+// Label row of each bonus kind in "Card_Text(150x26).png", and its number format.
+const float kAbility_Label_Row[6] = {104, 130, 0, 26, 52, 78};
+const char* Ability_Format(int kind) {
+    if (kind <= 1) return "+%.0f%%";
+    if (kind == 2) return "+%.0f";
+    return g_TEXT.Get_Text(157);
+}
+
 void Click() { engine::SoundEngine::instance().playEffect("SOUND_UI_Click.wav"); }
 
 void Spinner(bool on) {
@@ -316,13 +324,12 @@ void Scene_Ready::Build_Card_Row() {
     m_pDog_Level = scaled(engine::Sprite::create("Cha_Lv(40x20).png", engine::Rect(0, 0, 40, 20)), 1.f);
     m_pDog_Level->setVisible(false);
     addChild(m_pDog_Level, 1);
-    const char* formats[DOG_PLATES] = {"+%.0f%%", "+%.0f%%", "+%.0f", g_TEXT.Get_Text(157)};
     for (int j = 0; j < DOG_PLATES; ++j) {
         m_pDog_Plate[j] = scaled(engine::Sprite::create("Card_Text(150x26).png", engine::Rect(0, 26, 150, 26)), 0.66f);
         m_pDog_Plate[j]->setVisible(false);
         addChild(m_pDog_Plate[j], 1);
         m_pDog_Number[j] = Util_Ani_Number::create();
-        m_pDog_Number[j]->Init(this, 1, formats[j] ? formats[j] : "", m_fScale_X, m_fScale_Y, 0.66f);
+        m_pDog_Number[j]->Init(this, 1, Ability_Format(j < 3 ? j : 3), m_fScale_X, m_fScale_Y, 0.66f);
         m_pDog_Number[j]->setVisible(false);
         addChild(m_pDog_Number[j], 1);
     }
@@ -745,6 +752,9 @@ void Scene_Ready::Callback_Character_Info(engine::Ref*) {
         int shown = 0;
         for (int i = 0; i < 6 && toAbility; ++i) {
             if (m_Dog_Values[i] <= 0.f || shown >= DOG_PLATES) continue;
+            // Each plate names its bonus kind and formats its value that way.
+            m_pDog_Plate[shown]->setTextureRect(engine::Rect(0, kAbility_Label_Row[i], 150, 26));
+            m_pDog_Number[shown]->setText(Ability_Format(i));
             m_pDog_Number[shown]->setNumber(0, m_Dog_Values[i]);
             m_pDog_Number[shown]->setCol(engine::Color3B(255, 255, 0));
             m_pDog_Plate[shown]->setVisible(true);

@@ -4,6 +4,7 @@
 #include "ready_fixture.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "CHAR_INFO.h"
 #include "FRIEND_INFO_MGR.h"
@@ -181,7 +182,7 @@ TEST_F(Rent, TheCoolDownDecidesBetweenAFreeAndAPaidRent) {
                  {"entry run out", true, -3.f, false, nullptr},
                  {"125.7 seconds left", true, 125.7f, true, "02:05"}};
     Serve();
-    m_Peer.On(79, [](const peers::Peer_Request&) { return peers::Peer_Reply::Silent(); });
+    m_Peer.On(79, [](const peers::Peer_Request&) { return peers::Peer_Reply::Close(); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_Info.m_Friend_List.Reset();
@@ -194,14 +195,16 @@ TEST_F(Rent, TheCoolDownDecidesBetweenAFreeAndAPaidRent) {
         if (c.shown) {
             EXPECT_STREQ(label->getString(), c.shown);
         }
+        const size_t before = Sent(79);
         Rent_Row(1);
         m_Kit.frame();
+        EXPECT_FALSE(Input_On());
+        Settle_Rent();
         EXPECT_EQ(g_Info.m_Rent_CHAR_Index, 1);
         EXPECT_EQ(g_Info.m_Rent_Play_Index, 102);
         EXPECT_EQ(g_Info.m_Rent_Group_Index, 202);
         EXPECT_EQ(m_pSel->m_pPay_Popup->isVisible(), c.paid);
-        EXPECT_EQ(m_pSel->m_Net.Busy(), !c.paid) << "a free rent goes out at once";
-        EXPECT_FALSE(Input_On());
+        EXPECT_EQ(Sent(79) - before, c.paid ? 0u : 1u) << "a free rent goes out at once";
         m_Kit.run(engine::Scene::create());
         m_Kit.frames(2);
     }
@@ -264,7 +267,7 @@ TEST_F(Rent, AFreeRentStoresItsCoolDownAndStartsTheGame) {
     } cases[] = {{"friend without an entry gets one", false}, {"entry at 0 takes the new time", true}};
     Serve();
     Answer(79, Reply_79(0, 42, 1800));
-    m_Peer.On(11, [](const peers::Peer_Request&) { return peers::Peer_Reply::Silent(); });
+    m_Peer.On(11, [](const peers::Peer_Request&) { return peers::Peer_Reply::Close(); });
     size_t rents = 0, starts = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,6 +290,7 @@ TEST_F(Rent, AFreeRentStoresItsCoolDownAndStartsTheGame) {
         EXPECT_EQ(Sent(11), starts) << "the game starts after the effect";
         m_Kit.seconds(1.2f);
         ASSERT_TRUE(m_Peer.Wait_For_Requests(rents + starts + 1, 5.0));
+        Settle();
         EXPECT_EQ(Sent(11), ++starts);
         EXPECT_EQ(g_Info.m_Rent_Play_Index, 103) << "the friend goes with the game";
         EXPECT_GE(Plays("SOUND_yamyam.wav"), 1);
@@ -346,11 +350,11 @@ TEST_F(Rent, RepliesOtherThanARent) {
 
 TEST_F(Rent, RetryFromTheAlarmBoxSendsTheSameRentAgain) {
     Serve();
-    int calls = 0;
-    m_Peer.On(79, [&calls](const peers::Peer_Request&) {
-        return peers::Peer_Reply::Answer(++calls == 1 ? Reply_79(250) : Reply_79(0, 3, 60));
+    auto calls = std::make_shared<int>(0);  // the peer outlives this body
+    m_Peer.On(79, [calls](const peers::Peer_Request&) {
+        return peers::Peer_Reply::Answer(++*calls == 1 ? Reply_79(250) : Reply_79(0, 3, 60));
     });
-    m_Peer.On(11, [](const peers::Peer_Request&) { return peers::Peer_Reply::Silent(); });
+    m_Peer.On(11, [](const peers::Peer_Request&) { return peers::Peer_Reply::Close(); });
     Friends(1);
     Cool_Down(101, 30.f);
     g_Info.Set_Star(13);
@@ -391,7 +395,7 @@ TEST_F(Rent, GiveUpFromTheAlarmBoxRestartsAtTheLogo) {
 
 TEST_F(Rent, StartWithoutAFriendClearsARentChosenBefore) {
     Serve();
-    m_Peer.On(11, [](const peers::Peer_Request&) { return peers::Peer_Reply::Silent(); });
+    m_Peer.On(11, [](const peers::Peer_Request&) { return peers::Peer_Reply::Close(); });
     Friends(2);
     Cool_Down(101, 500.f);
     Show();
@@ -408,6 +412,7 @@ TEST_F(Rent, StartWithoutAFriendClearsARentChosenBefore) {
     EXPECT_EQ(g_Info.m_Rent_Play_Index, -1);
     EXPECT_EQ(g_Info.m_Rent_Group_Index, -1);
     ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
+    Settle();
     EXPECT_EQ(Sent(11), 1u);
     EXPECT_EQ(Sent(79), 0u);
 }

@@ -281,7 +281,7 @@ void Scene_CHAR_Select::updateTime_Process(float) {
                 if (!label->isVisible()) label->setVisible(true);
                 const int s = static_cast<int>(left);
                 char text[16];
-                std::snprintf(text, sizeof text, "%02d:%02d", s / 60 % 100, s % 60);
+                std::snprintf(text, sizeof text, "%02d:%02d", s / 60, s % 60);
                 label->setString(text);
             } else if (label->isVisible()) {
                 label->setVisible(false);

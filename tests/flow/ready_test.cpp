@@ -278,22 +278,38 @@ TEST_F(Ready, StartWithoutAFriendCardToRentSendsAtOnce) {
 }
 
 TEST_F(Ready, StartWithAFriendCardToRentOffersTheOverlayFirst) {
-    Serve();
-    Answer(11, peers::Peer_Frame(11).i32(0).i32(0).u8(0).i32(1).i32(1).i32(0).i32(0).i32(0).i32(0).i32(0).Bytes());
-    g_Info.m_Friend_List.Add(Friend(78, 1, 0));
-    Open();
-    ASSERT_NE(m_pReady->m_pCHAR_Select, nullptr);
-    EXPECT_FALSE(m_pReady->m_pCHAR_Select->isVisible());
-    m_pReady->Callback_Start(nullptr);
-    m_Kit.frame();
-    EXPECT_TRUE(m_pReady->m_pCHAR_Select->isVisible());
-    EXPECT_EQ(m_pReady->m_bInput_Lock, 1);
-    EXPECT_EQ(Plays("SOUND_Buddy_Select.wav"), 1);
-    EXPECT_EQ(m_Peer.Accepted(), 0);
-    m_pReady->Statr_Game();  // what the overlay calls once the player chose
-    ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
-    Settle();
-    EXPECT_TRUE(Running_Screen<Scene_Tip>());
+    // Result 0 opens the tip screen; a refusal hides the overlay under its popup.
+    for (int result : {0, 1}) {
+        SCOPED_TRACE(result);
+        Serve();
+        peers::Peer_Frame reply(11);
+        reply.i32(0).i32(0).u8(result);
+        if (result == 0) reply.i32(1).i32(1).i32(0).i32(0).i32(0).i32(0).i32(0);
+        Answer(11, reply.Bytes());
+        g_Info.m_Friend_List.Reset();
+        g_Info.m_Friend_List.Add(Friend(78, 1, 0));
+        engine::SoundEngine::instance().reset();
+        Open();
+        ASSERT_NE(m_pReady->m_pCHAR_Select, nullptr);
+        EXPECT_FALSE(m_pReady->m_pCHAR_Select->isVisible());
+        m_pReady->Callback_Start(nullptr);
+        m_Kit.frame();
+        EXPECT_TRUE(m_pReady->m_pCHAR_Select->isVisible());
+        EXPECT_EQ(m_pReady->m_bInput_Lock, 1);
+        EXPECT_EQ(Plays("SOUND_Buddy_Select.wav"), 1);
+        const size_t before = m_Peer.Requests().size();
+        EXPECT_EQ(m_Peer.Accepted(), static_cast<int>(before));
+        m_pReady->Statr_Game();  // what the overlay calls once the player chose
+        ASSERT_TRUE(m_Peer.Wait_For_Requests(before + 1, 5.0));
+        Settle();
+        if (result == 0) {
+            EXPECT_TRUE(Running_Screen<Scene_Tip>());
+        } else {
+            ASSERT_NE(m_pReady, nullptr);
+            EXPECT_FALSE(m_pReady->m_pCHAR_Select->isVisible());
+            EXPECT_TRUE(Popup_Open(Scene_Ready::POP_CHOCO));
+        }
+    }
 }
 
 // ---- Ways out ------------------------------------------------------------------

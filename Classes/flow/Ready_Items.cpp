@@ -10,6 +10,7 @@
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
+#include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/RepeatForever.h"
 #include "engine/RotateBy.h"
@@ -63,6 +64,13 @@ engine::Label* Price_Label(engine::Node* parent, float x, float y, int value) {
     Print_Int(label, value);
     parent->addChild(label, 10);
     return label;
+}
+
+// The popup's buttons answer only while it is open, so a second press while it
+// scales away cannot start a second purchase.
+void Popup_Buttons(engine::Node* popup, bool on) {
+    for (engine::Node* child : popup->getChildren())
+        if (auto* menu = dynamic_cast<engine::Menu*>(child)) menu->setEnabled(on);
 }
 
 bool Kind_Held() { return g_Info.Get_Item_Kind_0() >= 0 || g_Info.Get_Item_Kind_1() >= 0; }
@@ -311,6 +319,7 @@ void Ready_Items::Callback_Item_03(engine::Ref*) {
         m_pHost->Items_Show_Dim(true);
         m_pPopup->setVisible(true);
         m_pPopup->setTouchEnabled(true);
+        Popup_Buttons(m_pPopup, true);
         m_pPopup->setScale(0.f);
         m_pPopup->runAction(engine::ScaleTo::create(0.2f, 1.f));
     }
@@ -321,6 +330,7 @@ void Ready_Items::Callback_Item_03(engine::Ref*) {
 // Scales the popup away, then hides it with the dimmer; request: start the
 // box purchase once it is gone.
 void Ready_Items::Close_Popup(bool request) {
+    Popup_Buttons(m_pPopup, false);
     m_pPopup->stopAllActions();
     m_pPopup->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, 0.f), engine::CallFunc::create([this, request] {
                                                       m_pHost->Items_Show_Dim(false);

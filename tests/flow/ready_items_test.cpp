@@ -8,6 +8,7 @@
 #include "engine/Clock.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
+#include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
@@ -188,6 +189,31 @@ TEST_F(ReadyItems, BuyStartsTheRequestOnceThePopupIsGone) {
     EXPECT_EQ(items.m_Box_Buy_Kind, 0);
     EXPECT_FALSE(items.m_pPopup->isVisible());
     EXPECT_NE(host.calls.back(), "run");  // input stays taken until the outcome
+}
+
+// A second press while the popup scales away must not start a second purchase.
+TEST_F(ReadyItems, PopupButtonsAnswerOnlyWhileOpen) {
+    g_Info.m_bSwitch[3] = 1;
+    Build();
+    auto buttons_on = [this] {
+        int on = 0, menus = 0;
+        for (engine::Node* n : items.m_pPopup->getChildren())
+            if (auto* m = dynamic_cast<engine::Menu*>(n)) {
+                ++menus;
+                on += m->isEnabled();
+            }
+        EXPECT_EQ(menus, 2);  // Close and Buy, the upgrade offer
+        return on;
+    };
+    for (int press = 0; press < 3; ++press) {
+        SCOPED_TRACE(press);
+        items.Callback_Item_03();
+        kit.seconds(0.25f);
+        EXPECT_EQ(buttons_on(), 2);
+        (press == 0 ? items.Callback_Box_Rando_Buy() : press == 1 ? items.Callback_Treasure() : items.Callback_Box_Rando_Close());
+        EXPECT_EQ(buttons_on(), 0);
+        kit.seconds(0.25f);
+    }
 }
 
 TEST_F(ReadyItems, BoxPurchaseFlashesAndShowsTheKind) {

@@ -62,13 +62,18 @@ void Detach_Shared(engine::Node* layer, engine::Node* screen) {
     if (layer && layer->getParent() == screen) layer->removeFromParentAndCleanup(false);
 }
 
-// The lottery threshold as a divisor: the record promises at least 1, but it
-// comes from the server.
-int Threshold() {
-    const int max = g_Info.Get_Mission_Bonus_Count_Max();
-    if (max >= 1) return max;
-    QV_LOGE(kTag, "mission lottery threshold %d, taken as 1", max);
-    return 1;
+// The lottery threshold comes from the server; 0 means the lottery is closed
+// (no draws), never a division.
+int Threshold() { return g_Info.Get_Mission_Bonus_Count_Max(); }
+
+// Points towards the next draw and the draws available.
+int Points_Rest() {
+    const int max = Threshold();
+    return max > 0 ? g_Info.Get_Mission_Bonus_Count() % max : 0;
+}
+int Draws() {
+    const int max = Threshold();
+    return max > 0 ? g_Info.Get_Mission_Bonus_Count() / max : 0;
 }
 
 // Rows shown: the record's count, within the record's slots.
@@ -140,8 +145,6 @@ bool Scene_Mission::init() {
 
     Build_Main_Menu();
 
-    char text[160];
-    const int limit = Threshold();
     m_pPick_Count_Label = engine::DigitLabel::create("0", "No_Common_Tiny(13x20).png", 13, 20, 33);
     m_pPick_Count_Label->setScaleX(m_fScale_X);
     m_pPick_Count_Label->setScaleY(m_fScale_Y);
@@ -156,8 +159,7 @@ bool Scene_Mission::init() {
     m_pTime_Label->setPosition(0.4f * w, 0.861f * h);
     addChild(m_pTime_Label, 2);
 
-    std::snprintf(text, sizeof text, "%d/%d", g_Info.Get_Mission_Bonus_Count() % limit, limit);
-    m_pPoint_Label = Text_Label(text, 20, engine::Color3B(255, 255, 255));
+    m_pPoint_Label = Text_Label("0/0", 20, engine::Color3B(255, 255, 255));
     m_pPoint_Label->setAnchorPoint(engine::Point(1.f, 0.5f));
     m_pPoint_Label->setScaleX(m_fScale_X);
     m_pPoint_Label->setScaleY(m_fScale_Y);
@@ -166,8 +168,8 @@ bool Scene_Mission::init() {
 
     m_pPoint_Gage = Util_Ani_Gage::create();
     m_pPoint_Gage->Init(this, 2, "UI_Sub_Gauge_Mission(178x14).png",
-                        static_cast<float>(g_Info.Get_Mission_Bonus_Count() % limit), static_cast<float>(limit), 178.f,
-                        14.f, m_fScale_X, m_fScale_Y, 1.0f, 1);
+                        static_cast<float>(Points_Rest()), static_cast<float>(Threshold()), 178.f, 14.f, m_fScale_X,
+                        m_fScale_Y, 1.0f, 1);
     m_pPoint_Gage->setPos(engine::Point(0.077f * w, 0.775f * h));
     addChild(m_pPoint_Gage, 2);
     Show_Points();
@@ -228,7 +230,8 @@ void Scene_Mission::Build_Row(int i) {
     const engine::Point right(box.origin.x + 0.85f * box.size.width, midY);
     if (rec.m_State == 0) {
         auto cell = [] { return Cell("UI_Sub_Btn_Lott(106x42).png", 0, 84, 106, 42); };
-        engine::MenuItem* play = engine::MenuItem::create(cell(), cell(), cell(), this, &Scene_Mission::Callback_List_Just);
+        engine::MenuItem* play =
+            engine::MenuItem::create(cell(), cell(), cell(), this, &Scene_Mission::Callback_List_Just);
         play->setTag(i);
         play->setScaleX(m_fScale_X);
         play->setScaleY(m_fScale_Y);
@@ -387,16 +390,14 @@ void Scene_Mission::Build_Help_Popup() {
 }
 
 void Scene_Mission::Show_Points() {
-    const int limit = Threshold();
-    const int points = g_Info.Get_Mission_Bonus_Count();
     char text[32];
-    std::snprintf(text, sizeof text, "%d/%d", points % limit, limit);
+    std::snprintf(text, sizeof text, "%d/%d", Points_Rest(), Threshold());
     if (m_pPoint_Label) m_pPoint_Label->setString(text);
-    if (m_pPoint_Gage) m_pPoint_Gage->setRate(static_cast<float>(points % limit));
+    if (m_pPoint_Gage) m_pPoint_Gage->setRate(static_cast<float>(Points_Rest()));
     if (m_pPick_Count_Label) {
-        std::snprintf(text, sizeof text, "%d", points / limit);
+        std::snprintf(text, sizeof text, "%d", Draws());
         m_pPick_Count_Label->setString(text);
-        m_pPick_Count_Label->setVisible(points / limit >= 1);
+        m_pPick_Count_Label->setVisible(Draws() >= 1);
     }
 }
 
@@ -495,7 +496,7 @@ void Scene_Mission::Callback_List_Just(engine::Ref* sender) {
 }
 
 void Scene_Mission::Callback_Stand(engine::Ref*) {
-    if (g_Info.Get_Mission_Bonus_Count() >= Threshold()) {
+    if (Draws() >= 1) {
         m_Pick_Kind = PICK_STANDARD;
         Start_Pick();
     } else {
@@ -504,7 +505,7 @@ void Scene_Mission::Callback_Stand(engine::Ref*) {
 }
 
 void Scene_Mission::Callback_Luck(engine::Ref*) {
-    Open_Popup(g_Info.Get_Mission_Bonus_Count() >= Threshold() ? m_pPick_Popup : m_pHelp_Popup);
+    Open_Popup(Draws() >= 1 ? m_pPick_Popup : m_pHelp_Popup);
 }
 
 void Scene_Mission::Open_Popup(engine::Layer* popup) {

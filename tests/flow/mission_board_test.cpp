@@ -241,7 +241,7 @@ TEST_F(Mission_Board, PointsLabelGaugeAndDrawCount) {
         {5, 5, "0/5", 0.f, true, "1"},
         {10, 5, "0/5", 0.f, true, "2"},
         {12, 5, "2/5", 2.f, true, "2"},
-        {4, 0, "0/1", 0.f, true, "4"},  // a threshold of 0 from the server counts as 1
+        {4, 0, "0/0", 0.f, false, "0"},  // a threshold of 0 from the server: no lottery
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.points) + "/" + std::to_string(c.max));
@@ -258,23 +258,30 @@ TEST_F(Mission_Board, PointsLabelGaugeAndDrawCount) {
 TEST_F(Mission_Board, TooFewPointsOpenTheHelpInsteadOfAnyRequest) {
     Serve();
     Answer(Reply_93(0, 0, 100, 100));
-    g_Info.Set_Mission_Bonus_Count(4);
-    Open();
-    for (bool lucky : {false, true}) {
-        SCOPED_TRACE(lucky ? "lucky draw" : "standard draw");
-        if (lucky) {
-            m_pBoard->Callback_Luck(nullptr);
-        } else {
-            m_pBoard->Callback_Stand(nullptr);
+    // Below the threshold, and a lottery closed by a threshold of 0.
+    const struct {
+        int points, max;
+    } boards[] = {{4, 5}, {40, 0}};
+    for (const auto& b : boards) {
+        g_Info.Set_Mission_Bonus_Count(static_cast<unsigned short>(b.points));
+        g_Info.Set_Mission_Bonus_Count_Max(static_cast<unsigned short>(b.max));
+        Open();
+        for (bool lucky : {false, true}) {
+            SCOPED_TRACE(std::to_string(b.points) + "/" + std::to_string(b.max) + (lucky ? " lucky" : " standard"));
+            if (lucky) {
+                m_pBoard->Callback_Luck(nullptr);
+            } else {
+                m_pBoard->Callback_Stand(nullptr);
+            }
+            EXPECT_TRUE(m_pBoard->Help_Popup()->isVisible());
+            EXPECT_TRUE(m_pBoard->Dim_Layer()->isVisible());
+            EXPECT_FALSE(m_pBoard->Pick_Popup()->isVisible());
+            EXPECT_FALSE(Board_Enabled());
+            Press(&Scene_Mission::Callback_Mission_Point_Close);
+            EXPECT_FALSE(m_pBoard->Help_Popup()->isVisible());
+            EXPECT_FALSE(m_pBoard->Dim_Layer()->isVisible());
+            EXPECT_TRUE(Board_Enabled());
         }
-        EXPECT_TRUE(m_pBoard->Help_Popup()->isVisible());
-        EXPECT_TRUE(m_pBoard->Dim_Layer()->isVisible());
-        EXPECT_FALSE(m_pBoard->Pick_Popup()->isVisible());
-        EXPECT_FALSE(Board_Enabled());
-        Press(&Scene_Mission::Callback_Mission_Point_Close);
-        EXPECT_FALSE(m_pBoard->Help_Popup()->isVisible());
-        EXPECT_FALSE(m_pBoard->Dim_Layer()->isVisible());
-        EXPECT_TRUE(Board_Enabled());
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(m_Peer.Accepted(), 0);

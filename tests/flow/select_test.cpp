@@ -350,7 +350,8 @@ TEST_F(Select, SwitchesOffHideTheirButtonsAndSendNothing) {
 }
 
 TEST_F(Select, MissionListAskedOnlyWhenItsCountdownIsOver) {
-    m_Peer.On(87, [](const peers::Peer_Request&) { return Peer_Reply::Answer(Peer_Frame(87).u8(7).Bytes()); });
+    // The answer waits a little, so the taken input is seen before the reply gives it back.
+    m_Peer.On(87, [](const peers::Peer_Request&) { return Peer_Reply::Answer(Peer_Frame(87).u8(7).Bytes()).After_Ms(200); });
     g_Info.m_bSwitch[13] = 1;
     g_Info.m_Echo_Byte = 0x11;
     g_Info.m_Play_Index = 0x0A0B0C0D;

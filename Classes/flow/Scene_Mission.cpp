@@ -12,6 +12,7 @@
 #include "Scene_Ready.h"
 #include "Scene_Select.h"
 #include "Scene_Shop.h"
+#include "Screen_Util.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
 #include "Util_Ani_Gage.h"
@@ -40,7 +41,6 @@ namespace {
 
 const char* const kTag = "Scene_Mission";
 const char* const kClick = "SOUND_UI_Click.wav";
-const int kShared_Z = 99999;
 const int kReward_Z = 99999999;
 const int kPopup_Z = 100;
 const int kHelp_Z = 300;
@@ -50,17 +50,6 @@ const float kStamp_Gap = 0.3f;    // between the starts of successive stamps
 const int kGame_Count = 15;       // game ids a condition code may name
 
 void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound); }
-
-void Attach_Shared(engine::Node* layer, engine::Node* screen) {
-    if (!layer) return;
-    // Still hanging on the screen being left: take it over.
-    if (layer->getParent()) layer->removeFromParentAndCleanup(false);
-    screen->addChild(layer, kShared_Z);
-}
-
-void Detach_Shared(engine::Node* layer, engine::Node* screen) {
-    if (layer && layer->getParent() == screen) layer->removeFromParentAndCleanup(false);
-}
 
 // The lottery threshold comes from the server; 0 means the lottery is closed
 // (no draws), never a division.
@@ -183,10 +172,7 @@ bool Scene_Mission::init() {
 
     schedule(&Scene_Mission::updateTime_Process);
 
-    if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Base(this);
-    if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->Set_Base(this);
-    Attach_Shared(gp_Util_Alarm_Loading, this);
-    Attach_Shared(gp_Util_Alarm_Box, this);
+    Screen_Util::Attach_Alarms(this);
 
     m_pReward_Box = new Util_Effect_Jewel_Box();
     if (m_pReward_Box->init()) {
@@ -450,8 +436,7 @@ void Scene_Mission::Self_Run(bool on) {
 void Scene_Mission::Self_Clean() {
     // What the request would still show here is dropped from now on.
     m_Net.Leave();
-    Detach_Shared(gp_Util_Alarm_Loading, this);
-    Detach_Shared(gp_Util_Alarm_Box, this);
+    Screen_Util::Detach_Alarms(this);
 }
 
 void Scene_Mission::Result_Alarm_Box(int packetType, int action) {
@@ -463,11 +448,7 @@ void Scene_Mission::Result_Alarm_Box(int packetType, int action) {
     }
 }
 
-void Scene_Mission::Leave_For(engine::Node* next) {
-    engine::Scene* s = engine::Scene::create();
-    if (next) s->addChild(next);
-    engine::Director::instance().replaceScene(s);
-}
+void Scene_Mission::Leave_For(engine::Node* next) { Screen_Util::Show_Scene(next); }
 
 void Scene_Mission::Callback_Close(engine::Ref*) {
     Self_Clean();

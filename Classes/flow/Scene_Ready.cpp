@@ -19,6 +19,7 @@
 #include "Scene_Select.h"
 #include "Scene_Shop.h"
 #include "Scene_Tip.h"
+#include "Screen_Util.h"
 #include "Sheet_Loop.h"
 #include "Text_Copy.h"
 #include "Util_Alarm_Box.h"
@@ -46,7 +47,6 @@
 namespace {
 
 const char* const kTag = "Scene_Ready";
-constexpr int kShared_Layer_Z = 99999;
 constexpr int kPopup_Z = 100;
 constexpr unsigned short PT_CS_GAME_START = 11;
 constexpr unsigned short PT_CS_BOX_BUY = 15;
@@ -69,23 +69,6 @@ void Click() { engine::SoundEngine::instance().playEffect("SOUND_UI_Click.wav");
 
 void Spinner(bool on) {
     if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(on);
-}
-
-void Attach_Shared_Layer(engine::Node* layer, engine::Node* screen) {
-    if (!layer) return;
-    // Still attached to the screen being left: move it over.
-    if (layer->getParent()) layer->removeFromParentAndCleanup(false);
-    screen->addChild(layer, kShared_Layer_Z);
-}
-
-void Detach_Shared_Layer(engine::Node* layer, engine::Node* screen) {
-    if (layer && layer->getParent() == screen) layer->removeFromParentAndCleanup(false);
-}
-
-void Replace_Running_Scene(engine::Node* screen) {
-    engine::Scene* s = engine::Scene::create();
-    if (screen) s->addChild(screen);
-    engine::Director::instance().replaceScene(s);
 }
 
 const OWN_CHAR_INFO* Owned_Card(int uniqueId) {
@@ -214,10 +197,7 @@ bool Scene_Ready::init() {
 
     m_Info.Build(this, this);
 
-    if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Base(this);
-    if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->Set_Base(this);
-    Attach_Shared_Layer(gp_Util_Alarm_Loading, this);
-    Attach_Shared_Layer(gp_Util_Alarm_Box, this);
+    Screen_Util::Attach_Alarms(this);
 
     schedule(&Scene_Ready::Choco_Update);
     schedule(&Scene_Ready::updateTime_Process);
@@ -554,7 +534,7 @@ void Scene_Ready::Net_Outcome_Process() {
     if (result == NET_TIP) {
         Self_Clean();
         g_Tip_Type = 100;
-        Replace_Running_Scene(Scene_Tip::create());
+        Screen_Util::Show_Scene(Scene_Tip::create());
         Self_Run(false);
     } else {
         if (m_pCHAR_Select) m_pCHAR_Select->setVisible(false);
@@ -598,8 +578,7 @@ void Scene_Ready::Items_Start_Box_Buy() { Start_Request(&Scene_Ready::do_Socket_
 
 void Scene_Ready::Self_Clean() {
     m_Net.Leave();
-    Detach_Shared_Layer(gp_Util_Alarm_Loading, this);
-    Detach_Shared_Layer(gp_Util_Alarm_Box, this);
+    Screen_Util::Detach_Alarms(this);
 }
 
 int Scene_Ready::Slot_At(const engine::Point& p) const {
@@ -696,7 +675,7 @@ void Scene_Ready::Start_Request(void* (*fn)(void*)) {
 void Scene_Ready::Callback_Back(engine::Ref*) {
     Click();
     Self_Clean();
-    Replace_Running_Scene(Scene_Select::create());
+    Screen_Util::Show_Scene(Scene_Select::create());
     Self_Run(false);
 }
 
@@ -778,7 +757,7 @@ void Scene_Ready::Callback_List_Sub(engine::Ref*) {
     Click();
     Self_Clean();
     g_MG_Rank_Sub_ID = g_Info.Get_Last_Game_ID();
-    Replace_Running_Scene(Scene_Rank_Sub::create());
+    Screen_Util::Show_Scene(Scene_Rank_Sub::create());
     Self_Run(false);
 }
 

@@ -15,6 +15,7 @@
 #include "RankInfo.h"
 #include "Scene_Game_UI.h"
 #include "Scene_Select.h"
+#include "Screen_Util.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
 #include "engine/BlendFunc.h"
@@ -52,22 +53,11 @@ std::atomic<int> g_CHK_CHN_Share_Result{0};
 namespace {
 
 const char* const kTag = "QV";
-constexpr int kShared_Z = 99999;
 constexpr const char* kTitle_Picture = "UI_Result_Title(361x55).png";
 constexpr float kTitle_W = 361.f, kTitle_H = 55.f;
 enum { TITLE_PLAIN = 0, TITLE_BEST = 55, TITLE_LEVEL_UP = 110, TITLE_RANK_UP = 165 };
 constexpr int kSCENE_LOBBY = 2, kSCENE_CARD_SHOP = 8;
 constexpr int kNEXT_SHOP = 1, kNEXT_SELECT = 3;
-
-void Attach_Shared(engine::Node* layer, engine::Node* screen) {
-    if (!layer) return;
-    if (layer->getParent()) layer->removeFromParentAndCleanup(false);
-    screen->addChild(layer, kShared_Z);
-}
-
-void Detach_Shared(engine::Node* layer, engine::Node* screen) {
-    if (layer && layer->getParent() == screen) layer->removeFromParentAndCleanup(false);
-}
 
 void Spinner(bool on) {
     if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(on);
@@ -139,10 +129,7 @@ bool Scene_Result::init() {
     if (m_bCHK_LV_UP) Build_Level_Up_Popup(true);
     if (m_bCHK_RANK_UP) Build_Rank_Up_Popup();
 
-    if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Base(this);
-    if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->Set_Base(this);
-    Attach_Shared(gp_Util_Alarm_Loading, this);
-    Attach_Shared(gp_Util_Alarm_Box, this);
+    Screen_Util::Attach_Alarms(this);
     schedule(&Scene_Result::updateTime_Process);
     engine::SoundEngine::instance().playBackgroundMusic("MUSIC_MG.mp3", true);
     return true;
@@ -555,9 +542,7 @@ void Scene_Result::Leave_After_Requests() {
         Info::Move_Scene(kSCENE_LOBBY, kSCENE_CARD_SHOP);
     } else if (m_Next_Scene_ID == kNEXT_SELECT) {
         Self_Clean();
-        engine::Scene* scene = engine::Scene::create();
-        if (Scene_Select* select = Scene_Select::create()) scene->addChild(select);
-        engine::Director::instance().replaceScene(scene);
+        Screen_Util::Show_Scene(Scene_Select::create());
     } else {
         m_bLeft = false;
     }
@@ -575,8 +560,7 @@ void Scene_Result::Self_Run(bool on) {
 void Scene_Result::Self_Clean() {
     // What a running request would still show here is dropped from now on.
     m_Net.Leave();
-    Detach_Shared(gp_Util_Alarm_Loading, this);
-    Detach_Shared(gp_Util_Alarm_Box, this);
+    Screen_Util::Detach_Alarms(this);
 }
 
 void Scene_Result::Result_Alarm_Box(int packetType, int action) {

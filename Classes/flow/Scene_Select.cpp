@@ -11,6 +11,7 @@
 #include "Scene_Rank.h"
 #include "Scene_Ready.h"
 #include "Scene_Shop.h"
+#include "Screen_Util.h"
 #include "Select_Player_Info.h"
 #include "Sheet_Loop.h"
 #include "Util_Alarm_Box.h"
@@ -37,7 +38,6 @@ namespace {
 
 const char* const kTag = "Scene_Select";
 const char* const kClick = "SOUND_UI_Click.wav";
-const int kShared_Z = 99999;
 const int kNotice_Z = 9;
 const float kPress_Time = 0.05f;
 const float kRow_Pitch = 92.f;  // design points from one list row to the next
@@ -55,23 +55,6 @@ bool Valid_Game(int id) { return id >= 0 && id < Info::MG_COUNT; }
 bool Switch_On(int i) { return g_Info.m_bSwitch[i] != 0; }
 
 void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound); }
-
-void Attach_Shared(engine::Node* layer, engine::Node* screen) {
-    if (!layer) return;
-    // Still hanging on the screen being left: take it over.
-    if (layer->getParent()) layer->removeFromParentAndCleanup(false);
-    screen->addChild(layer, kShared_Z);
-}
-
-void Detach_Shared(engine::Node* layer, engine::Node* screen) {
-    if (layer && layer->getParent() == screen) layer->removeFromParentAndCleanup(false);
-}
-
-void Replace_By(engine::Node* layer) {
-    engine::Scene* s = engine::Scene::create();
-    if (layer) s->addChild(layer);
-    engine::Director::instance().replaceScene(s);
-}
 
 // "%02d:%02d" of whole seconds, each part at least 0.
 void Format_Clock(char* out, std::size_t size, int seconds) {
@@ -169,10 +152,7 @@ bool Scene_Select::init() {
 
     schedule(&Scene_Select::Choco_Update);
 
-    if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Base(this);
-    if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->Set_Base(this);
-    Attach_Shared(gp_Util_Alarm_Loading, this);
-    Attach_Shared(gp_Util_Alarm_Box, this);
+    Screen_Util::Attach_Alarms(this);
 
     m_Mission_List.Bind(&m_Net, [this](bool on) { Self_Run(on); });
     if (Mission_List_Request::Wanted()) m_Mission_List.Start(&m_Thread);
@@ -629,8 +609,7 @@ void Scene_Select::Self_Run(bool on) {
 void Scene_Select::Self_Clean() {
     // What the request would still show here is dropped from now on.
     m_Net.Leave();
-    Detach_Shared(gp_Util_Alarm_Loading, this);
-    Detach_Shared(gp_Util_Alarm_Box, this);
+    Screen_Util::Detach_Alarms(this);
 }
 
 void Scene_Select::Result_Alarm_Box(int packetType, int action) {
@@ -648,7 +627,7 @@ void Scene_Select::Callback_Back(engine::Ref*) {
     Self_Run(false);
     setTouchEnabled(false);
     Self_Clean();
-    Replace_By(Scene_Rank::create());
+    Screen_Util::Show_Scene(Scene_Rank::create());
     Play(kClick);
 }
 
@@ -656,7 +635,7 @@ void Scene_Select::keyBackClicked() {
     Play(kClick);
     Self_Run(false);
     Self_Clean();
-    Replace_By(Scene_Rank::create());
+    Screen_Util::Show_Scene(Scene_Rank::create());
 }
 
 void Scene_Select::Callback_Shop(engine::Ref*) {
@@ -683,7 +662,7 @@ void Scene_Select::Callback_Mission(engine::Ref*) {
     Play(kClick);
     Self_Run(false);
     Self_Clean();
-    Replace_By(Scene_Mission::create());
+    Screen_Util::Show_Scene(Scene_Mission::create());
 }
 
 void Scene_Select::Callback_Setting(engine::Ref*) {
@@ -834,7 +813,7 @@ void Scene_Select::ccTouchesEnded(const engine::TouchSet& touches) {
 void Scene_Select::Leave_For_Ready() {
     Self_Run(false);
     Self_Clean();
-    Replace_By(Scene_Ready::create());
+    Screen_Util::Show_Scene(Scene_Ready::create());
 }
 
 void Scene_Select::Callback_MG_New_End() { Leave_For_Ready(); }

@@ -17,6 +17,7 @@
 #include "Scene_Game_UI_Pause.h"
 #include "Scene_Game_UI_Tutorial.h"
 #include "Scene_Tip.h"
+#include "Screen_Util.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
 #include "engine/Animate.h"
@@ -60,7 +61,6 @@ namespace {
 const char* const kTag = "QV";
 
 constexpr int kPause_Z = 999999;
-constexpr int kShared_Z = 99999;
 constexpr int kPopup_Z = 100;
 constexpr float kCombo_Time = 1.5f;
 constexpr float kBase_Time = 50.f;
@@ -96,16 +96,6 @@ void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound)
 long long Now_Ms() {
     const engine::TimeOfDay t = engine::timeOfDay();
     return static_cast<long long>(t.sec) * 1000 + t.usec / 1000;
-}
-
-void Attach_Shared(engine::Node* layer, engine::Node* screen, int z) {
-    if (!layer) return;
-    if (layer->getParent()) layer->removeFromParentAndCleanup(false);
-    screen->addChild(layer, z);
-}
-
-void Detach_Shared(engine::Node* layer, engine::Node* screen) {
-    if (layer && layer->getParent() == screen) layer->removeFromParentAndCleanup(false);
 }
 
 // Popups open from scale 0 to full in 0.2 s.
@@ -227,7 +217,7 @@ bool Scene_Game_UI::init() {
     addChild(bottom, 1);
     if (gp_Scene_Game_UI_Pause) {
         gp_Scene_Game_UI_Pause->SetBase(this);
-        Attach_Shared(gp_Scene_Game_UI_Pause, this, kPause_Z);
+        Screen_Util::Attach_Shared(gp_Scene_Game_UI_Pause, this, kPause_Z);
     }
 
     std::memcpy(m_Fever_Stage_Max, kFever_Stage_Max, sizeof(m_Fever_Stage_Max));
@@ -335,10 +325,7 @@ bool Scene_Game_UI::init() {
 
     engine::SoundEngine::instance().playBackgroundMusic("MUSIC_MG.mp3", true);
     schedule(&Scene_Game_UI::updateTime);
-    if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Base(this);
-    if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->Set_Base(this);
-    Attach_Shared(gp_Util_Alarm_Loading, this, kShared_Z);
-    Attach_Shared(gp_Util_Alarm_Box, this, kShared_Z);
+    Screen_Util::Attach_Alarms(this);
     for (const char* s : kSounds) engine::SoundEngine::instance().preloadEffect(s);
     return true;
 }
@@ -732,7 +719,7 @@ void Scene_Game_UI::Finish_End() {
 void Scene_Game_UI::GAME_END() {
     Self_Clean();
     // The pause layer is shared by every frame: it is only taken off.
-    Detach_Shared(gp_Scene_Game_UI_Pause, this);
+    Screen_Util::Detach_Shared(gp_Scene_Game_UI_Pause, this);
     g_Tip_Type = 200;
     engine::Scene* s = engine::Scene::create();
     if (Scene_Tip* tip = Scene_Tip::create()) s->addChild(tip);
@@ -754,8 +741,7 @@ void Scene_Game_UI::Self_Clean() {
     m_Net.Leave();
     m_Net_Time.Leave();
     m_Net_Trend.Leave();
-    Detach_Shared(gp_Util_Alarm_Loading, this);
-    Detach_Shared(gp_Util_Alarm_Box, this);
+    Screen_Util::Detach_Alarms(this);
 }
 
 void Scene_Game_UI::Result_Alarm_Box(int packetType, int action) {

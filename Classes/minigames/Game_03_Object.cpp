@@ -1,6 +1,7 @@
 #include "Game_03_Object.h"
 
 #include "Info.h"
+#include "Scene_Game_Base.h"
 #include "engine/Animate.h"
 #include "engine/Animation.h"
 #include "engine/CallFunc.h"
@@ -34,13 +35,8 @@ Game_03_Object::~Game_03_Object() {
     if (m_pSprite) m_pSprite->removeFromParent();
 }
 
-const MG_PARAM* Game_03_Object::Param_Row() {
-    if (!g_Info.m_pMG_PARAM || kGameId >= g_Info.m_MG_PARAM_Count) return nullptr;
-    return &g_Info.m_pMG_PARAM[kGameId];
-}
-
 int Game_03_Object::Changed_Honey_Points(int stage) {
-    const MG_PARAM* row = Param_Row();
+    const MG_PARAM* row = Scene_Game_Base::Param_Row(kGameId);
     return row ? row->m_Value[Clamp_Stage(stage)] : 0;
 }
 

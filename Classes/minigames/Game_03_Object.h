@@ -10,7 +10,6 @@ class Node;
 class Sprite;
 class Texture;
 }  // namespace engine
-struct MG_PARAM;
 
 class Game_03_Object : public engine::Ref {
 public:
@@ -33,9 +32,7 @@ public:
     // Star burst at the sprite; the object is dead.
     void Disapear();
 
-    // Mini-game 3's row of the parameter table; null when the pack has none.
-    static const MG_PARAM* Param_Row();
-    // Value 1-4 of that row for stage 0-3 (0 without the row).
+    // Value 1-4 of mini-game 3's parameter row for stage 0-3 (0 without the row).
     static int Changed_Honey_Points(int stage);
     // The burst that marks an object that changes or vanishes.
     static void Star_Burst(engine::Node* layer, const engine::Point& at);

@@ -98,9 +98,9 @@ bool Scene_Game_00::init() {
     m_bMiss_Lock = m_bCustomer_Ready = m_Customer_Count = 0;
 
     // The pack may lack the row; then a step scores nothing and no cup is marked.
-    if (g_Info.m_pMG_PARAM && GAME_ID < g_Info.m_MG_PARAM_Count) {
-        m_Point = g_Info.m_pMG_PARAM[GAME_ID].m_Value[0];
-        m_Auto_Range = g_Info.m_pMG_PARAM[GAME_ID].m_Value[4];
+    if (const MG_PARAM* row = Param_Row(GAME_ID)) {
+        m_Point = row->m_Value[0];
+        m_Auto_Range = row->m_Value[4];
     } else {
         QV_LOGW(kTag, "Scene_Game_00::init: no parameter row %d (%d rows)", GAME_ID, g_Info.m_MG_PARAM_Count);
         m_Point = m_Auto_Range = 0;

@@ -78,9 +78,9 @@ bool Scene_Game_01::init() {
     m_bFever_Flag = false;
 
     // The pack may lack the row; then a pair scores nothing and no bomb comes.
-    if (g_Info.m_pMG_PARAM && GAME_ID < g_Info.m_MG_PARAM_Count) {
-        m_Point = g_Info.m_pMG_PARAM[GAME_ID].m_Value[0];
-        m_Bomb_Rate = g_Info.m_pMG_PARAM[GAME_ID].m_Value[4];
+    if (const MG_PARAM* row = Param_Row(GAME_ID)) {
+        m_Point = row->m_Value[0];
+        m_Bomb_Rate = row->m_Value[4];
     } else {
         QV_LOGW("QV", "Scene_Game_01::init: no parameter row %d (%d rows)", GAME_ID, g_Info.m_MG_PARAM_Count);
         m_Point = 0;

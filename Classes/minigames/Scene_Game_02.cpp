@@ -48,9 +48,9 @@ bool Scene_Game_02::init() {
     m_Auto_Count = 0;
 
     // The pack may lack the row; then a hit scores nothing and no bomb is planned.
-    if (g_Info.m_pMG_PARAM && GAME_ID < g_Info.m_MG_PARAM_Count) {
-        m_Point = g_Info.m_pMG_PARAM[GAME_ID].m_Value[0];
-        m_Bomb_Rate = g_Info.m_pMG_PARAM[GAME_ID].m_Value[4];
+    if (const MG_PARAM* row = Param_Row(GAME_ID)) {
+        m_Point = row->m_Value[0];
+        m_Bomb_Rate = row->m_Value[4];
     } else {
         QV_LOGW("QV", "Scene_Game_02::init: no parameter row %d (%d rows)", GAME_ID, g_Info.m_MG_PARAM_Count);
         m_Point = 0;

@@ -72,7 +72,7 @@ bool Scene_Game_03::init() {
     const float W = win.width, H = win.height;
     m_fScale_X = W / 480.f;
     m_fScale_Y = H / 800.f;
-    if (const MG_PARAM* row = Game_03_Object::Param_Row()) {
+    if (const MG_PARAM* row = Param_Row(GAME_ID)) {
         m_Item_Rate = row->m_Value[4];
     } else {
         QV_LOGW("QV", "Scene_Game_03::init: no parameter row %d (%d rows)", GAME_ID, g_Info.m_MG_PARAM_Count);

@@ -36,14 +36,13 @@ Scene_Game_04::~Scene_Game_04() {
 }
 
 void Scene_Game_04::Read_Param() {
-    const int id = GAME_ID;
-    if (!g_Info.m_pMG_PARAM || id >= g_Info.m_MG_PARAM_Count) {
-        QV_LOGE(kTag, "Scene_Game_04: no parameter row %d (rows %d)", id, g_Info.m_MG_PARAM_Count);
+    const MG_PARAM* row = Param_Row(GAME_ID);
+    if (!row) {
+        QV_LOGE(kTag, "Scene_Game_04: no parameter row %d (rows %d)", GAME_ID, g_Info.m_MG_PARAM_Count);
         return;
     }
-    const MG_PARAM& row = g_Info.m_pMG_PARAM[id];
-    for (int s = 0; s < 4; ++s) m_Stage_Point[s] = row.m_Value[s];
-    m_Item_Spread = row.m_Value[4];
+    for (int s = 0; s < 4; ++s) m_Stage_Point[s] = row->m_Value[s];
+    m_Item_Spread = row->m_Value[4];
 }
 
 int Scene_Game_04::Next_Item_Count() {

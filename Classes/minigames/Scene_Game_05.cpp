@@ -96,9 +96,9 @@ Monster* Scene_Game_05::Get_Monster(int i) const {
 bool Scene_Game_05::init() {
     QV_LOGD(kTag, "Scene_Game_05::init");
     if (!Layer::init()) return false;
-    if (g_Info.m_pMG_PARAM && GAME_ID < g_Info.m_MG_PARAM_Count) {
-        m_Base_Score = g_Info.m_pMG_PARAM[GAME_ID].m_Value[0];
-        m_Bomb_Rate = g_Info.m_pMG_PARAM[GAME_ID].m_Value[4];
+    if (const MG_PARAM* row = Param_Row(GAME_ID)) {
+        m_Base_Score = row->m_Value[0];
+        m_Bomb_Rate = row->m_Value[4];
     } else {
         QV_LOGE(kTag, "Scene_Game_05: no parameter row %d (rows %d)", GAME_ID, g_Info.m_MG_PARAM_Count);
     }

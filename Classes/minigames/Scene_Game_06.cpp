@@ -93,10 +93,9 @@ bool Scene_Game_06::init() {
 
     // Points per answer and the chance-marker odds (out of 10001) come from the
     // game's parameter row; a table without that row gives none of either.
-    if (g_Info.m_pMG_PARAM != nullptr && g_Info.m_MG_PARAM_Count > GAME_ID) {
-        const MG_PARAM& row = g_Info.m_pMG_PARAM[GAME_ID];
-        m_Point = row.m_Value[0];
-        m_Chance_Rate = row.m_Value[4];
+    if (const MG_PARAM* row = Param_Row(GAME_ID)) {
+        m_Point = row->m_Value[0];
+        m_Chance_Rate = row->m_Value[4];
     } else {
         QV_LOGE(kTag, "Scene_Game_06::init: no parameter row %d (%d rows), no points and no chance", GAME_ID,
                 g_Info.m_MG_PARAM_Count);

@@ -5,6 +5,8 @@
 // calls the game back through the virtuals below.
 #include "engine/Layer.h"
 
+struct MG_PARAM;
+
 class Scene_Game_Base : public engine::Layer {
 public:
     Scene_Game_Base() = default;
@@ -21,6 +23,10 @@ public:
     virtual void Fever_Stage_Change(int stage, bool flag);
     // Alarm-box answer (packet type, action). Empty in the base.
     virtual void Result_Alarm_Box(int packetType, int action);
+
+    // The game's row of the parameter table, or null when the table is not
+    // loaded or lacks it (the pack may be short); the caller says so in its log.
+    static const MG_PARAM* Param_Row(int gameId);
 
     bool m_bGame_Start = false;
     bool m_bFever_Flag = false;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "Game_Test_Fixture.h"
 #include "GL_Handover.h"
 #include "Info.h"
 #include "Menu_Ex.h"
@@ -40,6 +41,7 @@ namespace {
 
 using peers::Peer_Frame;
 using peers::Peer_Reply;
+using game_test_fixture::Use_Port;
 
 constexpr int kPick = Scene_Mission::PT_CS_MISSION_PICK;
 
@@ -54,14 +56,7 @@ class Mission_Board : public ::testing::Test {
 protected:
     void SetUp() override {
         GL_Thread_Here();
-        if (!gp_Util_Alarm_Loading) {
-            gp_Util_Alarm_Loading = new Util_Alarm_Loading();
-            gp_Util_Alarm_Loading->init();
-        }
-        if (!gp_Util_Alarm_Box) {
-            gp_Util_Alarm_Box = new Util_Alarm_Box();
-            gp_Util_Alarm_Box->init();
-        }
+        game_test_fixture::Make_Alarm_Layers();
         gp_Util_Alarm_Box->setVisible(false);
         g_Info.Reset();
         g_Info.m_bSwitch[13] = 0;  // the selection screen asks for no list when we go back
@@ -103,12 +98,6 @@ protected:
         m_Port = m_Peer.Listen();
         ASSERT_NE(m_Port, 0);
         Use_Port(m_Port);
-    }
-    static void Use_Port(int port) {
-        GAME_SERVER_INFO s{};
-        std::strcpy(s.m_IP, "127.0.0.1");
-        s.m_Port = port;
-        Set_GAME_SERVER_INFO(&s, 1);
     }
     void Answer(const std::string& bytes) {
         m_Peer.On(kPick, [bytes](const peers::Peer_Request&) { return Peer_Reply::Answer(bytes); });

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "Game_Test_Fixture.h"
 #include "Info.h"
 #include "Mission_List_Request.h"
 #include "Net_Owner.h"
@@ -21,6 +22,8 @@ using peers::Peer_Frame;
 using peers::Peer_Reply;
 
 namespace {
+
+using game_test_fixture::Use_Port;
 
 struct Mission {
     unsigned short id;
@@ -81,12 +84,6 @@ protected:
         m_pSpinner->release();
         m_Peer.Stop();
         Set_GAME_SERVER_INFO(nullptr, 0);
-    }
-    static void Use_Port(int port) {
-        GAME_SERVER_INFO s{};
-        std::strcpy(s.m_IP, "127.0.0.1");
-        s.m_Port = port;
-        Set_GAME_SERVER_INFO(&s, 1);
     }
     void Reply_With(const std::string& bytes) {
         m_Peer.On(87, [bytes](const peers::Peer_Request&) { return Peer_Reply::Answer(bytes); });

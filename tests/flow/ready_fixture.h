@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "Game_Test_Fixture.h"
 #include "GL_Handover.h"
 #include "Info.h"
 #include "Net_Info_Rank.h"
@@ -39,14 +40,7 @@ class Ready : public ::testing::Test {
 protected:
     void SetUp() override {
         GL_Thread_Here();
-        if (!gp_Util_Alarm_Loading) {
-            gp_Util_Alarm_Loading = new Util_Alarm_Loading();
-            gp_Util_Alarm_Loading->init();
-        }
-        if (!gp_Util_Alarm_Box) {
-            gp_Util_Alarm_Box = new Util_Alarm_Box();
-            gp_Util_Alarm_Box->init();
-        }
+        game_test_fixture::Make_Alarm_Layers();
         g_Info.Reset();
         g_Info.m_Play_Index = 0x01020304;
         g_Info.m_Group_Index = 0x0A0B0C0D;
@@ -74,10 +68,7 @@ protected:
     void Serve() {
         const int port = m_Peer.Listen();
         ASSERT_NE(port, 0);
-        GAME_SERVER_INFO s{};
-        std::strcpy(s.m_IP, "127.0.0.1");
-        s.m_Port = port;
-        Set_GAME_SERVER_INFO(&s, 1);
+        game_test_fixture::Use_Port(port);
     }
     void Answer(unsigned short type, const std::string& bytes) {
         m_Peer.On(type, [bytes](const peers::Peer_Request&) { return peers::Peer_Reply::Answer(bytes); });
@@ -121,13 +112,7 @@ public:
 
 protected:
     bool Popup_Open(int popup) const { return m_pReady->m_pPopup[popup]->isVisible(); }
-    int Plays(const char* sound) const {
-        int n = 0;
-        for (const auto& c : engine::SoundEngine::instance().calls()) {
-            if (c.op == engine::SoundEngine::Op::PlayEffect && c.file == sound) ++n;
-        }
-        return n;
-    }
+    static int Plays(const char* sound) { return game_test_fixture::Plays(sound); }
 
     engine::ScopedFakeClock m_Clock;
     engine::TestKit m_Kit;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "Game_Test_Fixture.h"
 #include "GL_Handover.h"
 #include "Info.h"
 #include "Net_Info_Rank.h"
@@ -31,6 +32,7 @@ namespace result_test {
 
 using peers::Peer_Frame;
 using peers::Peer_Reply;
+using game_test_fixture::Use_Servers;
 
 struct Friend {
     int play, group, score;
@@ -43,14 +45,7 @@ protected:
 
     void SetUp() override {
         GL_Thread_Here();
-        if (!gp_Util_Alarm_Loading) {
-            gp_Util_Alarm_Loading = new Util_Alarm_Loading();
-            gp_Util_Alarm_Loading->init();
-        }
-        if (!gp_Util_Alarm_Box) {
-            gp_Util_Alarm_Box = new Util_Alarm_Box();
-            gp_Util_Alarm_Box->init();
-        }
+        game_test_fixture::Make_Alarm_Layers();
         gp_Util_Alarm_Box->setVisible(false);
         g_Info.Reset();
         g_Info.m_Play_Index = kMe;
@@ -79,15 +74,6 @@ protected:
         g_Info.Reset();
     }
 
-    static void Use_Servers(const std::vector<int>& ports) {
-        std::vector<GAME_SERVER_INFO> s(ports.size());
-        for (size_t i = 0; i < ports.size(); ++i) {
-            s[i] = GAME_SERVER_INFO{};
-            std::strcpy(s[i].m_IP, "127.0.0.1");
-            s[i].m_Port = ports[i];
-        }
-        Set_GAME_SERVER_INFO(s.data(), static_cast<int>(s.size()));
-    }
     void Serve() {
         const int port = m_Peer.Listen();
         ASSERT_NE(port, 0);

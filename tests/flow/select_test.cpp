@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "Game_Test_Fixture.h"
 #include "Info.h"
 #include "Net_Server_Info.h"
 #include "Scene_Logo.h"
@@ -32,6 +33,8 @@ using peers::Peer_Frame;
 using peers::Peer_Reply;
 
 namespace {
+
+using game_test_fixture::Use_Port;
 
 const float kH = 800.f;
 
@@ -85,12 +88,6 @@ protected:
         m_pTime->release();
         Set_GAME_SERVER_INFO(nullptr, 0);
         g_Info.Reset();
-    }
-    static void Use_Port(int port) {
-        GAME_SERVER_INFO s{};
-        std::strcpy(s.m_IP, "127.0.0.1");
-        s.m_Port = port;
-        Set_GAME_SERVER_INFO(&s, 1);
     }
     // The fixture holds the last screen opened, so it can still be asked
     // about its request once the screen has been left.

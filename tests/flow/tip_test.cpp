@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "Game_Test_Fixture.h"
 #include "GL_Handover.h"
 #include "Info.h"
 #include "Random_Draw.h"
@@ -34,18 +35,7 @@ class TipTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GL_Thread_Here();
-        if (!gp_Scene_Game_UI_Pause) {
-            gp_Scene_Game_UI_Pause = new Scene_Game_UI_Pause();
-            gp_Scene_Game_UI_Pause->init();
-        }
-        if (!gp_Util_Alarm_Loading) {
-            gp_Util_Alarm_Loading = new Util_Alarm_Loading();
-            gp_Util_Alarm_Loading->init();
-        }
-        if (!gp_Util_Alarm_Box) {
-            gp_Util_Alarm_Box = new Util_Alarm_Box();
-            gp_Util_Alarm_Box->init();
-        }
+        game_test_fixture::Make_Shared_Layers();
         g_Info.Reset();
         // Played before: no first-play tutorial stops the director.
         for (int g = 0; g < Info::MG_COUNT; ++g) g_Info.Set_Score(g, 100, true);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "Game_Test_Fixture.h"
 #include "GL_Handover.h"
 #include "Info.h"
 #include "Mission_Report.h"
@@ -74,13 +75,9 @@ inline std::vector<MISSION_INFO>& Reported_Missions() {
 }
 inline void Record_Report(const MISSION_INFO& m) { Reported_Missions().push_back(m); }
 
-inline int Plays(const char* sound) {
-    int n = 0;
-    for (const auto& c : engine::SoundEngine::instance().calls()) {
-        if (c.op == engine::SoundEngine::Op::PlayEffect && c.file == sound) ++n;
-    }
-    return n;
-}
+using game_test_fixture::Make_Shared_Layers;
+using game_test_fixture::Plays;
+using game_test_fixture::Use_Servers;
 
 // Each test starts from a fresh record with a best score in every game (so
 // no tutorial), no offers switched on and no items chosen.
@@ -111,31 +108,6 @@ protected:
         g_Info.Reset();
     }
 
-    // The shared layers live for the process, as the title screen makes them.
-    static void Make_Shared_Layers() {
-        if (!gp_Scene_Game_UI_Pause) {
-            gp_Scene_Game_UI_Pause = new Scene_Game_UI_Pause();
-            gp_Scene_Game_UI_Pause->init();
-        }
-        if (!gp_Util_Alarm_Loading) {
-            gp_Util_Alarm_Loading = new Util_Alarm_Loading();
-            gp_Util_Alarm_Loading->init();
-        }
-        if (!gp_Util_Alarm_Box) {
-            gp_Util_Alarm_Box = new Util_Alarm_Box();
-            gp_Util_Alarm_Box->init();
-        }
-    }
-
-    static void Use_Servers(const std::vector<int>& ports) {
-        std::vector<GAME_SERVER_INFO> s(ports.size());
-        for (size_t i = 0; i < ports.size(); ++i) {
-            s[i] = GAME_SERVER_INFO{};
-            std::strcpy(s[i].m_IP, "127.0.0.1");
-            s[i].m_Port = ports[i];
-        }
-        Set_GAME_SERVER_INFO(s.data(), static_cast<int>(s.size()));
-    }
     void Serve() {
         const int port = m_Peer.Listen();
         ASSERT_NE(port, 0);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "Game_Test_Fixture.h"
 #include "GL_Handover.h"
 #include "Info.h"
 #include "Net_Server_Info.h"
@@ -33,18 +34,7 @@ class Game_Fixture : public ::testing::Test {
 protected:
     void SetUp() override {
         GL_Thread_Here();
-        if (!gp_Scene_Game_UI_Pause) {
-            gp_Scene_Game_UI_Pause = new Scene_Game_UI_Pause();
-            gp_Scene_Game_UI_Pause->init();
-        }
-        if (!gp_Util_Alarm_Loading) {
-            gp_Util_Alarm_Loading = new Util_Alarm_Loading();
-            gp_Util_Alarm_Loading->init();
-        }
-        if (!gp_Util_Alarm_Box) {
-            gp_Util_Alarm_Box = new Util_Alarm_Box();
-            gp_Util_Alarm_Box->init();
-        }
+        game_test_fixture::Make_Shared_Layers();
         g_Info.Reset();
         for (int g = 0; g < Info::MG_COUNT; ++g) g_Info.Set_Score(g, 100, true);
         g_Info.m_bSwitch[2] = 0;
@@ -57,10 +47,7 @@ protected:
         QV_srand48(23);
         const int port = m_Peer.Listen();
         ASSERT_NE(port, 0);
-        GAME_SERVER_INFO server{};
-        std::strcpy(server.m_IP, "127.0.0.1");
-        server.m_Port = port;
-        Set_GAME_SERVER_INFO(&server, 1);
+        game_test_fixture::Use_Port(port);
         const std::string reply = peers::Peer_Frame(Scene_Game_UI::PT_CS_TREND_EVENT).u8(0).i32(1).Bytes();
         m_Peer.On(Scene_Game_UI::PT_CS_TREND_EVENT, [reply](const peers::Peer_Request&) {
             return peers::Peer_Reply::Answer(reply);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "Game_Test_Fixture.h"
 #include "GL_Handover.h"
 #include "Info.h"
 #include "Net_Server_Info.h"
@@ -30,31 +31,14 @@
 
 namespace game_test {
 
-inline int Plays(const char* sound) {
-    int n = 0;
-    for (const auto& c : engine::SoundEngine::instance().calls()) {
-        if (c.op == engine::SoundEngine::Op::PlayEffect && c.file == sound) ++n;
-    }
-    return n;
-}
+using game_test_fixture::Plays;
 
 template <class Game>
 class Game_Fixture : public ::testing::Test {
 protected:
     void SetUp() override {
         GL_Thread_Here();
-        if (!gp_Scene_Game_UI_Pause) {
-            gp_Scene_Game_UI_Pause = new Scene_Game_UI_Pause();
-            gp_Scene_Game_UI_Pause->init();
-        }
-        if (!gp_Util_Alarm_Loading) {
-            gp_Util_Alarm_Loading = new Util_Alarm_Loading();
-            gp_Util_Alarm_Loading->init();
-        }
-        if (!gp_Util_Alarm_Box) {
-            gp_Util_Alarm_Box = new Util_Alarm_Box();
-            gp_Util_Alarm_Box->init();
-        }
+        game_test_fixture::Make_Shared_Layers();
         g_Info.Reset();
         for (int g = 0; g < Info::MG_COUNT; ++g) g_Info.Set_Score(g, 100, true);  // no tutorial
         g_Info.Set_Last_Game_ID(0);
@@ -76,10 +60,7 @@ protected:
         m_Peer.On(Scene_Game_UI::PT_CS_TREND_EVENT, [](const peers::Peer_Request&) {
             return peers::Peer_Reply::Answer(peers::Peer_Frame(Scene_Game_UI::PT_CS_TREND_EVENT).u8(0).i32(1).Bytes());
         });
-        GAME_SERVER_INFO server{};
-        std::strcpy(server.m_IP, "127.0.0.1");
-        server.m_Port = port;
-        Set_GAME_SERVER_INFO(&server, 1);
+        game_test_fixture::Use_Port(port);
     }
     void TearDown() override {
         Settle();

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "Game_Test_Fixture.h"
 #include "Info.h"
 #include "Net_Server_Info.h"
 #include "Random_Draw.h"
@@ -58,10 +59,7 @@ protected:
         // A loopback game server confirms every trend event.
         const int port = m_Peer.Listen();
         ASSERT_NE(port, 0);
-        GAME_SERVER_INFO server{};
-        std::strcpy(server.m_IP, "127.0.0.1");
-        server.m_Port = port;
-        Set_GAME_SERVER_INFO(&server, 1);
+        game_test_fixture::Use_Port(port);
         const std::string reply = peers::Peer_Frame(Scene_Game_UI::PT_CS_TREND_EVENT).u8(0).i32(1).Bytes();
         m_Peer.On(Scene_Game_UI::PT_CS_TREND_EVENT,
                   [reply](const peers::Peer_Request&) { return peers::Peer_Reply::Answer(reply); });

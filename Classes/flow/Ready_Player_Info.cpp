@@ -5,6 +5,7 @@
 #include "Info.h"
 #include "Menu_Ex.h"
 #include "Net_Info_Rank.h"
+#include "Player_Info_Parts.h"
 #include "RankInfo.h"
 #include "Scene_MG_Score.h"
 #include "Scene_Student_Rank.h"
@@ -32,27 +33,7 @@ constexpr int SWITCH_SCHOOL = 14;
 constexpr int SCORE_BACK_TO_READY = 300;
 constexpr int POPUP_Z = 100;
 
-const float kCard_X[3] = {0.248f, 0.575f, 0.785f};
-const float kCard_Y[3] = {0.427f, 0.473f, 0.473f};
-const float kCard_Scale[3] = {1.0f, 0.55f, 0.55f};
-
 void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound); }
-
-// The owned card with that unique id, or null; never reads past the table.
-const OWN_CHAR_INFO* Find_Own_Card(int uniqueId) {
-    if (!g_Info.m_pOWN_CHAR_INFO) return nullptr;
-    int n = g_Info.m_CHAR_Count;
-    if (n > g_Info.m_CHAR_Slot_Max) n = g_Info.m_CHAR_Slot_Max;
-    for (int i = 0; i < n; ++i)
-        if (g_Info.m_pOWN_CHAR_INFO[i].m_Unique_ID == uniqueId) return &g_Info.m_pOWN_CHAR_INFO[i];
-    return nullptr;
-}
-
-void Show_Name(engine::Label* label, const Net_Info_Rank& me) {
-    char text[96];
-    std::snprintf(text, sizeof text, "Lv.%d\n%s", me.m_Lv, me.m_Nickname);
-    label->setString(text);
-}
 
 }  // namespace
 
@@ -122,19 +103,7 @@ void Ready_Player_Info::Build(engine::Layer* parent, Ready_Player_Info_Host* hos
     m_pSchool = label("", 22, engine::Point(0, 0.5f), 0.43f, 0.624f);
 
     if (const Net_Info_Rank* me = g_Info.m_Friend_List.Find_INFO(g_Info.m_Play_Index)) {
-        for (int k = 0; k < 3; ++k) {
-            m_Info_Card[k].Set_Reset();
-            const int unique = g_Info.m_Equip_CHAR[k];
-            if (unique == -1) continue;
-            const OWN_CHAR_INFO* own = Find_Own_Card(unique);
-            if (!own) {
-                QV_LOGW(kTag, "Scene_Ready: equipped card %d is not owned", unique);
-                continue;
-            }
-            m_Info_Card[k].Init_GAME_INFO_CHAR(m_My_Info_Layer, 100, 0, own->m_CHAR_Index, own->m_Lv, kCard_Scale[k],
-                                               GAME_INFO_CHAR::TYPE_FLIP);
-            m_Info_Card[k].Set_Position(kCard_X[k] * W, kCard_Y[k] * H, 0);
-        }
+        Player_Info_Parts::Equip_Cards(m_Info_Card, m_My_Info_Layer, kTag);
         // The head follows the entry the record names as the player's own;
         // an index past the list falls back to the entry found by play index.
         const Net_Info_Rank* headEntry = g_Info.m_Friend_List.Get_INFO(g_Info.m_My_Friend_Index);
@@ -145,7 +114,7 @@ void Ready_Player_Info::Build(engine::Layer* parent, Ready_Player_Info_Host* hos
             scaled(m_pHead);
             at(m_pHead, 0.201f, 0.6675f, 0);
         }
-        Show_Name(m_pName, *me);
+        Player_Info_Parts::Show_Name(m_pName, *me);
         char text[24];
         std::snprintf(text, sizeof text, "%d", me->m_Score);
         m_pScore->setString(text);
@@ -211,45 +180,21 @@ bool Ready_Player_Info::Touch_Began(engine::Touch* touch) {
         }
         return true;
     }
-    for (GAME_INFO_CHAR& card : m_Info_Card) {
-        engine::Sprite* picture = card.m_pChar_Sprite;
-        if (!picture) continue;
-        const bool shown = picture->isVisible() || (card.m_pBack_Sprite && card.m_pBack_Sprite->isVisible());
-        if (shown && picture->boundingBox().containsPoint(local)) {
-            card.Set_Evert();
-            Play("SOUND_card_flip.wav");
-            break;
-        }
-    }
+    Player_Info_Parts::Flip_Touched_Card(m_Info_Card, local);
     return true;
 }
 
-namespace {
-// Leaves the pre-game screen for a layer made by make; stays when it cannot be made.
-template <class Make>
-void Leave_For(Ready_Player_Info_Host* host, const char* what, Make make) {
-    engine::Layer* layer = make();
-    if (!layer) {
-        QV_LOGE(kTag, "Scene_Ready: %s could not be made", what);
-        return;
-    }
-    host->Info_Self_Clean();
-    Play("SOUND_UI_Click.wav");
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer);
-    engine::Director::instance().replaceScene(scene);
-}
-}  // namespace
-
 void Ready_Player_Info::Callback_My_Info_Layer_School(engine::Ref*) {
     g_wScene_Student_Rank_School_ID = g_Info.m_wSchool;
-    Leave_For(m_pHost, "Scene_Student_Rank", [] { return Scene_Student_Rank::create(); });
+    Player_Info_Parts::Leave_For(kTag, "Scene_Student_Rank", Scene_Student_Rank::create(),
+                                 [this] { m_pHost->Info_Self_Clean(); });
 }
 
 void Ready_Player_Info::Callback_My_Info_Layer_Score(engine::Ref*) {
     g_MG_Score_Player_Index = g_Info.m_Play_Index;
     g_MG_Score_Back_Scene = SCORE_BACK_TO_READY;
-    Leave_For(m_pHost, "Scene_MG_Score", [] { return Scene_MG_Score::create(); });
+    Player_Info_Parts::Leave_For(kTag, "Scene_MG_Score", Scene_MG_Score::create(),
+                                 [this] { m_pHost->Info_Self_Clean(); });
 }
 
 void Ready_Player_Info::delegateHead(bool changed, const char* head) {
@@ -262,5 +207,6 @@ void Ready_Player_Info::delegateNickname(bool success) {
     QV_LOGI(kTag, "Scene_Ready::delegateNickname success = %d", success ? 1 : 0);
     m_My_Info_Layer->setVisible(true);
     if (!success) return;
-    if (const Net_Info_Rank* me = g_Info.m_Friend_List.Find_INFO(g_Info.m_Play_Index)) Show_Name(m_pName, *me);
+    if (const Net_Info_Rank* me = g_Info.m_Friend_List.Find_INFO(g_Info.m_Play_Index))
+        Player_Info_Parts::Show_Name(m_pName, *me);
 }

@@ -5,6 +5,7 @@
 #include "Info.h"
 #include "Menu_Ex.h"
 #include "Net_Info_Rank.h"
+#include "Player_Info_Parts.h"
 #include "RankInfo.h"
 #include "Scene_Base.h"
 #include "Scene_MG_Score.h"
@@ -32,21 +33,6 @@ constexpr int POPUP_Z = 100;
 
 void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound); }
 
-// Card slots: place and scale of each.
-const float kCard_X[Select_Player_Info::CARD_COUNT] = {0.248f, 0.575f, 0.785f};
-const float kCard_Y[Select_Player_Info::CARD_COUNT] = {0.427f, 0.473f, 0.473f};
-const float kCard_Scale[Select_Player_Info::CARD_COUNT] = {1.0f, 0.55f, 0.55f};
-
-// The owned card with that unique id among the owned ones, or null.
-const OWN_CHAR_INFO* Find_Own_Card(int uniqueId) {
-    if (!g_Info.m_pOWN_CHAR_INFO) return nullptr;
-    int n = g_Info.m_CHAR_Count;
-    if (n > g_Info.m_CHAR_Slot_Max) n = g_Info.m_CHAR_Slot_Max;  // never past the table
-    for (int i = 0; i < n; ++i) {
-        if (g_Info.m_pOWN_CHAR_INFO[i].m_Unique_ID == uniqueId) return &g_Info.m_pOWN_CHAR_INFO[i];
-    }
-    return nullptr;
-}
 }  // namespace
 
 Select_Player_Info::Select_Player_Info() = default;
@@ -139,19 +125,7 @@ void Select_Player_Info::Build_Player() {
         return;
     }
     const engine::Size win = engine::Director::instance().getWinSize();
-    for (int i = 0; i < CARD_COUNT; ++i) {
-        m_Info_Card[i].Set_Reset();
-        const int unique = g_Info.m_Equip_CHAR[i];
-        if (unique == -1) continue;
-        const OWN_CHAR_INFO* own = Find_Own_Card(unique);
-        if (!own) {
-            QV_LOGW(kTag, "Scene_Select: equipped card %d is not owned", unique);
-            continue;
-        }
-        m_Info_Card[i].Init_GAME_INFO_CHAR(m_My_Info_Layer, 100, 0, own->m_CHAR_Index, own->m_Lv, kCard_Scale[i],
-                                           GAME_INFO_CHAR::TYPE_FLIP);
-        m_Info_Card[i].Set_Position(kCard_X[i] * win.width, kCard_Y[i] * win.height, 0);
-    }
+    Player_Info_Parts::Equip_Cards(m_Info_Card, m_My_Info_Layer, kTag);
 
     // The head follows the entry the record names as the player's own; an
     // index that names no entry falls back to the entry found above.
@@ -163,7 +137,7 @@ void Select_Player_Info::Build_Player() {
         m_My_Info_Layer->addChild(m_pHead, 0);
     }
 
-    Show_Name(*me);
+    Player_Info_Parts::Show_Name(m_pName, *me);
     char text[24];
     std::snprintf(text, sizeof text, "%d", me->m_Score);
     m_pScore->setString(text);
@@ -171,12 +145,6 @@ void Select_Player_Info::Build_Player() {
     const School_Info* school = g_Info.Get_SCHOOL_INFO(me->m_wSchool_ID);
     m_pSchool_Button->setVisible(school != nullptr);
     m_pSchool->setString(school ? school->m_Name : "");
-}
-
-void Select_Player_Info::Show_Name(const Net_Info_Rank& me) {
-    char text[96];
-    std::snprintf(text, sizeof text, "Lv.%d\n%s", me.m_Lv, me.m_Nickname);
-    m_pName->setString(text);
 }
 
 void Select_Player_Info::Open() {
@@ -219,16 +187,7 @@ bool Select_Player_Info::Touch_Began(const engine::Point& p) {
         }
         return true;
     }
-    for (GAME_INFO_CHAR& card : m_Info_Card) {
-        engine::Sprite* picture = card.m_pChar_Sprite;
-        if (!picture) continue;
-        const bool shown = picture->isVisible() || (card.m_pBack_Sprite && card.m_pBack_Sprite->isVisible());
-        if (shown && picture->boundingBox().containsPoint(local)) {
-            card.Set_Evert();
-            Play("SOUND_card_flip.wav");
-            break;
-        }
-    }
+    Player_Info_Parts::Flip_Touched_Card(m_Info_Card, local);
     return true;
 }
 
@@ -245,39 +204,27 @@ void Select_Player_Info::Callback_My_Info_Layer_Close_End() {
     if (m_Self_Run) m_Self_Run(true);
 }
 
-namespace {
-// Leaves the selection screen for a layer made by make; stays when it cannot be made.
-template <class Make>
-void Leave_For(Scene_Base* screen, const char* what, Make make) {
-    engine::Layer* layer = make();
-    if (!layer) {
-        QV_LOGE(kTag, "Scene_Select: %s could not be made", what);
-        return;
-    }
-    if (screen) screen->Self_Clean();
-    Play("SOUND_UI_Click.wav");
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer);
-    engine::Director::instance().replaceScene(scene);
-}
-}  // namespace
-
 void Select_Player_Info::Callback_My_Info_Layer_School(engine::Ref*) {
     g_wScene_Student_Rank_School_ID = g_Info.m_wSchool;
-    Leave_For(m_pScreen, "Scene_Student_Rank", [] { return Scene_Student_Rank::create(); });
+    Player_Info_Parts::Leave_For(kTag, "Scene_Student_Rank", Scene_Student_Rank::create(), [this] {
+        if (m_pScreen) m_pScreen->Self_Clean();
+    });
 }
 
 void Select_Player_Info::Callback_My_Info_Layer_Score(engine::Ref*) {
     g_MG_Score_Player_Index = g_Info.m_Play_Index;
     g_MG_Score_Back_Scene = SCORE_BACK_TO_SELECT;
-    Leave_For(m_pScreen, "Scene_MG_Score", [] { return Scene_MG_Score::create(); });
+    Player_Info_Parts::Leave_For(kTag, "Scene_MG_Score", Scene_MG_Score::create(), [this] {
+        if (m_pScreen) m_pScreen->Self_Clean();
+    });
 }
 
 void Select_Player_Info::delegateNickname(bool ok) {
     QV_LOGI(kTag, "Scene_Select::delegateNickname success = %d", ok ? 1 : 0);
     m_My_Info_Layer->setVisible(true);
     if (!ok) return;
-    if (const Net_Info_Rank* me = g_Info.m_Friend_List.Find_INFO(g_Info.m_Play_Index)) Show_Name(*me);
+    if (const Net_Info_Rank* me = g_Info.m_Friend_List.Find_INFO(g_Info.m_Play_Index))
+        Player_Info_Parts::Show_Name(m_pName, *me);
 }
 
 void Select_Player_Info::delegateHead(bool changed, const char* head) {

@@ -69,7 +69,6 @@ public:
 
 private:
     void Build_Player();
-    void Show_Name(const Net_Info_Rank& me);
 
     Scene_Base* m_pScreen = nullptr;
     std::function<void(bool)> m_Self_Run;

@@ -1,0 +1,86 @@
+#include "Player_Info_Parts.h"
+
+#include <cstdio>
+
+#include "GAME_INFO_CHAR.h"
+#include "Info.h"
+#include "Net_Info_Rank.h"
+#include "Screen_Util.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Log.h"
+#include "engine/Rect.h"
+#include "engine/SoundEngine.h"
+#include "engine/Sprite.h"
+
+namespace Player_Info_Parts {
+
+namespace {
+
+const float kCard_X[CARD_COUNT] = {0.248f, 0.575f, 0.785f};
+const float kCard_Y[CARD_COUNT] = {0.427f, 0.473f, 0.473f};
+const float kCard_Scale[CARD_COUNT] = {1.0f, 0.55f, 0.55f};
+
+void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound); }
+
+}  // namespace
+
+const OWN_CHAR_INFO* Find_Own_Card(int uniqueId) {
+    if (!g_Info.m_pOWN_CHAR_INFO) return nullptr;
+    int n = g_Info.m_CHAR_Count;
+    if (n > g_Info.m_CHAR_Slot_Max) n = g_Info.m_CHAR_Slot_Max;
+    for (int i = 0; i < n; ++i) {
+        if (g_Info.m_pOWN_CHAR_INFO[i].m_Unique_ID == uniqueId) return &g_Info.m_pOWN_CHAR_INFO[i];
+    }
+    return nullptr;
+}
+
+void Equip_Cards(GAME_INFO_CHAR (&cards)[CARD_COUNT], engine::Node* layer, const char* screen) {
+    const engine::Size win = engine::Director::instance().getWinSize();
+    for (int i = 0; i < CARD_COUNT; ++i) {
+        cards[i].Set_Reset();
+        const int unique = g_Info.m_Equip_CHAR[i];
+        if (unique == -1) continue;
+        const OWN_CHAR_INFO* own = Find_Own_Card(unique);
+        if (!own) {
+            QV_LOGW(screen, "%s: equipped card %d is not owned", screen, unique);
+            continue;
+        }
+        cards[i].Init_GAME_INFO_CHAR(layer, 100, 0, own->m_CHAR_Index, own->m_Lv, kCard_Scale[i],
+                                     GAME_INFO_CHAR::TYPE_FLIP);
+        cards[i].Set_Position(kCard_X[i] * win.width, kCard_Y[i] * win.height, 0);
+    }
+}
+
+void Show_Name(engine::Label* label, const Net_Info_Rank& me) {
+    char text[96];
+    std::snprintf(text, sizeof text, "Lv.%d\n%s", me.m_Lv, me.m_Nickname);
+    label->setString(text);
+}
+
+bool Flip_Touched_Card(GAME_INFO_CHAR (&cards)[CARD_COUNT], const engine::Point& local) {
+    for (GAME_INFO_CHAR& card : cards) {
+        engine::Sprite* picture = card.m_pChar_Sprite;
+        if (!picture) continue;
+        const bool shown = picture->isVisible() || (card.m_pBack_Sprite && card.m_pBack_Sprite->isVisible());
+        if (shown && picture->boundingBox().containsPoint(local)) {
+            card.Set_Evert();
+            Play("SOUND_card_flip.wav");
+            return true;
+        }
+    }
+    return false;
+}
+
+void Leave_For(const char* screen, const char* what, engine::Layer* next, const std::function<void()>& clean) {
+    if (!next) {
+        QV_LOGE(screen, "%s: %s could not be made", screen, what);
+        return;
+    }
+    if (clean) clean();
+    Play("SOUND_UI_Click.wav");
+    Screen_Util::Show_Scene(next);
+}
+
+}  // namespace Player_Info_Parts

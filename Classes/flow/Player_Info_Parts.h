@@ -1,0 +1,39 @@
+#pragma once
+// The pieces the player info layers of the selection and pre-game screens
+// share: the equipped cards, the name line, card flips and leaving for the
+// ranking or score page. screen names the screen in log lines.
+#include <functional>
+
+#include "engine/Point.h"
+
+class GAME_INFO_CHAR;
+class Net_Info_Rank;
+struct OWN_CHAR_INFO;
+namespace engine {
+class Label;
+class Layer;
+class Node;
+}  // namespace engine
+
+namespace Player_Info_Parts {
+
+enum { CARD_COUNT = 3 };
+
+// The owned card with that unique id, or null; never reads past the table.
+const OWN_CHAR_INFO* Find_Own_Card(int uniqueId);
+
+// Shows the three equipped cards on layer at their slots; an empty slot
+// stays empty and a card the player does not own is skipped with a warning.
+void Equip_Cards(GAME_INFO_CHAR (&cards)[CARD_COUNT], engine::Node* layer, const char* screen);
+
+// "Lv.<level>\n<nickname>".
+void Show_Name(engine::Label* label, const Net_Info_Rank& me);
+
+// Turns over the first shown card under local (layer space); true if one was.
+bool Flip_Touched_Card(GAME_INFO_CHAR (&cards)[CARD_COUNT], const engine::Point& local);
+
+// Leaves the screen for next: clean first, then the click and the new scene.
+// Stays (logging what) when next could not be made.
+void Leave_For(const char* screen, const char* what, engine::Layer* next, const std::function<void()>& clean);
+
+}  // namespace Player_Info_Parts

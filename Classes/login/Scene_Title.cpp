@@ -889,7 +889,10 @@ int Scene_Title::NET_USER_INFO() {
 }
 
 int Scene_Title::NET_SHOP_JEWEL_CHK_CHN() {
+    QV_LOGD(kTag, "JX PAYMENT : 1 NET_SHOP_JEWEL_CHK_CHN() !!");
     Jewel_Charge_Request charge(&m_Net);
+    // The game server is picked as the request starts.
+    QV_LOGD(kTag, "JX PAYMENT : 2 NET_SHOP_JEWEL_CHK_CHN() !!");
     charge.Procedure().Screen([&](const Net_Reply&) {
         if (charge.Succeeded()) {
             m_Paid_Amount = charge.Paid();

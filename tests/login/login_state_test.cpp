@@ -221,6 +221,9 @@ TEST_F(LoginStateTest, BalanceAnswerWaitsForThePlayerRecord) {
             EXPECT_EQ(g_Info.Get_Star(), star + c.balance) << c.name;
             EXPECT_EQ(t->Get_Paid_Amount(), c.balance) << c.name;
             EXPECT_STREQ(t->Get_Popup_Label(Scene_Title::POP_JEWEL)->getString(), "결제 60 완료 되었습니다.");
+            for (const char* line : {"JX PAYMENT : 1 NET_SHOP_JEWEL_CHK_CHN() !!", "JX PAYMENT : 2 NET_SHOP_JEWEL_CHK_CHN() !!",
+                                     "JX PAYMENT : PT_CS_SHOP_JEWEL_CHN 받은 메세지-----> (Jewel -> "})
+                EXPECT_TRUE(Logged(line)) << line;
             EXPECT_FALSE(Showing<Scene_Rank>());
             Press_OK(t, Scene_Title::POP_JEWEL);
             m_Kit.frame();

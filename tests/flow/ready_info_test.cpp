@@ -25,12 +25,13 @@
 #include "engine/Sprite.h"
 #include "engine/TestKit.h"
 #include "engine/Touch.h"
+#include "player_info_fixture.h"
 #include "ui/Card_Table_Fixture.h"
 
 namespace {
 
 constexpr float W = 480.f, H = 800.f;
-constexpr int ME = 42;
+using namespace player_info_test;
 
 // Cleans before leaving, counted outside the screen, which is gone once left.
 int g_Cleans = 0;
@@ -50,70 +51,15 @@ public:
     std::vector<bool> input;
 };
 
-Net_Info_Rank* Entry(int playIndex, int lv, const char* nick, const char* pic, int score, unsigned short school) {
-    auto* e = new Net_Info_Rank;
-    e->m_Play_Index = playIndex;
-    e->m_Lv = lv;
-    std::snprintf(e->m_Nickname, sizeof e->m_Nickname, "%s", nick);
-    std::snprintf(e->m_Pic, sizeof e->m_Pic, "%s", pic);
-    e->m_Score = score;
-    e->m_wSchool_ID = school;
-    return e;
-}
-
-template <class T>
-T* Child_Of(engine::Node* parent) {
-    for (engine::Node* n : parent->getChildren())
-        if (auto* t = dynamic_cast<T*>(n)) return t;
-    return nullptr;
-}
-
 class Ready_Info : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Kept_Own = g_Info.m_pOWN_CHAR_INFO;
-        m_Kept_Count = g_Info.m_CHAR_Count;
-        m_Kept_Slots = g_Info.m_CHAR_Slot_Max;
-        m_Kept_School = g_Info.m_pSchool_A;
-        m_Kept_School_Count = g_Info.m_wSchool_A_Count;
-        std::memcpy(m_Kept_Equip, g_Info.m_Equip_CHAR, sizeof m_Kept_Equip);
-
-        m_Own[0] = {501, 0, 3};
-        m_Own[1] = {502, 1, 0};
-        g_Info.m_pOWN_CHAR_INFO = m_Own;
-        g_Info.m_CHAR_Count = 2;
-        g_Info.m_CHAR_Slot_Max = 2;
-        // Slot 1 empty, slot 2 names a card that is not owned.
-        g_Info.m_Equip_CHAR[0] = 501;
-        g_Info.m_Equip_CHAR[1] = -1;
-        g_Info.m_Equip_CHAR[2] = 999;
-        m_School = School_Info{};
-        std::strcpy(m_School.m_Name, "North High");
-        g_Info.m_pSchool_A = &m_School;
-        g_Info.m_wSchool_A_Count = 1;
-        g_Info.m_Play_Index = ME;
-        g_Info.m_wSchool = 10000;
-        std::strcpy(g_Info.m_Nickname, "momo");
-        std::strcpy(g_Info.m_Head_Pic, "3");
-        g_Info.m_bSwitch[14] = 1;
-        g_Info.m_Friend_List.Reset();
-        g_Info.m_Friend_List.Add(Entry(7, 30, "other", "5", 1, 0));
-        g_Info.m_Friend_List.Add(Entry(ME, 12, "momo", "3", 777, 10000));
-        g_Info.m_My_Friend_Index = 1;
-
+        m_Record.Fill(2);
         g_Cleans = 0;
         m_pHost = Host::create();
         m_Kit.runInScene(m_pHost);
     }
-    void TearDown() override {
-        g_Info.m_Friend_List.Reset();
-        g_Info.m_pOWN_CHAR_INFO = m_Kept_Own;
-        g_Info.m_CHAR_Count = m_Kept_Count;
-        g_Info.m_CHAR_Slot_Max = m_Kept_Slots;
-        g_Info.m_pSchool_A = m_Kept_School;
-        g_Info.m_wSchool_A_Count = m_Kept_School_Count;
-        std::memcpy(g_Info.m_Equip_CHAR, m_Kept_Equip, sizeof m_Kept_Equip);
-    }
+    void TearDown() override { m_Record.Restore(); }
     Ready_Player_Info& Make() {
         m_pHost->info.Build(m_pHost, m_pHost);
         return m_pHost->info;
@@ -135,13 +81,7 @@ protected:
     engine::TestKit m_Kit;
     Card_Table_Fixture m_Cards{{{0, {10, 0, 0, 0, 0, 0}}, {1, {0, 5, 0, 0, 0, 0}}}};
     Host* m_pHost = nullptr;
-    OWN_CHAR_INFO m_Own[2];
-    School_Info m_School;
-    OWN_CHAR_INFO* m_Kept_Own = nullptr;
-    int m_Kept_Count = 0, m_Kept_Slots = 0;
-    School_Info* m_Kept_School = nullptr;
-    unsigned short m_Kept_School_Count = 0;
-    int m_Kept_Equip[3] = {};
+    Player_Record m_Record;
 };
 
 TEST_F(Ready_Info, BuiltHiddenFromTheOwnEntry) {

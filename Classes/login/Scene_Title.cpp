@@ -832,7 +832,9 @@ void* Scene_Title::do_Socket_Auth(void* arg) {
 
 void* Scene_Title::do_Socket_User_Info(void* arg) {
     auto* self = static_cast<Scene_Title*>(arg);
-    Net_Thread_End(&self->m_Net, self->NET_USER_INFO(), PT_USER_INFO);
+    const int outcome = self->NET_USER_INFO();
+    QV_LOGD(kTag, "Scene_Title.do_Socket: Result = %d", outcome);
+    Net_Thread_End(&self->m_Net, outcome, PT_USER_INFO);
     return nullptr;
 }
 
@@ -879,6 +881,7 @@ int Scene_Title::NET_USER_INFO() {
         if (info.Succeeded()) {
             m_Login_Kind = 3;
             m_CHK_Auth = CHK_AUTH_GOT_USER_INFO;
+            QV_LOGD(kTag, "Scene_Title::NET_USER_INFO: set m_CHK_Auth CHK_AUTH_GOT_USER_INFO");
         }
     });
     const int outcome = info.Run();

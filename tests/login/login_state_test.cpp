@@ -57,6 +57,9 @@ TEST_F(LoginStateTest, MainRoadToTheLobby) {
     EXPECT_EQ(g_Info.m_Money, m_Player.m_Money);
     EXPECT_EQ(t->m_Login_Kind.load(), 3);
     EXPECT_TRUE(Logged("jni: JXSavePrefs"));
+    for (const char* line : {"Scene_Title.do_Socket_Auth: result = 0", "Scene_Title.do_Socket: Result = 0",
+                             "Scene_Title::NET_USER_INFO: set m_CHK_Auth CHK_AUTH_GOT_USER_INFO"})
+        EXPECT_TRUE(Logged(line)) << line;
     EXPECT_TRUE(gp_Util_Core_Time->Running());
     // The shared layers left with the title.
     EXPECT_NE(gp_Util_Alarm_Box->getParent(), t);

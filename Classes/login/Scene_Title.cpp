@@ -457,6 +457,7 @@ void Scene_Title::updateTime_Process(float) {
         m_CHK_Auth = CHK_AUTH_LOGIN_OFFERED;
         Spinner(false);
         Input(true);
+        m_pLogin_Item->setEnabled(true);
     }
 
     // 9. Game out: back to touch-to-start, but never over a state that a

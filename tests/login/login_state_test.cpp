@@ -69,6 +69,8 @@ TEST_F(LoginStateTest, MainRoadToTheLobby) {
 TEST_F(LoginStateTest, RefusedPlatformLoginOffersTheButtonUntilALoginSucceeds) {
     Scene_Title* t = Start_Title();
     ASSERT_TRUE(Reach_Login_Check());
+    // A popup earlier on the road may have left the button disabled.
+    t->Get_Login_Button()->setEnabled(false);
     Java_Login(false);
     m_Kit.frame();
     EXPECT_EQ(t->Get_CHK_Auth(), Scene_Title::CHK_AUTH_LOGIN_OFFERED);

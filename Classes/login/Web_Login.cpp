@@ -62,17 +62,19 @@ bool Web_Login::Parse_Profile(const Json::Value& root, Profile& out) {
         QV_LOGD(kTag, "%s: generate upic = %s", kHead, upic);
         return true;
     }
-    // A profile without "retMap"."info" or without some of its keys stores
-    // empty texts and 0 values; a key present with the wrong type is refused.
     Json::Value map, info;
-    if (!Web_Request::Get_Object(root, "retMap", map) || !Web_Request::Get_Object(map, "info", info))
-        QV_LOGW(kTag, "%s: rank_userinfo without \"retMap\".\"info\": empty profile", kHead);
-    const bool typed = (!info.isMember("nickname") || Web_Request::Get_Text(info, "nickname", out.nickname)) &&
-                       (!info.isMember("upic") || Web_Request::Get_Text(info, "upic", out.upic)) &&
-                       (!info.isMember("payment") || Web_Request::Get_Int(info, "payment", out.payment)) &&
-                       (!info.isMember("utype") || Web_Request::Get_Int(info, "utype", out.utype));
-    if (!typed) {
-        QV_LOGE(kTag, "%s: rank_userinfo info holds nickname, upic, payment or utype of the wrong type", kHead);
+    if (!Web_Request::Get_Object(root, "retMap", map) || !Web_Request::Get_Object(map, "info", info)) {
+        QV_LOGE(kTag, "%s: rank_userinfo without \"retMap\".\"info\"", kHead);
+        return false;
+    }
+    if (!Web_Request::Get_Text(info, "nickname", out.nickname) || !Web_Request::Get_Text(info, "upic", out.upic) ||
+        !Web_Request::Get_Int(info, "payment", out.payment)) {
+        QV_LOGE(kTag, "%s: rank_userinfo info lacks nickname, upic or payment of the right type", kHead);
+        return false;
+    }
+    // utype may be absent (0); present, it must be a number.
+    if (info.isMember("utype") && !Web_Request::Get_Int(info, "utype", out.utype)) {
+        QV_LOGE(kTag, "%s: rank_userinfo utype is not a number", kHead);
         return false;
     }
     if (!out.upic.empty() && (!Is_Plain_Head(out.upic) || out.upic.size() >= sizeof g_Info.m_Head_Pic)) {

@@ -77,8 +77,10 @@ bool Web_Request::Parse_Reply(engine::HttpResponse* response, const char* head, 
         QV_LOGD(kTag, "%s: json = %.*s", head, static_cast<int>(body.size()), body.data());
     else
         QV_LOGD(kTag, "%s: json = (%zu bytes)", head, body.size());
-    // The status is not examined: the body alone decides (an error page is not JSON).
-    if (response->getResponseCode() != 200) QV_LOGW(kTag, "%s: status %ld", head, response->getResponseCode());
+    if (response->getResponseCode() != 200) {
+        QV_LOGE(kTag, "%s: fail (status %ld)", head, response->getResponseCode());
+        return false;
+    }
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());

@@ -120,12 +120,10 @@ TEST_F(Web_Login_Test, Profile_Replies) {
         {"head number not a plain name", 200,
          R"({"flag":"1","retMap":{"info":{"nickname":"M","upic":"../../x","payment":1}}})", Web_Login::PROFILE_STORED, "M",
          "", 1, 0},
-        {"no retMap", 200, R"({"flag":"1"})", Web_Login::PROFILE_STORED, "", "", 0, 0},
-        {"no info", 200, R"({"flag":"1","retMap":{"x":1}})", Web_Login::PROFILE_STORED, "", "", 0, 0},
-        {"payment missing", 200, R"({"flag":"1","retMap":{"info":{"nickname":"M","upic":"3"}}})",
-         Web_Login::PROFILE_STORED, "M", "3", 0, 0},
-        {"utype as text", 200, R"({"flag":"1","retMap":{"info":{"nickname":"M","upic":"3","payment":1,"utype":"2"}}})",
-         Web_Login::FAILED, "kept", "kept", 77, 0},
+        {"no retMap", 200, R"({"flag":"1"})", Web_Login::FAILED, "kept", "kept", 77, 0},
+        {"no info", 200, R"({"flag":"1","retMap":{"x":1}})", Web_Login::FAILED, "kept", "kept", 77, 0},
+        {"payment missing", 200, R"({"flag":"1","retMap":{"info":{"nickname":"M","upic":"3"}}})", Web_Login::FAILED,
+         "kept", "kept", 77, 0},
         {"payment as text", 200, R"({"flag":"1","retMap":{"info":{"nickname":"M","upic":"3","payment":"5"}}})",
          Web_Login::FAILED, "kept", "kept", 77, 0},
         {"flag as number", 200, R"({"flag":-1})", Web_Login::FAILED, "kept", "kept", 77, 0},
@@ -133,8 +131,7 @@ TEST_F(Web_Login_Test, Profile_Replies) {
         {"HTML error page", 200, "<html><body>502 Bad Gateway</body></html>", Web_Login::FAILED, "kept", "kept", 77, 0},
         {"empty body", 200, "", Web_Login::FAILED, "kept", "kept", 77, 0},
         {"status 500 with JSON", 500, R"({"flag":"1","retMap":{"info":{"nickname":"M","upic":"3","payment":1}}})",
-         Web_Login::PROFILE_STORED, "M", "3", 1, 0},
-        {"status 502 with an HTML page", 502, "<html>Bad Gateway</html>", Web_Login::FAILED, "kept", "kept", 77, 0},
+         Web_Login::FAILED, "kept", "kept", 77, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Info.h"
+#include "Screen_Util.h"
 #include "Java_Bridge.h"
 #include "Java_Entry.h"
 #include "Menu_Ex.h"
@@ -51,8 +52,6 @@ int g_Guest_LogIn = 0;
 namespace {
 
 const char* const kTag = "Scene_Title";
-// Over everything a screen shows.
-constexpr int kShared_Layer_Z = 99999;
 constexpr int kPopup_Z = 100;
 
 Scene_Title* s_pRunning = nullptr;
@@ -76,16 +75,6 @@ void Create_Shared_Layers() {
     }
     // Not initialised here: the player-record reply starts the timer.
     if (!gp_Util_Core_Time) gp_Util_Core_Time = new Util_Core_Time();
-}
-
-void Attach_Shared_Layer(engine::Node* layer, engine::Node* screen) {
-    // A layer still attached to a screen that is being left would be refused here.
-    if (layer->getParent()) layer->removeFromParentAndCleanup(false);
-    screen->addChild(layer, kShared_Layer_Z);
-}
-
-void Detach_Shared_Layer(engine::Node* layer, engine::Node* screen) {
-    if (layer && layer->getParent() == screen) layer->removeFromParentAndCleanup(false);
 }
 
 bool Read_Exactly(const std::string& path, void* out, size_t bytes) {
@@ -158,10 +147,7 @@ bool Scene_Title::init() {
     setKeypadEnabled(true);
 
     Create_Shared_Layers();
-    gp_Util_Alarm_Loading->Set_Base(this);
-    gp_Util_Alarm_Box->Set_Base(this);
-    Attach_Shared_Layer(gp_Util_Alarm_Loading, this);
-    Attach_Shared_Layer(gp_Util_Alarm_Box, this);
+    Screen_Util::Attach_Alarms(this);
 
     const engine::Size& win = engine::Director::instance().getWinSize();
     m_fScale_X = win.width / 480.f;
@@ -765,8 +751,7 @@ void Scene_Title::Self_Clean() {
     // What the requests would still show on this screen is dropped from now on.
     m_Net.Leave();
     if (s_pRunning == this) s_pRunning = nullptr;
-    Detach_Shared_Layer(gp_Util_Alarm_Loading, this);
-    Detach_Shared_Layer(gp_Util_Alarm_Box, this);
+    Screen_Util::Detach_Alarms(this);
 }
 
 void Scene_Title::Result_Alarm_Box(int packetType, int action) {

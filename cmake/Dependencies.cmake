@@ -15,11 +15,12 @@ find_package(Java 17 REQUIRED COMPONENTS Development)
 find_package(JNI REQUIRED)
 include(UseJava)
 
+# The loopback peers (tests, benchmarks and the headless run) serve HTTP with cpp-httplib,
+# which ships a compiled half and feature macros its class layouts depend on.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
 if(QV_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
-  # cpp-httplib ships a compiled half and feature macros its class layouts depend on.
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
 endif()
 if(QV_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)

@@ -4,13 +4,7 @@
 
 #include "Info.h"
 #include "Random_Draw.h"
-#include "Scene_Game_00.h"
-#include "Scene_Game_01.h"
-#include "Scene_Game_02.h"
-#include "Scene_Game_03.h"
-#include "Scene_Game_04.h"
-#include "Scene_Game_05.h"
-#include "Scene_Game_06.h"
+#include "Mini_Game_Factory.h"
 #include "Scene_Result.h"
 #include "Scene_Select.h"
 #include "engine/CallFunc.h"
@@ -56,16 +50,7 @@ bool Scene_Tip::init() {
 engine::Layer* Scene_Tip::Next_Layer(int tipType, int gameId) {
     if (tipType == TIP_RESULT) return Scene_Result::create();
     if (tipType == TIP_GAME) {
-        switch (gameId) {
-            case 0: return Scene_Game_00::create();
-            case 1: return Scene_Game_01::create();
-            case 2: return Scene_Game_02::create();
-            case 3: return Scene_Game_03::create();
-            case 4: return Scene_Game_04::create();
-            case 5: return Scene_Game_05::create();
-            case 6: return Scene_Game_06::create();
-            default: break;
-        }
+        if (Mini_Game_Exists(gameId)) return Create_Mini_Game(gameId);
         QV_LOGE(kTag, "Scene_Tip: no mini-game with id %d; back to the game selection", gameId);
     } else {
         QV_LOGE(kTag, "Scene_Tip: tip type %d names no scene; back to the game selection", tipType);

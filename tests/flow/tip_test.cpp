@@ -10,13 +10,9 @@
 #include "GL_Handover.h"
 #include "Info.h"
 #include "Random_Draw.h"
-#include "Scene_Game_00.h"
-#include "Scene_Game_01.h"
-#include "Scene_Game_02.h"
-#include "Scene_Game_03.h"
-#include "Scene_Game_04.h"
-#include "Scene_Game_05.h"
-#include "Scene_Game_06.h"
+#include "Mini_Game_Factory.h"
+#include "Scene_Game_Base.h"
+#include "Scene_Game_UI.h"
 #include "Scene_Game_UI_Pause.h"
 #include "Scene_Result.h"
 #include "Scene_Select.h"
@@ -81,18 +77,10 @@ struct Next_Case {
 
 TEST_F(TipTest, OpensTheSceneItsTypeNamesAfterTwoSeconds) {
     const Next_Case cases[] = {
-        {"game 0", 100, 0, Is<Scene_Game_00>},
-        {"game 1", 100, 1, Is<Scene_Game_01>},
-        {"game 2", 100, 2, Is<Scene_Game_02>},
-        {"game 3", 100, 3, Is<Scene_Game_03>},
-        {"game 4", 100, 4, Is<Scene_Game_04>},
-        {"game 5, the window game", 100, 5, Is<Scene_Game_05>},
-        {"game 6", 100, 6, Is<Scene_Game_06>},
         {"result whatever the game", 200, 5, Is<Scene_Result>},
         {"result with an id out of range", 200, 99, Is<Scene_Result>},
         // No screen answers to these: back to the selection, never an empty scene.
-        {"game not built yet", 100, 7, Is<Scene_Select>},
-        {"last game of the list", 100, 14, Is<Scene_Select>},
+        {"game id past the list", 100, Info::MG_COUNT, Is<Scene_Select>},
         {"negative game id", 100, -1, Is<Scene_Select>},
         {"unknown tip type", 0, 3, Is<Scene_Select>},
     };
@@ -106,6 +94,32 @@ TEST_F(TipTest, OpensTheSceneItsTypeNamesAfterTwoSeconds) {
         ASSERT_NE(next, nullptr);
         EXPECT_TRUE(c.is(next)) << typeid(*next).name();
         EXPECT_EQ(g_Tip_Type, c.tip_type) << "the flag is the opener's to change";
+        m_Kit.run(engine::Scene::create());
+        m_Kit.frames(2);
+    }
+}
+
+// The game the frame inside the opened layer is bound to, -1 for none.
+int Bound_Game(engine::Node* layer) {
+    if (!dynamic_cast<Scene_Game_Base*>(layer)) return -1;
+    for (engine::Node* c : layer->getChildren()) {
+        if (auto* ui = dynamic_cast<Scene_Game_UI*>(c)) return ui->m_Game_ID;
+    }
+    return -1;
+}
+
+TEST_F(TipTest, OpensEveryGameOfTheFactoryBoundToItsId) {
+    for (int id = 0; id < Info::MG_COUNT; ++id) {
+        SCOPED_TRACE(id);
+        Open(100, id);
+        m_Kit.seconds(2.1f);
+        engine::Node* next = Screen();
+        ASSERT_NE(next, nullptr);
+        if (Mini_Game_Exists(id)) {
+            EXPECT_EQ(Bound_Game(next), id) << typeid(*next).name();
+        } else {
+            EXPECT_TRUE(Is<Scene_Select>(next)) << typeid(*next).name();
+        }
         m_Kit.run(engine::Scene::create());
         m_Kit.frames(2);
     }

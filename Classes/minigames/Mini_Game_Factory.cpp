@@ -7,6 +7,7 @@
 #include "Scene_Game_04.h"
 #include "Scene_Game_05.h"
 #include "Scene_Game_06.h"
+#include "Scene_Game_10.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ const Maker kMakers[15] = {
     nullptr,  // 7 sled
     nullptr,  // 8 train runner
     nullptr,  // 9 brawler
-    nullptr,  // 10 sky fall
+    &Make<Scene_Game_10>,  // 10 sky fall
     nullptr,  // 11 platform jumper
     nullptr,  // 12 gunner
     nullptr,  // 13 match-3

@@ -8,6 +8,7 @@
 #include "Scene_Game_05.h"
 #include "Scene_Game_06.h"
 #include "Scene_Game_10.h"
+#include "Scene_Game_12.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ const Maker kMakers[15] = {
     nullptr,  // 9 brawler
     &Make<Scene_Game_10>,  // 10 sky fall
     nullptr,  // 11 platform jumper
-    nullptr,  // 12 gunner
+    &Make<Scene_Game_12>,  // 12 gunner
     nullptr,  // 13 match-3
     nullptr,  // 14 swimmer
 };

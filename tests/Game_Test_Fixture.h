@@ -2,14 +2,21 @@
 // Set-up the screen and mini-game tests share: the layers the title screen
 // makes once for the process, the game-server list pointed at loopback peers,
 // and a count of the effects played.
+#include <chrono>
 #include <cstring>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "Net_Server_Info.h"
 #include "Scene_Game_UI_Pause.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
 #include "engine/SoundEngine.h"
+#include "engine/TestKit.h"
+#include "peers/Game_Server_Peer.h"
 
 namespace game_test_fixture {
 
@@ -47,6 +54,46 @@ inline void Use_Servers(const std::vector<int>& ports) {
 
 // The one game server on 127.0.0.1 at port.
 inline void Use_Port(int port) { Use_Servers({port}); }
+
+// The game-server list points at a new listening port of peer; false when none opened.
+inline bool Serve_On(peers::Game_Server_Peer& peer) {
+    const int port = peer.Listen();
+    if (port == 0) return false;
+    Use_Port(port);
+    return true;
+}
+
+// peer answers every request of type with bytes.
+inline void Answer_With(peers::Game_Server_Peer& peer, unsigned short type, const std::string& bytes) {
+    peer.On(type, [bytes](const peers::Peer_Request&) { return peers::Peer_Reply::Answer(bytes); });
+}
+
+// The end of a screen test against a loopback server: the alarm box closed,
+// an empty scene run, no game servers, the server stopped. A request still
+// waiting on it ends now; its screen is let go on the GL thread, so frames
+// run for it.
+inline void Leave_Screen_And_Server(engine::TestKit& kit, peers::Game_Server_Peer& peer) {
+    if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->setVisible(false);
+    kit.run(engine::Scene::create());
+    kit.frames(2);
+    Set_GAME_SERVER_INFO(nullptr, 0);
+    peer.Stop();
+    for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        kit.frame();
+    }
+}
+
+// The screen of class T among the running scene's children, or null.
+template <class T>
+T* Running_Screen() {
+    engine::Scene* s = engine::Director::instance().getRunningScene();
+    if (!s) return nullptr;
+    for (engine::Node* c : s->getChildren()) {
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
 
 // How often the effect was played since the sound engine's last reset.
 inline int Plays(const char* sound) {

@@ -51,27 +51,13 @@ protected:
         engine::SoundEngine::instance().reset();
     }
     void TearDown() override {
-        if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->setVisible(false);
-        m_Kit.run(engine::Scene::create());
-        m_Kit.frames(2);
-        Set_GAME_SERVER_INFO(nullptr, 0);
-        m_Peer.Stop();
-        // A request still waiting on the stopped server ends now; its screen
-        // is let go on the GL thread, so frames must run for it.
-        for (int i = 0; i < 20; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            m_Kit.frame();
-        }
+        game_test_fixture::Leave_Screen_And_Server(m_Kit, m_Peer);
         g_Info.Reset();
     }
 
-    void Serve() {
-        const int port = m_Peer.Listen();
-        ASSERT_NE(port, 0);
-        game_test_fixture::Use_Port(port);
-    }
+    void Serve() { ASSERT_TRUE(game_test_fixture::Serve_On(m_Peer)); }
     void Answer(unsigned short type, const std::string& bytes) {
-        m_Peer.On(type, [bytes](const peers::Peer_Request&) { return peers::Peer_Reply::Answer(bytes); });
+        game_test_fixture::Answer_With(m_Peer, type, bytes);
     }
 
     Scene_Ready* Open() {
@@ -97,12 +83,7 @@ protected:
 
     template <class T>
     T* Running() const {
-        engine::Scene* s = engine::Director::instance().getRunningScene();
-        if (!s) return nullptr;
-        for (engine::Node* c : s->getChildren()) {
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-        }
-        return nullptr;
+        return game_test_fixture::Running_Screen<T>();
     }
 public:
     template <class T>

@@ -34,6 +34,7 @@ struct Bench_Game {
 };
 const Bench_Game kBench_Games[] = {
     {0, nullptr}, {1, nullptr}, {2, nullptr}, {3, nullptr}, {4, nullptr}, {5, nullptr}, {6, nullptr},
+    {7, nullptr},
 };
 
 constexpr float kFrame = 1.f / 60.f;

@@ -7,6 +7,7 @@
 #include "Scene_Game_04.h"
 #include "Scene_Game_05.h"
 #include "Scene_Game_06.h"
+#include "Scene_Game_07.h"
 #include "Scene_Game_10.h"
 #include "Scene_Game_12.h"
 
@@ -29,7 +30,7 @@ const Maker kMakers[15] = {
     &Make<Scene_Game_04>,  // 4
     &Make<Scene_Game_05>,  // 5
     &Make<Scene_Game_06>,  // 6
-    nullptr,  // 7 sled
+    &Make<Scene_Game_07>,  // 7 sled
     nullptr,  // 8 train runner
     nullptr,  // 9 brawler
     &Make<Scene_Game_10>,  // 10 sky fall

@@ -37,7 +37,7 @@ bool Scene_Game_Common::Init_Common(const char* logLine, int playLayerZ, bool ac
         QV_LOGE(kTag, "%s: no parameter row %d (%d rows), no points and no special item", logLine, m_Game_ID,
                 g_Info.m_MG_PARAM_Count);
         m_Point = 0;
-        m_Special_Rate = 0;
+        m_Special_Rate = NO_SPECIAL;
     }
     QV_LOGD(kTag, "TZ_기본점수 정보 : %d ", m_Point);
     QV_LOGD(kTag, "TZ_폭탄확률 정보 : %d ", m_Special_Rate);

@@ -44,6 +44,9 @@ public:
     // full is skipped (objects leave the screen within seconds, so a full list
     // means the game is stalled, not busy).
     static constexpr std::size_t OBJECT_CAP = 256;
+    // Special chance of a game without its parameter row: below every draw,
+    // so the special item never comes.
+    static constexpr int NO_SPECIAL = -1;
 
     explicit Scene_Game_Common(int gameId) : m_Game_ID(gameId) {}
     ~Scene_Game_Common() override = default;

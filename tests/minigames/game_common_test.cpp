@@ -45,8 +45,8 @@ TEST_F(GameCommon, ReadsPointsAndSpecialChanceFromItsRowOrNoneWithAnErrorLine) {
     };
     const Case cases[] = {
         {"row present", Info::MG_COUNT, 25, 300, false},
-        {"table one row short of the game", Tiny_Game::GAME_ID, 0, 0, true},
-        {"no table", 0, 0, 0, true},
+        {"table one row short of the game", Tiny_Game::GAME_ID, 0, Scene_Game_Common::NO_SPECIAL, true},
+        {"no table", 0, 0, Scene_Game_Common::NO_SPECIAL, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

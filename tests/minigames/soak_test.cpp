@@ -42,6 +42,7 @@ const Soak_Game kSoak_Games[] = {
     {4, {10, 10, 10, 10, 2000}},
     {5, {10, 10, 10, 10, 2000}},
     {6, {10, 10, 10, 10, 2000}},
+    {7, {10, 10, 10, 10, 2000}},
 };
 
 // Seeds: 1 a plain game, 2 starts in bonus time, 3 with a shield and five

@@ -9,6 +9,7 @@
 #include "Scene_Game_06.h"
 #include "Scene_Game_07.h"
 #include "Scene_Game_10.h"
+#include "Scene_Game_11.h"
 #include "Scene_Game_12.h"
 
 namespace {
@@ -34,7 +35,7 @@ const Maker kMakers[15] = {
     nullptr,  // 8 train runner
     nullptr,  // 9 brawler
     &Make<Scene_Game_10>,  // 10 sky fall
-    nullptr,  // 11 platform jumper
+    &Make<Scene_Game_11>,  // 11 platform jumper
     &Make<Scene_Game_12>,  // 12 gunner
     nullptr,  // 13 match-3
     nullptr,  // 14 swimmer

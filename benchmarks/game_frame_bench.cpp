@@ -26,6 +26,12 @@
 
 namespace {
 
+// The gunner fires only while a finger is held: its launcher's missiles in flight.
+void Hold_Fire(engine::Layer*, Scene_Game_UI*, engine::TestKit& kit) {
+    kit.touchDown(60.f, 740.f);
+    kit.seconds(1.f);
+}
+
 // The games measured. A new game adds its line; busy (optional) brings it to
 // its fullest screen after the common warm-up.
 struct Bench_Game {
@@ -35,6 +41,7 @@ struct Bench_Game {
 const Bench_Game kBench_Games[] = {
     {0, nullptr}, {1, nullptr}, {2, nullptr}, {3, nullptr}, {4, nullptr}, {5, nullptr}, {6, nullptr},
     {7, nullptr},
+    {10, nullptr}, {11, nullptr}, {12, &Hold_Fire},
 };
 
 constexpr float kFrame = 1.f / 60.f;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "Own_Cards.h"
 #include "Util_Core_Time.h"
 #include "engine/Log.h"
 
@@ -164,8 +165,9 @@ void User_Info_Request::Read(Net_Reply& r, User_Info_Record& out) {
 void User_Info_Request::Commit(const User_Info_Record& rec) {
     Info& in = g_Info;
     // Built aside, swapped in under the table mutex, old ones freed after.
-    const int cardRoom = std::max(rec.m_CHAR_Slot_Max, static_cast<int>(rec.m_Cards.size()));
-    OWN_CHAR_INFO* cards = new OWN_CHAR_INFO[static_cast<size_t>(cardRoom > 0 ? cardRoom : 1)]();
+    // Room for the whole bag as well, so that a card appended below the capacity fits.
+    const int cardRoom = Own_Cards::Room(rec.m_CHAR_Slot_Max, rec.m_CHAR_Slot, static_cast<int>(rec.m_Cards.size()));
+    OWN_CHAR_INFO* cards = new OWN_CHAR_INFO[static_cast<size_t>(cardRoom)]();
     std::copy(rec.m_Cards.begin(), rec.m_Cards.end(), cards);
     Choco_Present_Info* gifts = new Choco_Present_Info[Info::CHOCO_PRESENT_MAX]();
     std::copy(rec.m_Choco_Present.begin(), rec.m_Choco_Present.end(), gifts);

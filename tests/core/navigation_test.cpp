@@ -146,9 +146,9 @@ TEST_F(NavigationTest, EveryIdBuildsItsLabelledScreen) {
             continue;
         }
         ASSERT_EQ(Running_Id(), id);
-        // The title, the game selection, the pre-game, the result screen and the mission board are real screens;
+        // The title, the game selection, the pre-game, the result screen, the card bag and the mission board are real screens;
         // each stand-in names the screen class it stands for.
-        if (id == 1 || id == 3 || id == 4 || id == 5 || id == 15) continue;
+        if (id == 1 || id == 3 || id == 4 || id == 5 || id == 7 || id == 15) continue;
         engine::Node* label = engine::TestKit::findByTag(Screen(), kPlaceholder_Label_Tag);
         ASSERT_NE(label, nullptr) << id;
         EXPECT_EQ(std::string(static_cast<engine::Label*>(label)->getString()).rfind("Scene_", 0), 0u) << id;

@@ -1,0 +1,170 @@
+#include "peers/Sample_Cards.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace peers {
+
+namespace {
+
+enum { SAVE = 41, INTEN = 43, COMBI = 45, SLOT = 67, SELL = 115, CAPSULE = 17 };
+constexpr int kTop_Level = 10;
+
+}  // namespace
+
+// ---- exact replies -----------------------------------------------------------
+
+std::string Sample_Cards::Owned_Block(const std::vector<Card>& cards, int declaredCount) {
+    Peer_Frame f(0);
+    f.i32(declaredCount >= 0 ? declaredCount : static_cast<int>(cards.size()));
+    for (const Card& c : cards) f.i32(c.m_ID).u16(static_cast<unsigned>(c.m_Index)).u16(static_cast<unsigned>(c.m_Lv));
+    return f.Payload();
+}
+
+std::string Sample_Cards::Save_Bytes(int result, const int equip[3]) {
+    Peer_Frame f(SAVE);
+    f.u8(static_cast<unsigned>(result));
+    if (result == 0) f.i32(equip[0]).i32(equip[1]).i32(equip[2]);
+    return f.Bytes();
+}
+
+std::string Sample_Cards::Inten_Bytes(int result, int currency, int balance, const std::vector<Card>& cards,
+                                      int declaredCount) {
+    Peer_Frame f(INTEN);
+    f.u8(static_cast<unsigned>(result));
+    if (result == 0 || result == 2) {
+        f.i32(currency);
+        if (currency == 0 || currency == 1) f.i32(balance);
+        f.raw(Owned_Block(cards, declaredCount));
+    }
+    return f.Bytes();
+}
+
+std::string Sample_Cards::Combi_Bytes(int result, int mode, int star, int newId, const std::vector<Card>& cards,
+                                      int declaredCount) {
+    Peer_Frame f(COMBI);
+    f.u8(static_cast<unsigned>(result)).i32(mode);
+    if (result == 0) f.i32(star).i32(newId).raw(Owned_Block(cards, declaredCount));
+    return f.Bytes();
+}
+
+std::string Sample_Cards::Slot_Bytes(int result, int capacity, int star) {
+    Peer_Frame f(SLOT);
+    f.u8(static_cast<unsigned>(result)).i32(capacity);
+    if (result == 0) f.i32(star);
+    return f.Bytes();
+}
+
+std::string Sample_Cards::Sell_Bytes(int result, int money, const std::vector<Card>& cards, int declaredCount) {
+    Peer_Frame f(SELL);
+    f.u8(static_cast<unsigned>(result));
+    if (result == 0) f.i32(money).raw(Owned_Block(cards, declaredCount));
+    return f.Bytes();
+}
+
+std::string Sample_Cards::Capsule_Bytes(int result, int money, int star, int count) {
+    return Peer_Frame(CAPSULE).u8(static_cast<unsigned>(result)).i32(money).i32(star).u16(static_cast<unsigned>(count)).Bytes();
+}
+
+// ---- replies to requests -----------------------------------------------------
+
+int Sample_Cards::Field(const Peer_Request& request, size_t payloadOffset) {
+    const size_t at = 4 + payloadOffset;
+    int v = 0;
+    if (request.m_Frame.size() >= at + 4) std::memcpy(&v, request.m_Frame.data() + at, 4);
+    return v;
+}
+
+Sample_Cards::Card* Sample_Cards::Find(int id) {
+    for (Card& c : m_Cards)
+        if (c.m_ID == id) return &c;
+    return nullptr;
+}
+
+void Sample_Cards::Remove(int id) {
+    m_Cards.erase(std::remove_if(m_Cards.begin(), m_Cards.end(), [id](const Card& c) { return c.m_ID == id; }),
+                  m_Cards.end());
+}
+
+std::string Sample_Cards::Save_Reply(const Peer_Request& request) {
+    for (int k = 0; k < 3; ++k) {
+        const int id = Field(request, kFirst_Field + 8 * k);
+        m_Equip[k] = Find(id) ? id : -1;
+    }
+    return Save_Bytes(0, m_Equip);
+}
+
+std::string Sample_Cards::Inten_Reply(const Peer_Request& request) {
+    const int mode = Field(request, kFirst_Field);
+    const int target = Field(request, kFirst_Field + 4);
+    const int material = Field(request, kFirst_Field + 12);
+    const bool luck = mode == 1;
+    if (!luck && m_Money < m_Inten_Price) return Inten_Bytes(1);
+    if (luck && m_Star < m_Inten_Luck_Price) return Inten_Bytes(3);
+    Card* t = Find(target);
+    if (t == nullptr || Find(material) == nullptr || target == material) return Inten_Bytes(4);
+    if (!m_Inten_Fails) t->m_Lv = std::min(t->m_Lv + 1, kTop_Level);
+    Remove(material);
+    if (luck) {
+        m_Star -= m_Inten_Luck_Price;
+        return Inten_Bytes(m_Inten_Fails ? 2 : 0, 1, m_Star, m_Cards);
+    }
+    m_Money -= m_Inten_Price;
+    return Inten_Bytes(m_Inten_Fails ? 2 : 0, 0, m_Money, m_Cards);
+}
+
+std::string Sample_Cards::Combi_Reply(const Peer_Request& request) {
+    const int mode = Field(request, kFirst_Field);
+    if (mode == 1 && m_Star < m_Combi_Luck_Price) return Combi_Bytes(1, mode);
+    std::vector<int> ids;
+    for (int k = 0; k < 3; ++k) {
+        const int id = Field(request, kFirst_Field + 4 + 8 * k);
+        if (id != -1 && Find(id)) ids.push_back(id);
+    }
+    if (ids.size() < 2) return Combi_Bytes(4, mode);
+    for (int id : ids) Remove(id);
+    if (mode == 1) m_Star -= m_Combi_Luck_Price;
+    const int made = m_Next_ID++;
+    m_Cards.push_back({made, m_Combi_Index, 0});
+    return Combi_Bytes(0, mode, m_Star, made, m_Cards);
+}
+
+std::string Sample_Cards::Slot_Reply(const Peer_Request&) {
+    if (m_Capacity + m_Places > m_Capacity_Max) return Slot_Bytes(2, m_Capacity);
+    if (m_Star < m_Place_Price) return Slot_Bytes(1, m_Capacity);
+    m_Capacity += m_Places;
+    m_Star -= m_Place_Price;
+    return Slot_Bytes(0, m_Capacity, m_Star);
+}
+
+std::string Sample_Cards::Sell_Reply(const Peer_Request& request) {
+    const int id = Field(request, kFirst_Field);
+    if (Find(id) == nullptr || std::find(m_Equip, m_Equip + 3, id) != m_Equip + 3) return Sell_Bytes(1);
+    Remove(id);
+    m_Money += m_Sell_Price;
+    return Sell_Bytes(0, m_Money, m_Cards);
+}
+
+void Sample_Cards::Install(Game_Server_Peer& peer) const {
+    struct Shared {
+        std::mutex mutex;
+        Sample_Cards server;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->server = *this;
+    auto answer = [shared](std::string (Sample_Cards::*reply)(const Peer_Request&)) {
+        return [shared, reply](const Peer_Request& r) {
+            std::lock_guard<std::mutex> lock(shared->mutex);
+            return Peer_Reply::Answer((shared->server.*reply)(r));
+        };
+    };
+    peer.On(SAVE, answer(&Sample_Cards::Save_Reply));
+    peer.On(INTEN, answer(&Sample_Cards::Inten_Reply));
+    peer.On(COMBI, answer(&Sample_Cards::Combi_Reply));
+    peer.On(SLOT, answer(&Sample_Cards::Slot_Reply));
+    peer.On(SELL, answer(&Sample_Cards::Sell_Reply));
+}
+
+}  // namespace peers

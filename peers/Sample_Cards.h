@@ -1,0 +1,79 @@
+#pragma once
+// A plausible game server for the card screens: the player's owned cards and
+// balances as plain fields a test may change, and what each card request does
+// to them. The card bag's requests are answered here (41 save, 43 intensify,
+// 45 combine, 67 bag places, 115 sale); the reply builders with given fields
+// serve tests of exact replies. An installed copy keeps its state across
+// requests, so a bag that intensifies and then sells sees one consistent
+// server. The default cards and balances are Sample_Player's.
+//
+// More card requests join this class the same way: a state field or two, a
+// reply builder of exact fields, a reply that reads the request and changes
+// the state, and one line in Install.
+#include <string>
+#include <vector>
+
+#include "peers/Game_Server_Peer.h"
+
+namespace peers {
+
+class Sample_Cards {
+public:
+    struct Card {
+        int m_ID;
+        int m_Index;
+        int m_Lv;
+    };
+
+    // ---- the player as the server knows it
+    std::vector<Card> m_Cards{{5001, 3, 2}, {5002, 17, 0}, {5003, 8, 5}, {5004, 3, 1}};
+    int m_Equip[3] = {5001, 5003, -1};
+    int m_Capacity = 20;
+    int m_Capacity_Max = 100;
+    int m_Money = 23800;
+    int m_Star = 45;
+
+    // ---- prices and outcomes the server decides
+    int m_Inten_Price = 3000;      // coins
+    int m_Inten_Luck_Price = 50;   // jewels
+    int m_Combi_Luck_Price = 5;    // jewels
+    int m_Places = 4;              // per purchase
+    int m_Place_Price = 10;        // jewels
+    int m_Sell_Price = 300;        // coins, whatever the card
+    bool m_Inten_Fails = false;    // an affordable intensify fails (result 2): the material is spent all the same
+    int m_Combi_Index = 12;        // definition of the card a combine makes
+    int m_Next_ID = 6001;          // unique id of the next card made
+
+    // ---- replies of exact fields (counts: -1 the number of cards given)
+    static std::string Owned_Block(const std::vector<Card>& cards, int declaredCount = -1);
+    static std::string Save_Bytes(int result, const int equip[3]);
+    static std::string Inten_Bytes(int result, int currency = 0, int balance = 0, const std::vector<Card>& cards = {},
+                                   int declaredCount = -1);
+    static std::string Combi_Bytes(int result, int mode, int star = 0, int newId = 0, const std::vector<Card>& cards = {},
+                                   int declaredCount = -1);
+    static std::string Slot_Bytes(int result, int capacity, int star = 0);
+    static std::string Sell_Bytes(int result, int money = 0, const std::vector<Card>& cards = {}, int declaredCount = -1);
+    // The capsule variant of 17: result, coins, jewels, u16 count.
+    static std::string Capsule_Bytes(int result, int money, int star, int count);
+
+    // ---- replies to a request, changing the state as the server would
+    std::string Save_Reply(const Peer_Request& request);
+    std::string Inten_Reply(const Peer_Request& request);
+    std::string Combi_Reply(const Peer_Request& request);
+    std::string Slot_Reply(const Peer_Request& request);
+    std::string Sell_Reply(const Peer_Request& request);
+
+    // Answers 41, 43, 45, 67 and 115 on peer from a copy of this server.
+    void Install(Game_Server_Peer& peer) const;
+
+    // A 32-bit field of a request frame at a payload offset (0 when outside).
+    static int Field(const Peer_Request& request, size_t payloadOffset);
+    // Payload offset of the first field after version, player byte and player index.
+    static constexpr size_t kFirst_Field = 7;
+
+private:
+    Card* Find(int id);
+    void Remove(int id);
+};
+
+}  // namespace peers

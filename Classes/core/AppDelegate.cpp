@@ -1,9 +1,11 @@
 #include "AppDelegate.h"
 
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 
+#include "GL_Handover.h"
 #include "Info.h"
 #include "Java_Bridge.h"
 #include "Scene_Game_UI.h"
@@ -36,6 +38,8 @@ void AppDelegate::Set_Prefs_Writer(Prefs_Writer writer) { s_Prefs_Writer = std::
 void AppDelegate::Set_Background_Wait(double seconds) { s_Background_Wait = seconds < 0 ? 0 : seconds; }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // The director runs on this thread from now on.
+    GL_Thread_Here();
     // Headless there is no GL view to hand over: the director owns the window size.
     engine::Director::instance().runWithScene(Scene_Logo::scene());
     return true;
@@ -60,11 +64,15 @@ void AppDelegate::applicationDidEnterBackground() {
         Pause_Music();
     }
 
-    if (g_Info.m_Choco < g_Info.m_Choco_Max) {
-        const float seconds =
-            static_cast<float>(g_Info.m_Choco_Max - g_Info.m_Choco - 1) * g_Info.m_fChoco_Time + g_Info.m_fChoco_Left;
-        Save_Prefs("B", std::to_string(static_cast<int>(seconds)));
+    bool below = false;
+    float seconds = 0.f;
+    {
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        below = g_Info.m_Choco < g_Info.m_Choco_Max;
+        if (below)
+            seconds = static_cast<float>(g_Info.m_Choco_Max - g_Info.m_Choco - 1) * g_Info.m_fChoco_Time + g_Info.m_fChoco_Left;
     }
+    if (below) Save_Prefs("B", std::to_string(static_cast<int>(seconds)));
 }
 
 void AppDelegate::applicationWillEnterForeground() {

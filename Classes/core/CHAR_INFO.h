@@ -17,4 +17,11 @@ struct CHAR_INFO {
 
     // Bonus k of this card at a card level: b + b x level x g_Info.m_fCHAR_Lv_Rate.
     float Get_Bonus(int k, unsigned short level) const;
+    // Rate of the Money (k 0) or experience (k 1) bonus at a card level, the
+    // one rule of the result screen and Info::Get_Bonus:
+    // v x 0.01 + v x 0.01 x g_Info.m_fCHAR_Lv_Rate x level.
+    float Get_Bonus_Rate(int k, unsigned short level) const;
 };
+
+// Rate of a bonus value at a card level (level 0 for rented cards and the dog).
+float Bonus_Rate_At_Level(float value, unsigned short level);

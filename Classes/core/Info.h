@@ -32,8 +32,10 @@ public:
     void Reset();
 
     // Guards the heap arrays and lists that the background timer counts down
-    // (gift cool-downs, rent cool-downs, bonus times): held for each timer
-    // tick, by each writer that replaces or frees them, and by Reset.
+    // (gift cool-downs, rent cool-downs, bonus times), the Choco clock
+    // (m_Choco, m_fChoco_Left, m_bChoco_Regen) and the lists and texts that
+    // Java entry points write: held for each timer tick, by each writer that
+    // replaces or frees them, by request threads that read them, and by Reset.
     std::mutex& Table_Mutex() { return m_Table_Mutex; }
 
     // Accessors.
@@ -43,7 +45,8 @@ public:
     void Set_Money(int v) { m_Money = v; }
     int Get_Choco() const { return m_Choco; }
     void Set_Choco(int v) { m_Choco = v; }
-    int Get_Choco_Time() const { return static_cast<int>(m_fChoco_Left); }
+    // Seconds to the next Choco, read under the record mutex (the timer counts it down).
+    int Get_Choco_Time() const;
     int Get_Item_Kind_0() const { return m_Item_Kind_0; }
     int Get_Item_Kind_1() const { return m_Item_Kind_1; }
     void Set_Item_Kind(int k0, int k1) { m_Item_Kind_0 = k0; m_Item_Kind_1 = k1; }
@@ -273,7 +276,7 @@ private:
     void Set_Initial_Values(bool reset);
     void Free_Tables();
 
-    std::mutex m_Table_Mutex;
+    mutable std::mutex m_Table_Mutex;
 };
 
 extern Info g_Info;

@@ -160,17 +160,28 @@ public:
 
     // Next line into line(); false at the end of the entry.
     bool Next() {
+        const int start = m_Pos;
         m_Line_Len = GetPackText(m_Line, KP_PACK_LINE_MAX, m_Src, m_Len, m_Pos);
-        return m_Line_Len >= 0;
+        if (m_Line_Len < 0) return false;
+        // The format ends every line with CR LF: a line ended otherwise (or
+        // not at all) moves the position the format counts off the bytes.
+        const bool crlf = start + m_Line_Len + 2 <= m_Len && m_Src[start + m_Line_Len] == '\r' &&
+                          m_Src[start + m_Line_Len + 1] == '\n';
+        m_Format_Pos += m_Line_Len + 2;
+        if (!crlf) m_bLine_Ends_Off = true;
+        return true;
     }
     bool Too_Long() const { return m_Line_Len >= KP_PACK_LINE_MAX; }
     std::vector<std::string> Fields() const { return Split(m_Line, std::strlen(m_Line)); }
-    bool At_End() const { return m_Pos == m_Len; }
+    // The parse ended exactly at the entry's length, every line ended by CR LF.
+    bool At_End() const { return !m_bLine_Ends_Off && m_Format_Pos == m_Len; }
 
 private:
     const char* m_Src;
     int m_Len;
     int m_Pos = 0;
+    int m_Format_Pos = 0;
+    bool m_bLine_Ends_Off = false;
     int m_Line_Len = 0;
     char m_Line[KP_PACK_LINE_MAX];
 };

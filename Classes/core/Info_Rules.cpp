@@ -60,6 +60,11 @@ void Info::Set_Choco_Max() {
     }
 }
 
+int Info::Get_Choco_Time() const {
+    std::lock_guard<std::mutex> lock(m_Table_Mutex);
+    return static_cast<int>(m_fChoco_Left);
+}
+
 int Info::Make_Choco(float dt) {
     if (m_bChoco_Regen == 0 || m_Choco >= m_Choco_Max) {
         return 0;
@@ -77,6 +82,8 @@ float Info::Get_Bonus(int k) const {
     if (k < 0 || k >= 6) {
         return 0.0f;
     }
+    // Money and experience are rates through the card rule; 2 to 5 add up as they are.
+    const bool rate = k < 2;
     float sum = 0.0f;
     const int owned = m_pOWN_CHAR_INFO == nullptr ? 0 : std::min(m_CHAR_Count, m_CHAR_Slot_Max);
     for (int e : m_Equip_CHAR) {
@@ -90,20 +97,21 @@ float Info::Get_Bonus(int k) const {
             }
             const CHAR_INFO* def = const_cast<Info*>(this)->Get_CHAR_INFO(own.m_CHAR_Index);
             if (def != nullptr) {
-                sum += def->Get_Bonus(k, own.m_Lv);
+                sum += rate ? def->Get_Bonus_Rate(k, own.m_Lv) : def->Get_Bonus(k, own.m_Lv);
             }
         }
     }
     if (m_Rent_CHAR_Index != -1) {
         const CHAR_INFO* def = const_cast<Info*>(this)->Get_CHAR_INFO(m_Rent_CHAR_Index);
         if (def != nullptr) {
-            sum += def->m_Bonus[k];
+            sum += rate ? Bonus_Rate_At_Level(def->m_Bonus[k], 0) : def->m_Bonus[k];
         }
     }
     if (m_fWD_Bonus_Time > 0.0f && m_WD_Bonus_Index >= 0 && m_WD_Bonus_Index < WD_BONUS_COUNT) {
-        sum += m_WD_BONUS_INFO[m_WD_Bonus_Index].m_Bonus[k];
+        const float v = m_WD_BONUS_INFO[m_WD_Bonus_Index].m_Bonus[k];
+        sum += rate ? Bonus_Rate_At_Level(v, 0) : v;
     }
-    return k < 2 ? sum * 0.01f : sum;
+    return sum;
 }
 
 int Info::Set_Score(int game, int value, bool force) {

@@ -1,7 +1,10 @@
 #include "Java_Entry.h"
 
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "GL_Handover.h"
 #include "Info.h"
@@ -29,41 +32,59 @@ Net_Info_Rank* Make_Row(const char* openId, const char* nickname, const char* pi
     return row;
 }
 
+// Every entry point writes g_Info the same way: on the GL thread (which reads
+// these fields without a lock and runs Info::Reset), under the record mutex
+// (request threads read the friend rows and the login texts), with its flag
+// raised last. The texts are copied here, on the Java thread.
+void Hand_Over(std::function<void()> write) {
+    Run_On_GL_Thread([write = std::move(write)] {
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        write();
+    });
+}
+
+std::string Text_Of(const char* s) { return s ? std::string(s) : std::string(); }
+
 }  // namespace
 
 bool Java_Entry_LogIn(int result, const char* const texts[7]) {
     if (result != 1 || !texts) {
         QV_LOGD(kTag, "LogIn: result %d, login failed", result);
-        g_CHK_LogIn.store(10, std::memory_order_release);
+        Hand_Over([] { g_CHK_LogIn.store(10, std::memory_order_release); });
         return false;
     }
-    const std::string openId = info_PlatFormName + "_" + (texts[0] ? texts[0] : "");
+    const std::string openId = info_PlatFormName + "_" + Text_Of(texts[0]);
     if (!Text_Fits(g_Info.m_Open_ID, openId.c_str())) {
         QV_LOGE(kTag, "LogIn: open id of %zu bytes does not fit, login failed", openId.size());
-        g_CHK_LogIn.store(10, std::memory_order_release);
+        Hand_Over([] { g_CHK_LogIn.store(10, std::memory_order_release); });
         return false;
     }
-    Copy_Text(g_Info.m_Open_ID, openId.c_str());
-    for (int i = 0; i < 6; ++i) Copy_Text(g_Info.m_Login_Info[i], texts[i + 1]);
+    std::vector<std::string> slots;
+    for (int i = 0; i < 6; ++i) slots.push_back(Text_Of(texts[i + 1]));
     // The open id is part of the login record: only its length goes to the log.
     QV_LOGD(kTag, "openid: (%zu bytes)", openId.size());
-    g_CHK_LogIn.store(1, std::memory_order_release);
+    Hand_Over([openId, slots] {
+        Copy_Text(g_Info.m_Open_ID, openId.c_str());
+        for (int i = 0; i < 6; ++i) Copy_Text(g_Info.m_Login_Info[i], slots[static_cast<size_t>(i)].c_str());
+        g_CHK_LogIn.store(1, std::memory_order_release);
+    });
     return true;
 }
 
 bool Java_Entry_Friend(int kind, const char* openId, const char* nickname, const char* picture) {
-    switch (kind) {
-    case 0:
-        g_Info.m_Friend_List.Add(Make_Row(openId, nickname, picture));
-        g_Info.m_Friend_Rank_List.Add(Make_Row(openId, nickname, picture));
-        return true;
-    case 1:
-        g_Info.m_Invite_List.Add(Make_Row(openId, nickname, picture));
-        return true;
-    default:
+    if (kind != 0 && kind != 1) {
         QV_LOGD(kTag, "Friend: kind %d ignored", kind);
         return false;
     }
+    Hand_Over([kind, id = Text_Of(openId), nick = Text_Of(nickname), pic = Text_Of(picture)] {
+        if (kind == 0) {
+            g_Info.m_Friend_List.Add(Make_Row(id.c_str(), nick.c_str(), pic.c_str()));
+            g_Info.m_Friend_Rank_List.Add(Make_Row(id.c_str(), nick.c_str(), pic.c_str()));
+        } else {
+            g_Info.m_Invite_List.Add(Make_Row(id.c_str(), nick.c_str(), pic.c_str()));
+        }
+    });
+    return true;
 }
 
 bool Java_Entry_PushMsg(const char* text) {
@@ -75,13 +96,15 @@ bool Java_Entry_PushMsg(const char* text) {
         QV_LOGE(kTag, "PushMsg: text of %zu bytes too long, dropped", std::strlen(text));
         return false;
     }
-    Copy_Text(g_Info.m_Push_Msg, text);
-    g_CHK_Push_Msg.store(1, std::memory_order_release);
+    Hand_Over([copy = std::string(text)] {
+        Copy_Text(g_Info.m_Push_Msg, copy.c_str());
+        g_CHK_Push_Msg.store(1, std::memory_order_release);
+    });
     return true;
 }
 
 int Java_Entry_SetNickName(const char* name) {
-    Copy_Text(g_Info.m_Nickname, name);
+    Hand_Over([copy = Text_Of(name)] { Copy_Text(g_Info.m_Nickname, copy.c_str()); });
     return 1;
 }
 

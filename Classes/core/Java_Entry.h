@@ -2,8 +2,11 @@
 // What the Java side hands over through its login, friend and push entry
 // points, stored into g_Info with bounded UTF-8-safe copies. The JNI shims in
 // jni/ convert the Java strings and call these; they may run on any thread.
-// Each stores its data first and raises its flag last, so the title screen's
-// per-frame process on the GL thread sees complete data behind every flag.
+// Each checks and copies its texts at once and hands the write to the GL
+// thread (inline when called on it), where it stores under the record mutex
+// and raises its flag last, so the title screen's per-frame process sees
+// complete data behind every flag and no reader meets a half-written list.
+// The results say whether the data was accepted.
 #include <atomic>
 
 // Outcome of the platform login for the title screen: 1 stored, 10 failed

@@ -3,23 +3,18 @@
 #include "engine/Director.h"
 #include "engine/Ref.h"
 
-Net_Owner::Net_Owner(engine::Ref* screen) : m_pScreen(screen) {}
+Net_Owner::Net_Owner(engine::Ref* screen) : m_pScreen(screen), m_pPresence(std::make_shared<Presence>()) {}
 
 Net_Owner::~Net_Owner() { Leave(); }
 
 void Net_Owner::Leave() {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_bPresent = false;
-}
-
-bool Net_Owner::Present() const {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_bPresent;
+    std::lock_guard<std::mutex> lock(m_pPresence->m_Mutex);
+    m_pPresence->m_bPresent = false;
 }
 
 bool Net_Owner::Apply(const std::function<void()>& step) {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    if (!m_bPresent) return false;
+    std::lock_guard<std::mutex> lock(m_pPresence->m_Mutex);
+    if (!m_pPresence->m_bPresent) return false;
     if (step) step();
     return true;
 }
@@ -29,10 +24,16 @@ void Net_Owner::Begin() {
     if (m_pScreen) m_pScreen->retain();
 }
 
-void Net_Owner::End() {
-    // Last touch of the owner: the release may destroy the screen, and the
-    // owner with it, as soon as the GL thread runs it.
+engine::Ref* Net_Owner::Finish() {
+    // After the decrement an owner without a screen may be destroyed by its
+    // holder at once: nothing of it is touched past this point.
     engine::Ref* screen = m_pScreen;
     m_Running.fetch_sub(1, std::memory_order_acq_rel);
+    return screen;
+}
+
+void Net_Owner::Release_Later(engine::Ref* screen) {
     if (screen) engine::Director::instance().post([screen] { screen->release(); });
 }
+
+void Net_Owner::End() { Release_Later(Finish()); }

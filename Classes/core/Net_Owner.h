@@ -5,10 +5,12 @@
 // the GL thread when the thread starts, released on the GL thread after it
 // ended), so the request method may read and write the screen's plain members
 // at any time. Once the screen is left (Leave, from Self_Clean), what the
-// reply would show or change on the screen is dropped: its spinner and alarm
-// steps and the request's screen callback; its g_Info part still applies.
+// reply would show or change on the screen is dropped: its alarm and the
+// request's screen callback; its g_Info part and the shared spinner steps
+// still apply.
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace engine {
@@ -17,6 +19,21 @@ class Ref;
 
 class Net_Owner {
 public:
+    // Whether the screen is still there, shared with steps posted to the GL
+    // thread so that they may ask after the owner itself is gone.
+    class Presence {
+    public:
+        bool Present() const {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            return m_bPresent;
+        }
+
+    private:
+        friend class Net_Owner;
+        mutable std::mutex m_Mutex;
+        bool m_bPresent = true;
+    };
+
     // screen: the engine object to keep alive while a request runs; null for
     // an owner that outlives its requests by itself (tests, plain objects).
     explicit Net_Owner(engine::Ref* screen = nullptr);
@@ -26,7 +43,8 @@ public:
 
     // GL thread, when the screen is left. Waits for a screen step in progress.
     void Leave();
-    bool Present() const;
+    bool Present() const { return m_pPresence->Present(); }
+    std::shared_ptr<const Presence> Presence_Of() const { return m_pPresence; }
     // Runs step under the owner's lock when the screen is still there.
     bool Apply(const std::function<void()>& step);
 
@@ -35,11 +53,17 @@ public:
 
     // Used by Net_Start (GL thread) and Net_Thread_End (request thread).
     void Begin();
+    // The request counts as finished from here on (a new one may start); the
+    // screen is released in a step posted afterwards. Returns that screen so
+    // the caller can post steps that must run before the release.
+    engine::Ref* Finish();
+    // Posts the release of a screen that Finish returned.
+    static void Release_Later(engine::Ref* screen);
+    // Finish and Release_Later in one: the last touch of the owner.
     void End();
 
 private:
     engine::Ref* m_pScreen;
-    mutable std::mutex m_Mutex;
-    bool m_bPresent = true;
+    std::shared_ptr<Presence> m_pPresence;
     std::atomic<int> m_Running{0};
 };

@@ -114,14 +114,9 @@ Net_Request& Net_Request::Screen(std::function<void(const Net_Reply&)> apply) {
     return *this;
 }
 
-void Net_Request::Spinner(bool on, bool askOwner) {
-    Net_Owner* owner = askOwner ? m_pOwner : nullptr;
-    // The step runs on the GL thread before the owner's release (posted later
-    // by the thread's end), so the owner is still there to ask.
-    engine::Director::instance().post([owner, on] {
-        if (owner && !owner->Present()) return;
-        if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(on);
-    });
+void Net_Request::Spinner(bool on) {
+    // A shared step: it never depends on the screen that started the request.
+    if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(on);
 }
 
 int Net_Request::Connect(int& fd) {
@@ -259,18 +254,18 @@ int Net_Request::Handle(const char* buf, int total) {
         return INFO_ERROR;
     }
     if (m_Commit) m_Commit(r);
-    // The spinner goes off before the screen sees its done flag: the screen may
-    // leave on it before the posted step runs, and the step must not be dropped
-    // with the screen then (the shared spinner would turn on the next screen).
-    const bool spinnerOff = m_bSpinner && !m_bKeep_Spinner;
-    auto screenPart = [&] {
-        if (spinnerOff) Spinner(false, false);
-        if (m_Screen) m_Screen(r);
-    };
+    // The spinner goes off before the screen sees its done flag, and apart
+    // from the screen part: a screen that has left must not leave the shared
+    // spinner turning on the next one.
+    if (m_bSpinner && !m_bKeep_Spinner) Spinner(false);
     if (m_pOwner) {
-        if (!m_pOwner->Apply(screenPart) && m_Screen) QV_LOGI(TAG, "%s: screen left, its part of the reply dropped", m_Name);
-    } else {
-        screenPart();
+        if (!m_pOwner->Apply([&] {
+                if (m_Screen) m_Screen(r);
+            }) &&
+            m_Screen)
+            QV_LOGI(TAG, "%s: screen left, its part of the reply dropped", m_Name);
+    } else if (m_Screen) {
+        m_Screen(r);
     }
     return OK;
 }

@@ -23,8 +23,8 @@
 // On_Reply reads the fields into temporaries; when it read past the payload or
 // met a text without zero byte the outcome is 3 and nothing is committed.
 // Otherwise Commit applies the g_Info part, then the spinner goes off and
-// Screen applies the screen part (both only while the owner's screen is still
-// there).
+// Screen applies the screen part (only while the owner's screen is still
+// there; the spinner steps never depend on the screen).
 // Screen members are written only in Screen; a Commit that replaces or frees
 // heap tables of g_Info takes g_Info.Table_Mutex() itself. The name must
 // outlive the request (a literal). The screen takes its own input away on the
@@ -89,8 +89,7 @@ private:
     int Send(int fd);
     int Receive(int fd, char* buf, int& total);
     int Handle(const char* buf, int total);
-    // askOwner: the step is dropped when the owner's screen is gone by the time it runs.
-    void Spinner(bool on, bool askOwner = true);
+    void Spinner(bool on);
 
     WM_Packet m_Packet;
     unsigned short m_Type;

@@ -2,6 +2,7 @@
 
 #include "Net_Owner.h"
 #include "Util_Alarm_Box.h"
+#include "Util_Alarm_Loading.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 
@@ -39,16 +40,22 @@ int Net_Alarm_Kind(int outcome) {
 
 void Net_Thread_End(Net_Owner* owner, int outcome, int packetType, bool silent) {
     const int kind = silent ? -1 : Net_Alarm_Kind(outcome);
+    std::shared_ptr<const Net_Owner::Presence> presence = owner ? owner->Presence_Of() : nullptr;
+    // Finished before its alarm can be answered: a Reconnect pressed as soon
+    // as the box shows starts the request again.
+    engine::Ref* screen = owner ? owner->Finish() : nullptr;
     if (kind >= 0) {
-        // Runs on the GL thread before the owner's release below.
-        engine::Director::instance().post([owner, kind, packetType] {
-            if (owner && !owner->Present()) {
+        // Runs on the GL thread before the screen's release below.
+        engine::Director::instance().post([presence, kind, packetType] {
+            if (presence && !presence->Present()) {
                 QV_LOGI("Net", "alarm %d of packet %d dropped: its screen was left", kind, packetType);
+                // Nothing will answer the box that would have hidden the spinner.
+                if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(false);
                 return;
             }
             if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->Set_Alarm(kind, packetType);
         });
     }
     QV_LOGD("Net", "pthread  종료 \n");
-    if (owner) owner->End();
+    Net_Owner::Release_Later(screen);
 }

@@ -101,7 +101,13 @@ bool Util_Core_Time::Tick() {
     m_fTime += dt;
     Count_Down(dt);
 
-    if (g_Info.Make_Choco(dt) != 1) return true;
+    int due = 0;
+    {
+        // The Choco clock has writers on request threads too (requests 9 and 11).
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        due = g_Info.Make_Choco(dt);
+    }
+    if (due != 1) return true;
     m_bEnd_By_Reply = false;
     NET_CHOCO_TIME_CHK();
     return !m_bEnd_By_Reply;
@@ -140,10 +146,13 @@ int Util_Core_Time::NET_CHOCO_TIME_CHK() {
                 return;
             }
             engine::printPacketLine("받은 메세지 -----> (Choco -> %d)\n", count);
-            g_Info.Set_Choco(count);
-            if (count < g_Info.m_Choco_Max) {
-                g_Info.m_fChoco_Left = g_Info.m_fChoco_Time;
-                g_Info.m_bChoco_Regen = 1;
+            {
+                std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+                g_Info.Set_Choco(count);
+                if (count < g_Info.m_Choco_Max) {
+                    g_Info.m_fChoco_Left = g_Info.m_fChoco_Time;
+                    g_Info.m_bChoco_Regen = 1;
+                }
             }
             m_bChoco_Changed.store(1, std::memory_order_release);
             QV_LOGD(TAG, "--------------> CHOCO TIME [%d]\n", count);

@@ -848,20 +848,21 @@ int Scene_Ready::NET_GAME_START() {
         .Commit([&](const Net_Reply& r) {
             if (r.Result() != 0) return;
             g_Info.Set_Money(t.money);
-            g_Info.Set_Choco(t.choco);
             g_Info.m_Target_Play_Index = t.target;
             {
+                // The Choco clock and the friend rows have writers on other threads.
                 std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+                g_Info.Set_Choco(t.choco);
                 if (const Net_Info_Rank* f = g_Info.m_Friend_List.Find_INFO(t.target))
                     Copy_Text(g_Info.m_Target_Nickname, f->m_Nickname);
+                if (t.choco < g_Info.m_Choco_Max) {
+                    g_Info.m_fChoco_Left = static_cast<float>(t.choco_time);
+                    g_Info.m_bChoco_Regen = 1;
+                }
             }
             g_Info.m_Target_Score = t.score;
             g_Info.m_Target_Rank = t.rank;
             g_Info.m_Event_Type = t.event;
-            if (t.choco < g_Info.m_Choco_Max) {
-                g_Info.m_fChoco_Left = static_cast<float>(t.choco_time);
-                g_Info.m_bChoco_Regen = 1;
-            }
             QV_LOGD(kTag, "받은 메세지 -----> (Choco -> %d : Money -> %d)\n", t.choco, t.money);
         })
         .Screen([&](const Net_Reply& r) {

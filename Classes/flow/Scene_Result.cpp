@@ -472,9 +472,8 @@ float Scene_Result::Card_Bonus_Value(int slot, int k) const {
 float Scene_Result::Card_Bonus_Rate(int slot, int k) const {
     const Card_Slot& c = m_Card_Slot[slot];
     if (c.m_Slot < 0) return 0.f;
-    // The dog's table holds percentages, the card table fractions.
-    if (c.m_Index == CARD_DOG) return g_Info.m_WD_BONUS_INFO[g_Info.m_WD_Bonus_Index].m_Bonus[k] * 0.01f;
-    return g_Info.Get_CHAR_INFO(c.m_Index)->Get_Bonus(k, static_cast<unsigned short>(c.m_Lv));
+    if (c.m_Index == CARD_DOG) return Bonus_Rate_At_Level(g_Info.m_WD_BONUS_INFO[g_Info.m_WD_Bonus_Index].m_Bonus[k], 0);
+    return g_Info.Get_CHAR_INFO(c.m_Index)->Get_Bonus_Rate(k, static_cast<unsigned short>(c.m_Lv));
 }
 
 void Scene_Result::Place_Cards() {

@@ -1,6 +1,7 @@
 #include "Jewel_Charge_Request.h"
 
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "Info.h"
@@ -19,7 +20,11 @@ std::string Slot(const char (&field)[N]) {
 }  // namespace
 
 Jewel_Charge_Request::Jewel_Charge_Request(Net_Owner* owner) : m_Request(PACKET_TYPE, "PT_CS_SHOP_JEWEL_CHN", owner) {
-    Write(m_Request.Packet());
+    {
+        // The login texts are written on the GL thread under the record mutex.
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        Write(m_Request.Packet());
+    }
     m_Request.Sent_Line([](int, int) { QV_LOGI(TAG, "JX PAYMENT : PT_CS_SHOP_JEWEL_CHN : 보낸 메세지!!"); })
         .On_Reply([this](Net_Reply& r) {
             m_Reply.m_Result = r.Result();

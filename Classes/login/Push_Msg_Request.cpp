@@ -1,6 +1,7 @@
 #include "Push_Msg_Request.h"
 
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "Info.h"
@@ -8,7 +9,11 @@
 
 Push_Msg_Request::Push_Msg_Request(const char* userId, Net_Owner* owner) : m_Request(PACKET_TYPE, "PT_CS_PUSH_MSG", owner) {
     m_Request.Without_Version();
-    Write(m_Request.Packet());
+    {
+        // A new push text is written on the GL thread under the record mutex.
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        Write(m_Request.Packet());
+    }
     // The account id is the player's login id: only its length is logged.
     const size_t idLen = strnlen(userId ? userId : "", 64);
     m_Request.Read_Chunk(READ_CHUNK)

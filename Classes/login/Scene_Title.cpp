@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "Info.h"
@@ -845,7 +846,12 @@ int Scene_Title::NET_USER_AUTH() {
         const User_Auth_Reply& r = auth.Reply();
         if (r.m_Result == 0) {
             m_bAuthenticated = true;
-            if (g_Info.m_Nickname[0] != '\0') {
+            bool named = false;
+            {
+                std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+                named = g_Info.m_Nickname[0] != '\0';
+            }
+            if (named) {
                 m_CHK_Auth = CHK_AUTH_SHOW_NOTICE;
             } else {
                 QV_LOGD(kTag, "Scene_Title::ccTouchesBegan: nickname is empty");

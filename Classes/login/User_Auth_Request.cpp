@@ -1,6 +1,7 @@
 #include "User_Auth_Request.h"
 
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "Info.h"
@@ -24,7 +25,11 @@ int Text_Bytes(const char* s, size_t field) { return static_cast<int>(strnlen(s 
 User_Auth_Request::User_Auth_Request(const char* accountId, Net_Owner* owner)
     : m_Request(PACKET_TYPE, "PT_CS_USER_AUTH", owner) {
     QV_LOGI(TAG, "Scene_Title.NET_USER_AUTH...");
-    Write(m_Request.Packet(), accountId, g_Info.m_Friend_List);
+    {
+        // Runs on the request thread: the friend rows may be written on the GL thread meanwhile.
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        Write(m_Request.Packet(), accountId, g_Info.m_Friend_List);
+    }
     // The account id is the player's login id: only its length is logged.
     const size_t idLen = strnlen(accountId ? accountId : "", 64);
     m_Request.To_Auth_Server()

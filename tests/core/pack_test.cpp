@@ -153,6 +153,34 @@ TEST_F(PackFiles, BadRowsAreSkippedAndTheRestIsKept) {
     EXPECT_EQ(info_->m_ETC_Value, 9);
 }
 
+TEST_F(PackFiles, AnEntryNotEndingAtItsLengthLogsItsErrorLineAndKeepsItsRows) {
+    const struct {
+        const char* name;
+        std::string exp;
+        bool error;
+    } cases[] = {
+        {"crlfThroughout", kExp, false},
+        {"lastLineWithoutLineEnd", "EXP\r\n2\r\nh\r\n0\t0\r\n1\t100", true},
+        {"loneLineFeed", "EXP\r\n2\r\nh\r\n0\t0\n1\t100\r\n", true},
+        {"loneCarriageReturn", "EXP\r\n2\r\nh\r\n0\t0\r1\t100\r\n", true},
+    };
+    for (const auto& c : cases) {
+        Write_Pack({kCards, kMG, c.exp, kETC});
+        std::vector<std::string> errors;
+        engine::setLogWatcher([&errors](const std::string& line) {
+            if (line.find("ERROR : QV.Pac") != std::string::npos) errors.push_back(line);
+        });
+        info_->Read_QV_Pac();
+        engine::setLogWatcher(nullptr);
+        const std::vector<std::string> expected =
+            c.error ? std::vector<std::string>{"E Info: Info::Read_QV_Pac:  ERROR : QV.Pac 경험치 정보 ============="}
+                    : std::vector<std::string>{};
+        EXPECT_EQ(errors, expected) << c.name;
+        ASSERT_GE(info_->m_Exp_Table_Count, 2) << c.name;
+        EXPECT_EQ(info_->m_pExp_Table[1], c.error ? 100 : 0) << c.name;
+    }
+}
+
 TEST_F(PackFiles, TruncatedPackKeepsTheEarlierTables) {
     Load_Good_Pack();
     const std::string good = KP_Packing::Build_Pack({kCards, kMG, kExp, kETC});

@@ -156,6 +156,12 @@ TEST_F(BonusRules, SumsEquippedRentedAndDog) {
     EXPECT_FLOAT_EQ(info->Get_Bonus(3), 0.7f + 0.25f + 1.2f);
     EXPECT_FLOAT_EQ(info->Get_Bonus(2), 3920.0f);  // k 2 to 5 are not scaled
 
+    // Money and experience of the rented card and the dog are rates of level 0.
+    info->m_Equip_CHAR[1] = -1;
+    info->m_pCHAR_INFO[2].m_Bonus[1] = 5.0f;
+    info->m_WD_BONUS_INFO[1].m_Bonus[1] = 20.0f;
+    EXPECT_FLOAT_EQ(info->Get_Bonus(1), 0.05f + 0.2f);
+
     info->m_WD_Bonus_Index = 6;  // outside the dog table: ignored
     EXPECT_FLOAT_EQ(info->Get_Bonus(2), 0.0f);
     EXPECT_FLOAT_EQ(info->Get_Bonus(6), 0.0f);

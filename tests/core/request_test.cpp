@@ -20,6 +20,7 @@
 #include "Util_Alarm_Loading.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TestKit.h"
@@ -514,6 +515,71 @@ TEST_F(Request_Thread, SecondStartWhileRunningIsRefused) {
     m_Peer.Stop();
     for (int i = 0; i < 1000 && owner.Busy(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(owner.Busy());
+}
+
+}  // namespace
+
+namespace {
+
+// A screen whose Reconnect starts its request again, as every screen does.
+class Retry_Screen : public Scene_Base {
+public:
+    void Result_Alarm_Box(int, int action) override {
+        if (action == Util_Alarm_Box::ACTION_RETRY) m_Restarts.push_back(Net_Start(&m_Net, &Retry_Screen::do_Socket_Fail, this));
+    }
+    static void* do_Socket_Fail(void* arg) {
+        Net_Thread_End(&static_cast<Retry_Screen*>(arg)->m_Net, Net_Request::CONNECT_FAILED, 11);
+        return nullptr;
+    }
+    Net_Owner m_Net;
+    std::vector<bool> m_Restarts;
+};
+
+TEST_F(Request_Thread, ReconnectPressedAsSoonAsTheBoxShowsStartsAgain) {
+    auto* screen = new Retry_Screen;
+    ASSERT_TRUE(screen->init());
+    m_Kit.runInScene(screen);
+    m_pBox->Set_Base(screen);
+    screen->addChild(m_pBox, 99999);
+    // The thread's last line comes after its alarm is posted: by then the
+    // request must count as finished, whenever the GL thread opens the box.
+    std::atomic<int> busyAtEnd{-1};
+    engine::setLogWatcher([&](const std::string& line) {
+        if (line.find("pthread") != std::string::npos && busyAtEnd.load() == -1) busyAtEnd.store(screen->m_Net.Busy() ? 1 : 0);
+    });
+    ASSERT_TRUE(Net_Start(&screen->m_Net, &Retry_Screen::do_Socket_Fail, screen));
+    for (int i = 0; i < 1000 && !m_pBox->isVisible(); ++i) {
+        m_Kit.frame();
+        if (!m_pBox->isVisible()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(m_pBox->isVisible());
+    m_Kit.seconds(0.15f);
+    m_Kit.tapAtGL(m_pBox->Get_Reconnect()->getParent()->convertToWorldSpace(m_pBox->Get_Reconnect()->getPosition()));
+    EXPECT_EQ(screen->m_Restarts, std::vector<bool>{true});
+    for (int i = 0; i < 1000 && screen->m_Net.Busy(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    engine::setLogWatcher(nullptr);
+    EXPECT_EQ(busyAtEnd.load(), 0);
+    m_Kit.frames(2);
+    m_pBox->removeFromParentAndCleanup(false);
+    m_pBox->Set_Base(nullptr);
+    m_Kit.run(engine::Scene::create());
+    m_Kit.frame();
+    screen->release();
+}
+
+TEST_F(Request_Thread, LeftScreenStillHidesTheSpinnerAfterItsReply) {
+    // The spinner another screen showed; the reply of a request whose screen
+    // has left still takes it away, and its screen part is dropped.
+    Reply_With(Peer_Reply::Answer(Reply(0)));
+    m_pSpinner->Set_Active(true);
+    m_Kit.frame();
+    Net_Owner owner;
+    owner.Leave();
+    const Sent s = Send_Test(&owner, [](Net_Request& r) { r.With_Spinner(); });
+    EXPECT_EQ(s.outcome, 0);
+    EXPECT_FALSE(s.screen);
+    m_Kit.frame();
+    EXPECT_FALSE(Spinner_Shown());
 }
 
 }  // namespace

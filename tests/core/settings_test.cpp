@@ -1,34 +1,54 @@
 #include "Settings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// Leaves no environment, file or override behind for the next test.
+// Starts from no environment and puts back the one it found; its file lives
+// in a private directory, so two runs on one machine never share it.
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clear(); }
+    static constexpr const char* kKeys[] = {Settings::FILE_SERVER_URL, Settings::WEB_SERVICE_URL, Settings::SHARE_SERVICE_URL,
+                                            Settings::SHARE_APP_KEY,   Settings::FILES_ROOT,      Settings::SETTINGS_FILE};
+    void SetUp() override {
+        for (const char* k : kKeys) {
+            const char* v = std::getenv(k);
+            m_Saved.emplace_back(k, v ? std::optional<std::string>(v) : std::nullopt);
+        }
+        char tmpl[] = "/tmp/qv_settings_test_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_Dir = tmpl;
+        Clear();
+    }
     void TearDown() override {
         Clear();
+        for (const auto& [k, v] : m_Saved)
+            if (v) setenv(k, v->c_str(), 1);
+        Settings::instance().Reload();
         if (!m_File.empty()) std::remove(m_File.c_str());
+        if (!m_Dir.empty()) rmdir(m_Dir.c_str());
     }
     void Clear() {
-        for (const char* k : {Settings::FILE_SERVER_URL, Settings::WEB_SERVICE_URL, Settings::SHARE_SERVICE_URL,
-                              Settings::SHARE_APP_KEY, Settings::FILES_ROOT, Settings::SETTINGS_FILE})
-            unsetenv(k);
+        for (const char* k : kKeys) unsetenv(k);
         Settings::instance().Reload();
     }
     void Use_File(const std::string& text) {
-        m_File = ::testing::TempDir() + "qv_settings_test.txt";
+        m_File = m_Dir + "/settings.txt";
         std::ofstream(m_File) << text;
         setenv(Settings::SETTINGS_FILE, m_File.c_str(), 1);
         Settings::instance().Reload();
     }
+    std::vector<std::pair<const char*, std::optional<std::string>>> m_Saved;
+    std::string m_Dir;
     std::string m_File;
 };
 

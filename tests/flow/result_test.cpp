@@ -161,7 +161,7 @@ TEST_F(Result_Flow, LevelUpFromACardBonusStillShowsItsPopup) {
     // 400 + 549 stays at level 9; the card's 54 more reaches 1003, level 10.
     Exp_Table(20);
     g_Info.m_Exp = 400;
-    Cards({{0.f, 0.1f}});
+    Cards({{0.f, 10.f}});
     Equip(0, 0);
     Friends({{kMe, 7, 0, "me"}});
     Answer_Both();
@@ -203,9 +203,10 @@ TEST_F(Result_Flow, LevelUpPopupButtonSendsWhenNoRankUpFollows) {
 }
 
 TEST_F(Result, CardBonusesLandOnTheMoneyAndExperienceLines) {
-    // Money item, no event: 10 * 219 at once; a level-2 card's Money bonus
-    // 0.1 + 0.1 * 2 * 0.2 lands on the base 219 only: int(219 * 0.14) = 30.
-    Cards({{0.1f, 0.f}, {0.f, 0.f}});
+    // Money item, no event: 10 * 219 at once; a level-2 card's stored Money
+    // bonus 10 is the rate 10 * 0.01 + 10 * 0.01 * 0.2 * 2 = 0.14, which lands
+    // on the base 219 only: int(219 * 0.14) = 30.
+    Cards({{10.f, 0.f}, {0.f, 0.f}});
     Equip(0, 0, 2);
     Equip(2, 1);
     g_bItem_Money_Bonus = true;

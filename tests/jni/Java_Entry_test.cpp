@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "GL_Handover.h"
 #include "Info.h"
 #include "Java_Bridge.h"
 #include "Java_Entry.h"
 #include "JniHelper.h"
 #include "Jvm_Fixture.h"
+#include "engine/Director.h"
 
 namespace {
 
@@ -32,6 +34,9 @@ std::string Repeat(const char* piece, int times) {
 class JavaEntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The answers the activity queues run on this thread, the GL thread.
+        m_GL_Before = GL_Thread();
+        GL_Thread_Here();
         g_Info.Reset();
         info_PlatFormName = "dockHive";
         jvm::reset();
@@ -42,7 +47,9 @@ protected:
         }
         jvm::reset();
         g_Info.Reset();
+        GL_Thread_Set(m_GL_Before);
     }
+    std::thread::id m_GL_Before;
 
     static bool LogIn(int result, const std::string& openId, const char* slot = "t") {
         const char* texts[7] = {openId.c_str(), slot, "2", "3", "4", "5", "6"};
@@ -82,6 +89,9 @@ TEST_F(JavaEntryTest, InThreadModeTheActivityAnswersFromItsOwnThread) {
     jvm::callStaticVoid(kQuorvan, "awaitAnswers", "()V");
     jvm::setProperty("quorvan.answers", nullptr);
     EXPECT_EQ(jvm::runQueued(), 0) << "nothing is left for the next frame";
+    // Stored by the GL thread, on its next frame.
+    EXPECT_STREQ(g_Info.m_Open_ID, "");
+    engine::Director::instance().mainLoop(0.f);
     EXPECT_STREQ(g_Info.m_Open_ID, "dockHive_10000001");
     EXPECT_STREQ(g_Info.m_Push_Msg, u8"푸시 😀");
 }

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
+#include "GL_Handover.h"
 #include "TextField_Ex.h"
 #include "Util_Nickname.h"
+#include "engine/Director.h"
 #include "engine/Sequence.h"
 #include "title_harness.h"
 
@@ -455,8 +458,20 @@ TEST_F(LoginStateTest, NoFilesDirectoryFetchesNothing) {
 
 namespace {
 
-// What the Java entry points hand to the state machine.
+// What the Java entry points hand to the state machine: called on a Java
+// thread, stored on the next GL frame, the flag behind the data.
+template <class Fn>
+auto From_Java(Fn fn) {
+    decltype(fn()) r{};
+    std::thread([&] { r = fn(); }).join();
+    return r;
+}
+
+void GL_Frame() { engine::Director::instance().mainLoop(0.f); }
+
 TEST(LoginJavaEntry, FlagsFollowTheStoredData) {
+    const std::thread::id glBefore = GL_Thread();
+    GL_Thread_Here();
     g_Info.Reset();
     g_CHK_LogIn = 0;
     g_CHK_Push_Msg = 0;
@@ -467,11 +482,17 @@ TEST(LoginJavaEntry, FlagsFollowTheStoredData) {
     for (const auto& p : pushes) {
         g_CHK_Push_Msg = 0;
         const std::string text(p.length, 'p');
-        EXPECT_EQ(Java_Entry_PushMsg(text.c_str()), p.sent) << p.length;
+        EXPECT_EQ(From_Java([&] { return Java_Entry_PushMsg(text.c_str()); }), p.sent) << p.length;
+        EXPECT_EQ(g_CHK_Push_Msg.load(), 0) << "nothing before the GL frame";
+        GL_Frame();
         EXPECT_EQ(g_CHK_Push_Msg.load(), p.sent ? 1 : 0) << p.length;
+        if (p.sent) {
+            EXPECT_EQ(std::strlen(g_Info.m_Push_Msg), p.length);
+        }
     }
     g_CHK_Push_Msg = 0;
-    EXPECT_FALSE(Java_Entry_PushMsg(nullptr));
+    EXPECT_FALSE(From_Java([] { return Java_Entry_PushMsg(nullptr); }));
+    GL_Frame();
     EXPECT_EQ(g_CHK_Push_Msg.load(), 0);
 
     const char* texts[7] = {"10000001", "a", "b", "c", "d", "e", "f"};
@@ -484,16 +505,21 @@ TEST(LoginJavaEntry, FlagsFollowTheStoredData) {
         g_CHK_LogIn = 0;
         std::string longId(80, '7');
         texts[0] = l.openId ? l.openId : longId.c_str();
-        Java_Entry_LogIn(l.result, texts);
+        From_Java([&] { return Java_Entry_LogIn(l.result, texts); });
+        EXPECT_EQ(g_CHK_LogIn.load(), 0) << l.result;
+        GL_Frame();
         EXPECT_EQ(g_CHK_LogIn.load(), l.flag) << l.result;
     }
 
     // 19 bytes at most, never half a character: "가" is three bytes.
-    EXPECT_EQ(Java_Entry_SetNickName("가가가가가가가"), 1);
+    EXPECT_EQ(From_Java([] { return Java_Entry_SetNickName("가가가가가가가"); }), 1);
+    GL_Frame();
     EXPECT_STREQ(g_Info.m_Nickname, "가가가가가가");
-    EXPECT_EQ(Java_Entry_SetNickName(nullptr), 1);
+    EXPECT_EQ(Java_Entry_SetNickName(nullptr), 1);  // on the GL thread: at once
     EXPECT_STREQ(g_Info.m_Nickname, "");
     g_CHK_LogIn = 0;
+    g_Info.Reset();
+    GL_Thread_Set(glBefore);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "Scene_Game_UI_Pause.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
+#include "Work_Threads.h"
 #include "engine/Director.h"
+#include "engine/HttpClient.h"
 #include "engine/Scene.h"
 #include "engine/SoundEngine.h"
 #include "engine/TestKit.h"
@@ -39,6 +41,15 @@ inline void Make_Shared_Layers() {
         gp_Scene_Game_UI_Pause->init();
     }
     Make_Alarm_Layers();
+}
+
+// A request thread, the patch download or an HTTP request is at work: only
+// then may a test wait on real time for it.
+inline bool Threads_Busy() { return Work_Threads_Running() > 0 || engine::HttpClient::instance().pendingCount() > 0; }
+
+// A short real-time pause while a thread is busy, none otherwise.
+inline void Wait_For_Threads(int ms = 1) {
+    if (Threads_Busy()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 // Game servers on 127.0.0.1 at these ports, in this order (none: no server).
@@ -78,10 +89,13 @@ inline void Leave_Screen_And_Server(engine::TestKit& kit, peers::Game_Server_Pee
     kit.frames(2);
     Set_GAME_SERVER_INFO(nullptr, 0);
     peer.Stop();
-    for (int i = 0; i < 20; ++i) {
+    // A request still waiting on the stopped server ends now; its screen is
+    // let go on the GL thread, so frames must run for it.
+    for (int i = 0; i < 400 && Threads_Busy(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         kit.frame();
     }
+    kit.frames(2);
 }
 
 // The screen of class T among the running scene's children, or null.

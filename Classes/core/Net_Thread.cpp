@@ -3,6 +3,7 @@
 #include "Net_Owner.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
+#include "Work_Threads.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 
@@ -12,6 +13,7 @@ bool Net_Start(Net_Owner* owner, void* (*fn)(void*), void* arg, pthread_t* handl
         return false;
     }
     if (owner) owner->Begin();
+    Work_Thread_Begin();
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
@@ -20,6 +22,7 @@ bool Net_Start(Net_Owner* owner, void* (*fn)(void*), void* arg, pthread_t* handl
     pthread_attr_destroy(&attr);
     if (rc != 0) {
         QV_LOGE("Net", "request thread not created (%d)", rc);
+        Work_Thread_End();
         if (owner) owner->End();
         return false;
     }
@@ -58,4 +61,5 @@ void Net_Thread_End(Net_Owner* owner, int outcome, int packetType, bool silent) 
     }
     QV_LOGD("Net", "pthread  종료 \n");
     Net_Owner::Release_Later(screen);
+    Work_Thread_End();
 }

@@ -16,6 +16,7 @@
 #include "GAME_INFO_TEXT.h"
 #include "Java_Bridge.h"
 #include "Settings.h"
+#include "Work_Threads.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Rect.h"
@@ -208,6 +209,7 @@ void* Patch_Download::do_Patch(void* arg) {
         state->running = false;
     }
     state->cv.notify_all();
+    Work_Thread_End();
     return nullptr;
 }
 
@@ -418,7 +420,9 @@ Patch_Download::Check_Result Patch_Download::Check() {
     }
     auto* arg = new std::shared_ptr<State>(m_State);
     pthread_t thread;
+    Work_Thread_Begin();
     if (pthread_create(&thread, nullptr, &Patch_Download::do_Patch, arg) != 0) {
+        Work_Thread_End();
         delete arg;
         QV_LOGE(kTag, "Check: the download thread could not start");
         {

@@ -108,7 +108,7 @@ engine::Sprite* Design_Sprite(const Scene_Title* t, const char* picture, const e
 
 Scene_Title* Scene_Title::create() { return engine::createObject<Scene_Title>(); }
 
-Scene_Title::Scene_Title() : m_Net(this) {}
+Scene_Title::Scene_Title() : m_Net(this), m_Push_Net(this) {}
 
 Scene_Title::~Scene_Title() {
     if (s_pRunning == this) s_pRunning = nullptr;
@@ -369,10 +369,10 @@ void Scene_Title::updateTime_Process(float) {
     }
 
     // 4. Push text: it goes to a game server, so it waits for the authentication.
-    // It never queues behind another request: the flag stays up until the thread is free.
-    if (m_bAuthenticated && !m_Net.Busy() && !m_Pending_Request && g_CHK_Push_Msg.load(std::memory_order_acquire) == 1) {
+    // It has a thread of its own: the flag stays up while an earlier push runs.
+    if (m_bAuthenticated && !m_Push_Net.Busy() && g_CHK_Push_Msg.load(std::memory_order_acquire) == 1) {
         g_CHK_Push_Msg.store(0, std::memory_order_release);
-        Start_Request(PT_PUSH);
+        if (!Net_Start(&m_Push_Net, &Scene_Title::do_Socket_Push, this, &m_Push_Thread)) g_CHK_Push_Msg.store(1, std::memory_order_release);
     }
 
     // 5. Download display.
@@ -397,6 +397,10 @@ void Scene_Title::updateTime_Process(float) {
             }
             break;
         case CHK_AUTH_GOT_USER_INFO:
+            if (!m_bRecord_Input_Back) {
+                m_bRecord_Input_Back = true;
+                Input(true);
+            }
             if (m_pPress_Any_Touch->isVisible()) {
                 m_CHK_Auth = 0;
                 if (!m_Lobby_Moved) {
@@ -751,6 +755,7 @@ void Scene_Title::keyBackClicked() {
 void Scene_Title::Self_Clean() {
     // What the requests would still show on this screen is dropped from now on.
     m_Net.Leave();
+    m_Push_Net.Leave();
     if (s_pRunning == this) s_pRunning = nullptr;
     Screen_Util::Detach_Alarms(this);
 }
@@ -794,14 +799,13 @@ bool Scene_Title::Start_Now(int packetType) {
         fn = &Scene_Title::do_Socket_Auth;
         break;
     case PT_USER_INFO:
+        // Given back on the GL thread once the record is in (or by the alarm box).
+        Input(false);
         fn = &Scene_Title::do_Socket_User_Info;
         break;
     case PT_JEWEL:
     case PT_JEWEL_ALARM:
         fn = &Scene_Title::do_Socket_Title_Jewel_CHK_CHN;
-        break;
-    case PT_PUSH:
-        fn = &Scene_Title::do_Socket_Push;
         break;
     default:
         return true;
@@ -836,7 +840,7 @@ void* Scene_Title::do_Socket_Title_Jewel_CHK_CHN(void* arg) {
 
 void* Scene_Title::do_Socket_Push(void* arg) {
     auto* self = static_cast<Scene_Title*>(arg);
-    Net_Thread_End(&self->m_Net, self->NET_PUSH_INFO(), PT_PUSH, true);
+    Net_Thread_End(&self->m_Push_Net, self->NET_PUSH_INFO(), PT_PUSH, true);
     return nullptr;
 }
 
@@ -892,14 +896,18 @@ int Scene_Title::NET_SHOP_JEWEL_CHK_CHN() {
         if (charge.Succeeded()) {
             m_Paid_Amount = charge.Paid();
             m_CHK_Auth = CHK_AUTH_CHARGE_DONE;
+        } else if (charge.Refused()) {
+            // A refused credit costs the player nothing else: the balance
+            // stays as it was and the title goes on to the lobby, no popup.
+            m_Paid_Amount = 0;
+            m_CHK_Auth = CHK_AUTH_CHARGE_DONE;
         }
     });
-    const int outcome = charge.Run();
-    return outcome == Net_Request::OK && charge.Refused() ? Net_Request::INFO_ERROR : outcome;
+    return charge.Run();
 }
 
 int Scene_Title::NET_PUSH_INFO() {
-    Push_Msg_Request push(m_User_ID, &m_Net);
+    Push_Msg_Request push(m_User_ID, &m_Push_Net);
     return push.Run();
 }
 

@@ -135,7 +135,7 @@ public:
 
     // ---- state read by the tests and the headless run
     int Get_CHK_Auth() const { return m_CHK_Auth.load(std::memory_order_acquire); }
-    bool Request_Running() const { return m_Net.Busy(); }
+    bool Request_Running() const { return m_Net.Busy() || m_Push_Net.Busy(); }
     engine::Layer* Get_Popup(int popup) const { return (popup >= 0 && popup < POP_COUNT) ? m_pPopup[popup] : nullptr; }
     engine::Label* Get_Popup_Label(int popup) const { return (popup >= 0 && popup < POP_COUNT) ? m_pPopup_Label[popup] : nullptr; }
     engine::MenuItem* Get_Popup_OK(int popup) const { return (popup >= 0 && popup < POP_COUNT) ? m_pPopup_OK[popup] : nullptr; }
@@ -209,6 +209,11 @@ private:
     bool Start_Now(int packetType);
 
     Net_Owner m_Net;
+    // Request 69 runs beside the others: a push text never holds back the
+    // player record or the charge.
+    Net_Owner m_Push_Net;
+    pthread_t m_Push_Thread{};
+    bool m_bRecord_Input_Back = false;  // the record's input given back once
     Patch_Download m_Patch;      // the download display state (0 idle, 1 downloading, 100 finished) lives here
     int m_Pending_Request = 0;   // packet type waiting for the request thread
     std::atomic<bool> m_bAuthenticated{false};  // play index and game servers known

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GAME_INFO_TEXT.h"
+#include "GL_Handover.h"
 #include "Info.h"
 #include "Scene_Logo.h"
 #include "Scene_Base.h"
@@ -186,6 +187,34 @@ TEST_F(Alarm_Box, OpeningFromARequestThreadWaitsForTheGlThread) {
     m_Kit.seconds(0.15f);
     EXPECT_TRUE(m_pBox->isVisible());
     EXPECT_EQ(Shown_Labels(), std::vector<int>{4});
+}
+
+TEST(GL_Handover, BeforeTheGlThreadIsNotedEveryStepWaitsForTheFrame) {
+    const std::thread::id before = GL_Thread();
+    engine::TestKit kit;
+    GL_Thread_Set(std::thread::id());
+    struct Case {
+        const char* from;
+        bool javaThread;
+    } cases[] = {{"this thread", false}, {"another thread", true}};
+    for (const Case& c : cases) {
+        int runs = 0;
+        auto ask = [&runs] { Run_On_GL_Thread([&runs] { ++runs; }); };
+        if (c.javaThread)
+            std::thread(ask).join();
+        else
+            ask();
+        EXPECT_EQ(runs, 0) << c.from;
+        EXPECT_FALSE(On_GL_Thread()) << c.from;
+        kit.frame();
+        EXPECT_EQ(runs, 1) << c.from;
+    }
+    // The director's thread, once noted, runs its own steps at once.
+    GL_Thread_Here();
+    int runs = 0;
+    Run_On_GL_Thread([&runs] { ++runs; });
+    EXPECT_EQ(runs, 1);
+    GL_Thread_Set(before);
 }
 
 TEST_F(Alarm_Box, LetsTouchesThroughToTheScreen) {

@@ -113,7 +113,7 @@ protected:
     bool Until(Cond cond, int maxFrames = 600) {
         for (int i = 0; i < maxFrames; ++i) {
             if (cond()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            game_test_fixture::Wait_For_Threads(2);
             m_Kit.frame();
         }
         return cond();
@@ -272,7 +272,8 @@ TEST_F(Mission_Board, TooFewPointsOpenTheHelpInsteadOfAnyRequest) {
             EXPECT_TRUE(Board_Enabled());
         }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // No request thread was started, so none can still connect.
+    EXPECT_EQ(Work_Threads_Running(), 0);
     EXPECT_EQ(m_Peer.Accepted(), 0);
 }
 

@@ -130,12 +130,12 @@ protected:
         return m_pScreen;
     }
 
-    // Frames (with short waits for the loopback threads) until cond holds.
+    // Frames (with short waits while a loopback thread is busy) until cond holds.
     template <class Cond>
     bool Until(Cond cond, int maxFrames = 600, float dt = engine::TestKit::kFrame) {
         for (int i = 0; i < maxFrames; ++i) {
             if (cond()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            game_test_fixture::Wait_For_Threads(2);
             m_Kit.frame(dt);
         }
         return cond();

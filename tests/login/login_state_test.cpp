@@ -200,15 +200,19 @@ TEST_F(LoginStateTest, BalanceAnswerWaitsForThePlayerRecord) {
         int balance;
         bool popup;      // the payment popup before the lobby
         bool tokenError; // the login-expired popup instead
+        int refusal = 0; // the charge's result when the server refuses it
     };
     const Case cases[] = {
         {"nothing to charge", 1, 0, false, false},
         {"paid 60", 1, 60, true, false},
         {"query failed", 10, 0, false, true},
+        // A refused credit keeps the balance and still reaches the lobby.
+        {"charge refused", 1, 60, false, false, 9},
     };
     for (const Case& c : cases) {
         Scene_Title* t = Start_Title();
         ASSERT_TRUE(Reach_Touch_Start(t));
+        if (c.refusal) m_Servers.On(117, [c](const Peer_Request&) { return Result_Only(117, c.refusal); });
         const int star = m_Player.m_Star;
         const size_t charges = Requests_Of(117);
         // The answer arrives before the authentication: nothing moves yet.
@@ -244,6 +248,8 @@ TEST_F(LoginStateTest, BalanceAnswerWaitsForThePlayerRecord) {
         } else {
             EXPECT_TRUE(Showing<Scene_Rank>()) << c.name;
             EXPECT_EQ(t->Get_CHK_Auth(), Scene_Title::CHK_AUTH_FINISHED) << c.name;
+            EXPECT_EQ(g_Info.Get_Star(), star) << c.name;
+            EXPECT_FALSE(Alarm_Shown()) << c.name;
         }
         t->release();
         g_Info.Reset();
@@ -277,6 +283,41 @@ TEST_F(LoginStateTest, PushTextIsSentOnceAuthenticated) {
     EXPECT_EQ(g_CHK_Push_Msg.load(), 0);
 }
 
+TEST_F(LoginStateTest, PlayerRecordTakesTheInputAndGivesItBack) {
+    Scene_Title* t = Start_Title();
+    ASSERT_TRUE(Reach_Touch_Start(t));
+    m_Servers.On(9, [this](const Peer_Request&) { return Peer_Reply::Answer(m_Player.User_Info_Reply()).After_Ms(200); });
+    m_Kit.tap(240, 400);
+    ASSERT_TRUE(Drive(t, [this] { return Requests_Of(9) == 1; }));
+    EXPECT_FALSE(t->isTouchEnabled());
+    EXPECT_FALSE(t->isKeypadEnabled());
+    t->retain();
+    ASSERT_TRUE(Drive(t, [this] { return Showing<Scene_Rank>(); }));
+    EXPECT_TRUE(t->isTouchEnabled());
+    EXPECT_TRUE(t->isKeypadEnabled());
+    t->release();
+}
+
+TEST_F(LoginStateTest, PushTextNeverHoldsBackThePlayerRecord) {
+    Scene_Title* t = Start_Title();
+    ASSERT_TRUE(Reach_Touch_Start(t));
+    // The push text and the player record start in the same frame; the
+    // push's server takes its time.
+    m_Servers.On(69, [](const Peer_Request&) { return Peer_Reply::Answer(Peer_Frame(69).Bytes()).After_Ms(1500); });
+    ASSERT_TRUE(Java_Entry_PushMsg("hello"));
+    m_Kit.tap(240, 400);
+    ASSERT_TRUE(Drive(t, [this] { return Requests_Of(69) == 1; }));
+    // The record is sent and the input comes back while the push still waits.
+    ASSERT_TRUE(Drive(t, [this] { return Requests_Of(9) == 1; }, 600));
+    EXPECT_TRUE(t->Request_Running());
+    t->retain();
+    ASSERT_TRUE(Drive(t, [this] { return Showing<Scene_Rank>(); }, 600));
+    EXPECT_TRUE(t->Request_Running()) << "the lobby opens while the push still waits";
+    ASSERT_TRUE(Until([t] { return !t->Request_Running(); }, 5000));
+    m_Kit.frames(2);
+    t->release();
+}
+
 // Every failure of the three requests, answered with reconnect (the connection
 // failure's box) or quit (every other box).
 TEST_F(LoginStateTest, RequestFailuresAndTheirAnswers) {
@@ -302,7 +343,6 @@ TEST_F(LoginStateTest, RequestFailuresAndTheirAnswers) {
         {"record refused", 9, RESULT, 7, 3, false},
         {"charge connect, reconnect", 117, REFUSED_PORT, 0, 0, true},
         {"charge 250", 117, RESULT, 250, 3, false},
-        {"charge refused", 117, RESULT, 9, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,8 +2,8 @@
 // A title screen on the fake clock with a files directory of its own and the
 // loopback game and authentication servers answering as a sample player.
 // Request threads and the HTTP worker run in real time: Until() drives frames
-// (with a 1 ms pause each, so that loopback replies can arrive) until a
-// condition holds, bounded by a frame count.
+// (with a 1 ms pause each while a thread is busy, so that loopback replies
+// can arrive) until a condition holds, bounded by a frame count.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "Game_Test_Fixture.h"
 #include "Info.h"
 #include "Java_Bridge.h"
 #include "Java_Entry.h"
@@ -134,7 +135,7 @@ protected:
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             m_Kit.frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            game_test_fixture::Wait_For_Threads(1);
         }
         return done();
     }

@@ -242,7 +242,8 @@ TEST_F(TitleTest, AlarmAnswers) {
         t->retain();
         t->Result_Alarm_Box(c.packetType, c.action);
         EXPECT_FALSE(Spinner_Shown() && !c.request) << c.name;
-        EXPECT_TRUE(t->isTouchEnabled() || c.request == 5) << c.name;
+        // Requests 5 and 9 take the input away again as they start.
+        EXPECT_TRUE(t->isTouchEnabled() || c.request == 5 || c.request == 9) << c.name;
         if (c.request) {
             ASSERT_TRUE(m_Servers.Wait_For_Requests(before + 1, 5.0)) << c.name;
             EXPECT_EQ(m_Servers.Requests().back().m_Type, c.request) << c.name;

@@ -41,6 +41,7 @@ struct Bench_Game {
 const Bench_Game kBench_Games[] = {
     {0, nullptr}, {1, nullptr}, {2, nullptr}, {3, nullptr}, {4, nullptr}, {5, nullptr}, {6, nullptr},
     {7, nullptr},
+    {8, nullptr},
     {10, nullptr}, {11, nullptr}, {12, &Hold_Fire},
 };
 

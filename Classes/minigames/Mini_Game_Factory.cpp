@@ -8,6 +8,7 @@
 #include "Scene_Game_05.h"
 #include "Scene_Game_06.h"
 #include "Scene_Game_07.h"
+#include "Scene_Game_08.h"
 #include "Scene_Game_10.h"
 #include "Scene_Game_11.h"
 #include "Scene_Game_12.h"
@@ -32,7 +33,7 @@ const Maker kMakers[15] = {
     &Make<Scene_Game_05>,  // 5
     &Make<Scene_Game_06>,  // 6
     &Make<Scene_Game_07>,  // 7 sled
-    nullptr,  // 8 train runner
+    &Make<Scene_Game_08>,  // 8 train runner
     nullptr,  // 9 brawler
     &Make<Scene_Game_10>,  // 10 sky fall
     &Make<Scene_Game_11>,  // 11 platform jumper

@@ -407,6 +407,22 @@ TEST_F(Card_Requests, CombineRevealFlicksPicturesEveryTenthOfASecondForTwoSecond
     EXPECT_EQ(m_pBag->m_pDimmer->getOpacity(), 200);
 }
 
+TEST_F(Card_Requests, RevealWithAnEmptyCardTableShufflesNothing) {
+    Answer(COMBI, Sample_Cards::Combi_Bytes(0, 0, 3, 9, {{9, 12, 0}}));
+    g_Info.m_CHAR_INFO_Count = 0;  // no definitions: no pictures, and no modulo by 0
+    Open();
+    m_pBag->Set_CHAR_Content_Tap(2);
+    m_pBag->m_Combi_Slot[0].m_nUID = 3;
+    m_pBag->m_Combi_Slot[1].m_nUID = 4;
+    m_pBag->Callback_Card_Info_Combi_Normal_Ok_End();
+    ASSERT_TRUE(Until([this] { return m_pBag->m_pPopup_Combi_Result->isVisible(); }));
+    m_Kit.seconds(2.1f);
+    EXPECT_EQ(m_pBag->m_fCombi_Reveal_Time, 0.f);
+    EXPECT_FALSE(m_pBag->m_Combi_Result_Card.Has_Card());
+    EXPECT_TRUE(m_pBag->m_pMenu_Combi_Result->isEnabled());
+    g_Info.m_CHAR_INFO_Count = kDefinitions;
+}
+
 TEST_F(Card_Requests, LuckCombineBelowItsPriceSendsNothing) {
     g_Info.Set_Star(4);
     Open();

@@ -76,6 +76,11 @@ TEST_F(Card_Record, ReplacedListHasRoomForTheWholeBag) {
     g_Info.m_CHAR_Slot = 12;  // above the maximum: the server said so
     Own(Cards(3), 12);
     EXPECT_EQ(Own_Cards::Count(), 3);
+    // The places after the owned cards read as empty records.
+    for (int i = 3; i < 12; ++i) {
+        const OWN_CHAR_INFO& c = g_Info.m_pOWN_CHAR_INFO[i];
+        EXPECT_EQ(c.m_Unique_ID | c.m_CHAR_Index | c.m_Lv, 0) << i;
+    }
     for (int i = 3; i < 12; ++i) EXPECT_TRUE(Own_Cards::Append({900 + i, 1, 0})) << i;
     EXPECT_FALSE(Own_Cards::Append({999, 1, 0}));
     EXPECT_EQ(Own_Cards::Count(), 12);

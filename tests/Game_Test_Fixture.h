@@ -66,6 +66,13 @@ inline void Use_Servers(const std::vector<int>& ports) {
 // The one game server on 127.0.0.1 at port.
 inline void Use_Port(int port) { Use_Servers({port}); }
 
+// An int as it goes on the wire (4 bytes, little-endian).
+inline std::string Le32(int v) {
+    std::string b(4, '\0');
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
+    return b;
+}
+
 // The game-server list points at a new listening port of peer; false when none opened.
 inline bool Serve_On(peers::Game_Server_Peer& peer) {
     const int port = peer.Listen();

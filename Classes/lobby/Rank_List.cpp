@@ -4,6 +4,7 @@
 
 #include "Game_Info_Rank.h"
 #include "Info.h"
+#include "Net_Reply.h"
 #include "RankInfo.h"
 #include "Side_Parts.h"
 #include "engine/DigitLabel.h"
@@ -33,6 +34,15 @@ void Drop_As(T*& n) {
 }
 
 }  // namespace
+
+bool Read_Rank_Values(Net_Reply& r, int n, std::vector<Rank_Values>& out) {
+    out.assign(static_cast<size_t>(n > 0 ? n : 0), Rank_Values());
+    for (Rank_Values& v : out) {
+        r >> v.m_Score >> v.m_CHAR_ID >> v.m_wCHAR_Lv;
+        if (r.Malformed()) return false;
+    }
+    return true;
+}
 
 Rank_List::~Rank_List() { delete[] m_pRows; }
 

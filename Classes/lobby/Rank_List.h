@@ -4,6 +4,8 @@
 // padded to five, sorted by score with the player first among equals, built on
 // a layer under the screen's background window, started with the player's own
 // row in view and dragged one to one with the finger inside the list band.
+#include <vector>
+
 #include "Game_Info_Rank.h"
 #include "NET_INFO_MGR.h"
 #include "engine/Point.h"
@@ -11,6 +13,20 @@
 namespace engine {
 class Node;
 }
+class Net_Reply;
+
+// One player's values in a ranking reply (the friends of one game, last
+// week's friends): best score, showcase card and its level.
+struct Rank_Values {
+    int m_Score = 0;
+    int m_CHAR_ID = -1;
+    unsigned short m_wCHAR_Lv = 0;
+};
+
+// Reads n records (int score, int card, u16 card level) into out, in order;
+// false when the reply ends before them (it is then malformed and out keeps
+// what was read, which the caller must not commit).
+bool Read_Rank_Values(Net_Reply& r, int n, std::vector<Rank_Values>& out);
 
 class Rank_List {
 public:

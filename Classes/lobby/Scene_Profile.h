@@ -1,17 +1,25 @@
 #pragma once
-// Stand-in for the profile screen (scene 11) until its subsystem is built:
-// a labelled screen with the ways in and out the other screens rely on.
+// The profile placeholder (scene 11), reached from a lobby banner: a
+// background that a tap, or the back key after a tap, leaves again for the
+// scene that opened it.
 #include "Scene_Base.h"
-
-namespace engine {
-class Ref;
-}
 
 class Scene_Profile : public Scene_Base {
 public:
     static Scene_Profile* create();
     bool init() override;
-    // Back button and back key: Info::Back_Scene(11), to the remembered scene.
-    void Callback_Back(engine::Ref* sender);
-    void keyBackClicked() override { Callback_Back(nullptr); }
+
+    void ccTouchesBegan(const engine::TouchSet& touches) override;
+    void ccTouchesMoved(const engine::TouchSet& touches) override;
+    void ccTouchesEnded(const engine::TouchSet& touches) override;
+    // Leaves only once the screen was touched without a move.
+    void keyBackClicked() override;
+    void keyMenuClicked() override {}
+
+    bool Tapped() const { return m_bTap != 0; }
+
+private:
+    float m_fScale_X = 1.f;
+    float m_fScale_Y = 1.f;
+    unsigned char m_bTap = 0;
 };

@@ -26,12 +26,9 @@ class Util_Week_Rank_Box : public engine::Layer {
 public:
     enum { TOP_PLACES = 10, BOX_Z = 1000 };
 
-    // Last week's values of one friend, one per row of the list the block was read against.
-    struct Week_Entry {
-        int m_Score = 0;
-        int m_CHAR_ID = -1;
-        unsigned short m_wCHAR_Lv = 0;
-    };
+    // Last week's values of one friend, one per row of the list the block was
+    // read against (Read_Rank_Values reads them).
+    using Week_Entry = Rank_Values;
 
     static Util_Week_Rank_Box* create();
     Util_Week_Rank_Box() = default;

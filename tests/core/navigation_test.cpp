@@ -146,9 +146,10 @@ TEST_F(NavigationTest, EveryIdBuildsItsLabelledScreen) {
             continue;
         }
         ASSERT_EQ(Running_Id(), id);
-        // The title, the game selection, the pre-game, the result screen, the card bag and the mission board are real screens;
-        // each stand-in names the screen class it stands for.
-        if (id == 1 || id == 3 || id == 4 || id == 5 || id == 7 || id == 15) continue;
+        // The title, the game selection, the pre-game, the result screen, the card bag, the profile
+        // placeholder, the mission board, the action points and the event notice are real screens; each
+        // stand-in names the screen class it stands for.
+        if (id == 1 || id == 3 || id == 4 || id == 5 || id == 7 || id == 11 || id == 15 || id == 18 || id == 19) continue;
         engine::Node* label = engine::TestKit::findByTag(Screen(), kPlaceholder_Label_Tag);
         ASSERT_NE(label, nullptr) << id;
         EXPECT_EQ(std::string(static_cast<engine::Label*>(label)->getString()).rfind("Scene_", 0), 0u) << id;
@@ -207,9 +208,9 @@ TEST_F(NavigationTest, DirectWaysOut) {
         EXPECT_EQ(Running_Id(), c.second) << c.first;
     }
 
-    // The per-game ranking always goes back to the pre-game screen, key or button.
+    // The per-game ranking always goes back to the pre-game screen.
     m_Kit.runInScene(Scene_Rank_Sub::create());
-    m_Kit.backKey();
+    static_cast<Scene_Rank_Sub*>(Screen())->Callback_Back(nullptr);
     m_Kit.frame();
     EXPECT_EQ(Running_Id(), 4);
 

@@ -1,13 +1,13 @@
 #include "Scene_Action_Point.h"
 
 #include <cstdio>
-#include <mutex>
 
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
 #include "Menu_Ex.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
+#include "Own_Cards.h"
 #include "Scene_Rank.h"
 #include "Screen_Util.h"
 #include "Side_Parts.h"
@@ -296,18 +296,11 @@ int Scene_Action_Point::NET_ACTION_PICK() {
                     break;
                 }
                 shown = REWARD_CHAR;
-                std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
-                if (!g_Info.m_pOWN_CHAR_INFO || g_Info.m_CHAR_Count < 0 ||
-                    g_Info.m_CHAR_Count >= g_Info.m_CHAR_Slot_Max) {
-                    QV_LOGE(kTag, "PT_CS_ACTION_PICK: no room for card %d in the %d owned-card slots", t.total,
-                            g_Info.m_CHAR_Slot_Max);
-                    break;
-                }
-                OWN_CHAR_INFO& own = g_Info.m_pOWN_CHAR_INFO[g_Info.m_CHAR_Count];
-                own.m_Unique_ID = t.total;
-                own.m_CHAR_Index = static_cast<unsigned short>(t.value);
-                own.m_Lv = 0;
-                ++g_Info.m_CHAR_Count;
+                OWN_CHAR_INFO card{};
+                card.m_Unique_ID = t.total;
+                card.m_CHAR_Index = static_cast<unsigned short>(t.value);
+                card.m_Lv = 0;
+                Own_Cards::Append(card);
                 break;
             }
             default: QV_LOGE(kTag, "PT_CS_ACTION_PICK: reward kind %d unknown, nothing shown", t.kind); break;

@@ -4,6 +4,7 @@
 #include "side_screen_fixture.h"
 
 #include "Menu_Ex.h"
+#include "Own_Cards.h"
 #include "Scene_Action_Point.h"
 #include "Scene_Logo.h"
 #include "Scene_Rank.h"
@@ -29,10 +30,10 @@ protected:
         g_Info.m_Action_Point_Max = 100;
         g_Info.Set_Money(1000);
         g_Info.Set_Star(20);
-        g_Info.m_CHAR_Slot = 20;      // the card bag
-        g_Info.m_CHAR_Slot_Max = 8;   // the owned-card array
-        g_Info.m_pOWN_CHAR_INFO = new OWN_CHAR_INFO[8]();
-        g_Info.m_CHAR_Count = 2;
+        Own_Cards::Set_Capacity(20);
+        Own_Cards::Block two;
+        two.m_Cards = {{5001, 0, 1}, {5002, 1, 2}};
+        Own_Cards::Replace(two);
     }
     Scene_Action_Point* Open() {
         m_pScreen = Scene_Action_Point::create();
@@ -83,8 +84,10 @@ TEST_P(Action_Point_Popup, PickOrThePopupThatStandsForIt) {
     const Popup_Case& c = GetParam();
     g_Info.m_Action_Point = c.points;
     g_Info.m_Action_Point_Max = c.cost;
-    g_Info.m_CHAR_Count = c.cards;
-    g_Info.m_CHAR_Slot = c.bag;
+    Own_Cards::Set_Capacity(c.bag);
+    Own_Cards::Block owned;
+    owned.m_Cards.assign(static_cast<size_t>(c.cards), OWN_CHAR_INFO{7000, 0, 0});
+    Own_Cards::Replace(owned);
     Serve();
     peers::Sample_Lobby_Pages().Install(m_Peer);
     Open();
@@ -180,20 +183,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Reward_Case{"NegativeCardIndex", 3, -1, 9001, 0, 1000, 20, 2},
                       Reward_Case{"UnknownKind", 7, 3000, 4000, 0, 1000, 20, 2}),
     [](const ::testing::TestParamInfo<Reward_Case>& i) { return std::string(i.param.name); });
-
-TEST_F(Action_Point, CardWithoutRoomInTheOwnedArrayIsShownButNotStored) {
-    Card_Table_Fixture table({{0, {}}, {1, {}}});
-    g_Info.m_CHAR_Count = 8;  // the array is full though the bag has room
-    peers::Sample_Lobby_Pages pages;
-    pages.m_Reward_Kind = 3;
-    pages.m_Reward_Value = 1;
-    Serve();
-    pages.Install(m_Peer);
-    Open();
-    Pick();
-    EXPECT_EQ(g_Info.m_CHAR_Count, 8);
-    EXPECT_TRUE(Box_Open());
-}
 
 struct Fail_Case {
     const char* name;

@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Action_Point, RetryAndGiveUp) {
     Serve();
-    int calls = 0;
+    std::atomic<int> calls{0};
     m_Peer.On(103, [&calls](const peers::Peer_Request&) {
         return peers::Peer_Reply::Answer(++calls == 1 ? Peer_Frame(103).u8(250).Bytes() : peers::Sample_Lobby_Pages().Pick_Reply());
     });

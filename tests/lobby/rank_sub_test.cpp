@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Rank_Sub, RetrySendsTheSameRequestAgain) {
     Friends({{ME, MY_GROUP}, {2001, 1}});
     Serve();
-    int calls = 0;
+    std::atomic<int> calls{0};
     m_Peer.On(21, [&calls](const peers::Peer_Request& r) {
         if (++calls == 1) return peers::Peer_Reply::Answer(Peer_Frame(21).i32(0).i32(0).u8(250).Bytes());
         return peers::Peer_Reply::Answer(peers::Sample_Lobby_Pages().Rank_Sub_Reply(r));

@@ -180,7 +180,7 @@ TEST_F(Score_Page, RefusedConnectionOffersReconnect) {
 TEST_F(Score_Page, RetryAfterATimeoutSendsTheSameRequest) {
     Games(3, {5});
     Serve();
-    int calls = 0;
+    std::atomic<int> calls{0};
     m_Peer.On(109, [&calls](const peers::Peer_Request&) {
         return ++calls == 1 ? peers::Peer_Reply::Silent() : peers::Peer_Reply::Answer(Peer_Frame(109).u8(0).i32(8).i32(9).Bytes());
     });

@@ -5,6 +5,7 @@
 // in GL points and the screen that runs.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>

@@ -48,7 +48,11 @@ bool Util_Week_Rank_Box::init() {
     m_Place = -1;
     m_Prize = 0;
     Build_Content();
-    m_List.Copy_Friends(g_Info.m_Friend_Rank_List);
+    {
+        // The friend lists are written off the GL thread under the record's lock.
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        m_List.Copy_Friends(g_Info.m_Friend_Rank_List);
+    }
     Build_Reward_Layer();
     m_bData_Ready.store(0);
     schedule(&Util_Week_Rank_Box::updateTime_Process);

@@ -38,7 +38,8 @@ public:
     // Any thread (the rank-list reply). The box's list becomes copies of the
     // first entries of friends, each carrying the weekly values of its entry
     // in week (in the same order); rows without an entry are left out. The
-    // rows are built, sorted and placed in the box's next frame.
+    // rows are built, sorted and placed in the box's next frame. For a list of
+    // g_Info, call it with g_Info.Table_Mutex() held, as its writers do.
     void Set_Week_Data(const NET_INFO_MGR& friends, const std::vector<Week_Entry>& week, int prize);
     // GL thread: adds the box to parent at z 1000 unless it is already its
     // child, and shows it.

@@ -142,6 +142,11 @@ void HttpClient::setTransport(Transport transport) {
     m_transport = std::move(transport);
 }
 
+void HttpClient::setObserver(Observer observer) {
+    std::lock_guard<std::mutex> lock(m_transportMutex);
+    m_observer = observer ? std::make_shared<const Observer>(std::move(observer)) : nullptr;
+}
+
 HttpClient::Transport HttpClient::currentTransport() {
     std::lock_guard<std::mutex> lock(m_transportMutex);
     return m_transport;
@@ -170,13 +175,20 @@ void HttpClient::send(HttpRequest* request) {
 
     auto slot = std::make_shared<ReplySlot>();
     slot->delivery = std::move(delivery);
-    Reply reply = [slot](Result result) {
+    std::shared_ptr<const Observer> observer;
+    {
+        std::lock_guard<std::mutex> lock(m_transportMutex);
+        observer = m_observer;
+    }
+    std::shared_ptr<const Exchange> seen = observer ? std::make_shared<const Exchange>(exchange) : nullptr;
+    Reply reply = [slot, observer, seen](Result result) {
         std::shared_ptr<Delivery> d;
         {
             std::lock_guard<std::mutex> lock(slot->mutex);
             d = std::move(slot->delivery);
         }
         if (!d) return;
+        if (observer) (*observer)(*seen, result);
         auto shared = std::make_shared<Result>(std::move(result));
         Director::instance().post([d, shared]() { d->deliver(*shared); });
     };

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -150,6 +151,10 @@ public:
 
     // Tests: a transport instead of libcurl; null restores libcurl.
     void setTransport(Transport transport);
+    // Told of every exchange as its result arrives (on the thread that answers
+    // it, before the completion is posted); null removes it.
+    using Observer = std::function<void(const Exchange&, const Result&)>;
+    void setObserver(Observer observer);
     // Requests sent whose completion has not run yet.
     int pendingCount() const { return m_pending.load(std::memory_order_acquire); }
 
@@ -175,6 +180,7 @@ private:
 
     std::mutex m_transportMutex;
     Transport m_transport;
+    std::shared_ptr<const Observer> m_observer;
 
     std::mutex m_queueMutex;
     std::condition_variable m_queueCv;

@@ -92,7 +92,25 @@ int Game_Server_Peer::Refusing_Port() {
     if (fd < 0) return 0;
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Refusing_Fds.push_back(fd);
+    m_Refusing_Ports[port] = fd;
     return port;
+}
+
+bool Game_Server_Peer::Start_Listening(int port) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    auto it = m_Refusing_Ports.find(port);
+    if (m_bStop.load() || it == m_Refusing_Ports.end() || ::listen(it->second, 16) != 0) return false;
+    const int fd = it->second;
+    m_Refusing_Ports.erase(it);
+    for (auto f = m_Refusing_Fds.begin(); f != m_Refusing_Fds.end(); ++f) {
+        if (*f == fd) {
+            m_Refusing_Fds.erase(f);
+            break;
+        }
+    }
+    m_Listen_Fds.push_back(fd);
+    m_Threads.emplace_back(&Game_Server_Peer::Accept_Loop, this, fd, port);
+    return true;
 }
 
 void Game_Server_Peer::On(unsigned short type, Peer_Handler handler) {
@@ -216,6 +234,7 @@ void Game_Server_Peer::Stop() {
     for (int fd : m_Refusing_Fds) ::close(fd);
     m_Listen_Fds.clear();
     m_Refusing_Fds.clear();
+    m_Refusing_Ports.clear();
 }
 
 }  // namespace peers

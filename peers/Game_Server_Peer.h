@@ -78,10 +78,15 @@ public:
     int Listen();
     // A port bound on 127.0.0.1 but not listening: connections to it are refused.
     int Refusing_Port();
+    // A refusing port starts to listen and answer like the others; false for
+    // a port that is not one of Refusing_Port's.
+    bool Start_Listening(int port);
 
     // The handler of one packet type (requests of other types get On_Any's, or are closed at once).
     void On(unsigned short type, Peer_Handler handler);
     void On_Any(Peer_Handler handler);
+    // The handler that answers a type now (to wrap it).
+    Peer_Handler Handler_For(unsigned short type) const;
 
     std::vector<Peer_Request> Requests() const;
     // Waits until n requests were received; false after `seconds` of real time.
@@ -95,7 +100,6 @@ private:
     void Accept_Loop(int listenFd, int port);
     void Serve(int fd, int port);
     bool Stopping() const;
-    Peer_Handler Handler_For(unsigned short type) const;
 
     const std::chrono::steady_clock::time_point m_Deadline;
     std::atomic<bool> m_bStop{false};
@@ -107,6 +111,7 @@ private:
     std::vector<Peer_Request> m_Requests;
     std::vector<int> m_Listen_Fds;
     std::vector<int> m_Refusing_Fds;
+    std::map<int, int> m_Refusing_Ports;  // port -> its fd in m_Refusing_Fds
     std::vector<std::thread> m_Threads;
 };
 

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "Net_Observer.h"
 #include "Net_Owner.h"
 #include "Net_Response_Delay.h"
 #include "Net_Server_Info.h"
@@ -271,9 +272,23 @@ int Net_Request::Handle(const char* buf, int total) {
 }
 
 int Net_Request::Run() {
+    Net_Event e;
+    e.type = m_Type;
+    Notify_Net(e);
+    e.outcome = Exchange();
+    e.kind = Net_Event::PACKET_END;
+    Notify_Net(e);
+    return e.outcome;
+}
+
+int Net_Request::Exchange() {
     int fd = -1;
     if (Connect(fd) != OK) return CONNECT_FAILED;
-    Send(fd);
+    Net_Event sent;
+    sent.kind = Net_Event::PACKET_SENT;
+    sent.type = m_Type;
+    sent.bytes = Send(fd);
+    Notify_Net(sent);
     std::vector<char> buf(static_cast<size_t>(m_Reply_Buffer));
     int total = 0;
     const int outcome = Receive(fd, buf.data(), total);
@@ -287,5 +302,11 @@ int Net_Request::Run() {
         engine::printPacketLine("받은 메세지 --> %d (%d)\n", m_Type, total);
     }
     ::close(fd);
+    Net_Event reply;
+    reply.kind = Net_Event::PACKET_REPLY;
+    reply.type = m_Type;
+    reply.bytes = total;
+    reply.data = buf.data();
+    Notify_Net(reply);
     return Handle(buf.data(), total);
 }

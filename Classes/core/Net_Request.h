@@ -85,6 +85,8 @@ public:
     const char* Name() const { return m_Name; }
 
 private:
+    // Connect, send, receive and handle: the outcome of Run().
+    int Exchange();
     int Connect(int& fd);
     int Send(int fd);
     int Receive(int fd, char* buf, int& total);

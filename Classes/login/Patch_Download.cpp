@@ -15,6 +15,7 @@
 
 #include "GAME_INFO_TEXT.h"
 #include "Java_Bridge.h"
+#include "Net_Observer.h"
 #include "Settings.h"
 #include "Work_Threads.h"
 #include "engine/Label.h"
@@ -370,6 +371,11 @@ bool Patch_Download::Http_Download(const std::string& dir, const std::string& ba
         QV_LOGE(kTag, "Http_Download: %s failed (curl %d, status %ld, %ld bytes, expected %ld); the installed file is kept",
                 name, static_cast<int>(rc), status, length, size);
     }
+    Net_Event done;
+    done.kind = Net_Event::FILE_DONE;
+    done.data = name;
+    done.ok = ok;
+    Notify_Net(done);
     return ok;
 }
 

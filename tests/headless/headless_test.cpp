@@ -1,37 +1,60 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "peers/Loopback_World.h"
 
 namespace {
 
 struct Result {
     int code = -1;
-    std::string out;
+    std::string out;  // standard output
+    std::string err;  // standard error
 };
 
-// Runs the headless program (its own process: one JVM per process) and keeps standard output.
-Result Run_Headless(const std::string& args) {
-    Result r;
-    std::string command = std::string(QV_HEADLESS_EXE) + " " + args + " 2>/dev/null";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+// What a sanitizer build of the program needs beside a JVM, which uses
+// segmentation faults of its own. LeakSanitizer stays on: the JVM's own
+// memory is suppressed, thread-local blocks are not scanned (the checker
+// cannot read the JVM threads'), and malloc stacks are unwound whole so that
+// a suppression matches the whole stack.
+const std::string kSanitizers =
+    "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:allow_user_segv_handler=1:fast_unwind_on_malloc=0 "
+    "LSAN_OPTIONS=use_tls=0:suppressions=" QV_SOURCE_DIR "/tests/headless/jvm_leaks.supp "
+    "UBSAN_OPTIONS=handle_segv=0:handle_sigbus=0:allow_user_segv_handler=1:print_stacktrace=1 ";
 
-TEST(Headless, RunsTheLaunchIntoTheLogoAndTheTitle) {
-    Result r = Run_Headless("--frames 300 --no-lobby");
-    EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("scene: Scene_Logo"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("scene: Scene_Title"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("failures: 0"), std::string::npos) << r.out;
+// Runs the headless program (its own process: one JVM per process), with
+// env as "KEY=value ..." before it, and keeps both outputs. The QV_ settings
+// of this process never reach it: a run sees only what a case gives it.
+Result Run_Headless(const std::string& args, const std::string& env = std::string()) {
+    Result r;
+    char errPath[] = "/tmp/qv-headless-test-XXXXXX";
+    const int fd = mkstemp(errPath);
+    if (fd < 0) return r;
+    close(fd);
+    const std::string command = "env -u QV_SETTINGS_FILE -u QV_WEB_SERVICE_URL -u QV_SHARE_SERVICE_URL "
+                                "-u QV_FILE_SERVER_URL -u QV_FILES_ROOT " +
+                                kSanitizers + env + " " + QV_HEADLESS_EXE + " " + args + " 2>" + errPath;
+    FILE* p = popen(command.c_str(), "r");
+    if (p) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+        const int status = pclose(p);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::ifstream e(errPath);
+    std::stringstream all;
+    all << e.rdbuf();
+    r.err = all.str();
+    std::remove(errPath);
+    return r;
 }
 
 bool Has(const Result& r, const std::string& part) { return r.out.find(part) != std::string::npos; }
@@ -46,12 +69,31 @@ void Expect_In_Order(const Result& r, const std::vector<std::string>& lines) {
     }
 }
 
+// A sanitizer report or an error line of the game's log on standard error.
+void Expect_Clean_Log(const Result& r) {
+    for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "LeakSanitizer has encountered",
+                               "runtime error:", "WARNING: ThreadSanitizer"})
+        EXPECT_EQ(r.err.find(report), std::string::npos) << report << "\n" << r.err.substr(r.err.rfind('\n', r.err.find(report)) + 1, 4000);
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);) EXPECT_NE(line.rfind("E ", 0), 0u) << line;
+    EXPECT_TRUE(Has(r, "error log lines 0")) << r.out;
+    EXPECT_FALSE(Has(r, "FAILED")) << r.out;
+}
+
+TEST(Headless, RunsTheLaunchIntoTheLogoAndTheTitle) {
+    Result r = Run_Headless("--frames 300 --no-lobby");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(Has(r, "scene: Scene_Logo")) << r.out;
+    EXPECT_TRUE(Has(r, "scene: Scene_Title")) << r.out;
+    EXPECT_TRUE(Has(r, "failures: 0")) << r.out;
+}
+
 TEST(Headless, OneWholeStartUpReachesTheLobby) {
     struct Case {
         const char* args;
         bool nickname;  // the player types one
     };
-    const Case cases[] = {{"", false}, {"--no-profile", true}};
+    const Case cases[] = {{"--to-lobby", false}, {"--to-lobby --no-profile", true}};
     for (const Case& c : cases) {
         Result r = Run_Headless(c.args);
         EXPECT_EQ(r.code, 0) << r.out;
@@ -59,23 +101,133 @@ TEST(Headless, OneWholeStartUpReachesTheLobby) {
                             "step: server configuration", "step: platform login succeeded", "step: web profile stored",
                             "step: player: touch to start", "step: authenticated", "step: player: OK on notice",
                             "step: player record requested", "scene: Scene_Rank", "step: lobby reached",
-                            "lobby reached; requests: web", "packet 5 1, packet 9 1", "failures: 0"});
+                            "lobby reached; tour not asked", "packet 5 sent 1 answered 1, packet 9 sent 1 answered 1",
+                            "web userAction_getInfo.action 1 (1 ok)", "files 7", "failures: 0"});
         EXPECT_EQ(Has(r, "player: types the nickname"), c.nickname) << c.args;
-        EXPECT_EQ(Has(r, "FAILED"), false) << r.out;
+        Expect_Clean_Log(r);
     }
 }
 
-TEST(Headless, FailsWhenTheLobbyIsNotReached) {
-    Result r = Run_Headless("--frames 300");
-    EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_TRUE(Has(r, "failure: the lobby was not reached in 300 frames")) << r.out;
+// The README's main command on the sanitizer build: every game that stands,
+// the screens around them, the mission board and back to the lobby.
+TEST(Headless, TheTourPlaysEveryGameThatStandsAndEndsInTheLobby) {
+    Result r = Run_Headless("");
+    EXPECT_EQ(r.code, 0) << r.out;
+    const size_t list = r.out.find(" legs, games ");
+    ASSERT_NE(list, std::string::npos) << r.out;
+    std::vector<std::string> road = {"step: lobby: the lobby is still a placeholder", "scene: Scene_Select"};
+    std::istringstream ids(r.out.substr(list + 13, r.out.find('\n', list) - list - 13));
+    int rounds = 0;
+    for (int g; ids >> g; ++rounds) {
+        const std::string game = "game " + std::to_string(g);
+        for (const std::string& l : std::vector<std::string>{"the pre-game screen opens for " + game, "pre-game: player: Start", "pre-game: request 11 answered",
+              "tip: " + game + " follows", game + ": over: score", "tip: the result screen follows",
+              "result: request 13 answered", "result: request 19 answered", "result: the game selection follows"})
+            road.push_back(l);
+    }
+    EXPECT_GE(rounds, 7) << "games 00 to 06 stand";
+    for (const char* l : {"mission board: player: Missions", "mission board: request 93 answered",
+                          "mission board: the game selection follows", "back to the lobby: player: Back",
+                          "scene: Scene_Rank", "tour: completed", "tour completed (", "failures: 0"})
+        road.push_back(l);
+    Expect_In_Order(r, road);
+    EXPECT_TRUE(Has(r, "Choco clock: request 29 went out")) << r.out;
+    EXPECT_TRUE(Has(r, "packet 87 sent 1 answered 1")) << r.out;
+    Expect_Clean_Log(r);
+}
+
+// Each fault is played once; the player answers like a player and the run
+// reaches the lobby (or ends the tour) on the next try.
+struct Fault_Case {
+    const char* name;
+    const char* args;
+    const char* answer;  // what the player pressed
+    bool restart;        // the answer sent the game back to the logo
+};
+
+class Headless_Fault : public testing::TestWithParam<Fault_Case> {};
+
+TEST_P(Headless_Fault, TheAnsweringPlayerRecovers) {
+    const Fault_Case& c = GetParam();
+    Result r = Run_Headless(c.args);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(Has(r, std::string("step: player: ") + c.answer)) << r.out;
+    EXPECT_EQ(Has(r, "the game is back at the logo"), c.restart) << r.out;
+    EXPECT_TRUE(Has(r, std::string("faults answered 1, restarts ") + (c.restart ? "1" : "0") + ", recovered")) << r.out;
+    EXPECT_TRUE(Has(r, "failures: 0")) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, Headless_Fault,
+    testing::Values(Fault_Case{"LoginRefused", "--to-lobby --fault login-refused", "the login button (the platform refused the login)", false},
+                    Fault_Case{"AuthRefused", "--to-lobby --fault auth-refused", "OK on the account popup", false},
+                    Fault_Case{"AuthSilent", "--to-lobby --fault auth-silent", "OK on the alarm box (kind 4, packet 5)", true},
+                    Fault_Case{"RecordClosed", "--to-lobby --fault record-closed", "OK on the alarm box (kind 4, packet 9)", true},
+                    Fault_Case{"Patch404", "--to-lobby --fault patch-404", "OK on the network-delay popup", true},
+                    Fault_Case{"WebJson", "--to-lobby --fault web-json", "OK on the alarm box (kind 3, packet 0)", true},
+                    Fault_Case{"GameRefused", "--to-lobby --fault game-refused", "Reconnect on the alarm box (kind 0, packet 9)", false},
+                    // Mid-tour: the interrupted round starts again once the lobby is back.
+                    Fault_Case{"StartClosedMidTour", "--game 1 --fault start-closed", "OK on the alarm box (kind 4, packet 11)", true}),
+    [](const testing::TestParamInfo<Fault_Case>& info) { return std::string(info.param.name); });
+
+TEST(Headless, FailsWhenTheRoadIsNotCompleted) {
+    struct Case {
+        const char* args;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"--frames 300 --to-lobby", "failure: the lobby was not reached in 300 frames"},
+        {"--frames 1500", "failure: the tour was not completed in 1500 frames"},
+        {"--to-lobby --no-answers --fault web-json", "failure: the alarm box (kind 3, packet 0) opened"},
+        {"--to-lobby --no-answers --fault patch-404", "failure: the network-delay popup opened"},
+    };
+    for (const Case& c : cases) {
+        Result r = Run_Headless(c.args);
+        EXPECT_EQ(r.code, 1) << c.args << "\n" << r.out;
+        EXPECT_TRUE(Has(r, c.failure)) << c.args << "\n" << r.out;
+    }
 }
 
 TEST(Headless, RefusesABadCommandLineAndAMissingJar) {
-    EXPECT_EQ(Run_Headless("--frames 0").code, 2);
-    EXPECT_EQ(Run_Headless("--bogus").code, 2);
+    for (const char* args : {"--frames 0", "--bogus", "--servers elsewhere", "--game 15", "--fault no-such-fault",
+                             "--servers settings --fault auth-silent", "--seed -1"})
+        EXPECT_EQ(Run_Headless(args).code, 2) << args;
     Result r = Run_Headless("--frames 10 --jar /nonexistent/quorvan.jar");
     EXPECT_NE(r.code, 0) << r.out;
+}
+
+// Servers started apart from the run, their addresses given only through a
+// settings file: the run starts none of its own, and what the client counted
+// is what these servers saw.
+TEST(Headless, PlaysAgainstTheServersOfTheSettingsAndNoOthers) {
+    peers::Loopback_World world;
+    peers::Loopback_World::Options o;
+    o.data_dir = QV_BINARY_DIR "/data";
+    std::string error;
+    ASSERT_TRUE(world.Start(o, error)) << error;
+    const std::string settings = world.Directory() + "/qv.settings";
+    {
+        std::ofstream f(settings);
+        f << world.Settings_Text();
+    }
+    Result r = Run_Headless("--servers settings --game 1", "QV_SETTINGS_FILE=" + settings);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(Has(r, "servers of the settings: web " + world.Web().Web_URL())) << r.out;
+    EXPECT_TRUE(Has(r, "files directory " + world.Directory() + "/files/")) << r.out;
+    EXPECT_FALSE(Has(r, "loopback servers")) << r.out;
+    EXPECT_TRUE(Has(r, "tour completed")) << r.out;
+
+    const std::vector<peers::Peer_Request> seen = world.Servers().Requests();
+    for (unsigned short type : {5, 9, 11, 13, 19, 87, 93}) {
+        int n = 0;
+        for (const peers::Peer_Request& q : seen) n += q.m_Type == type;
+        EXPECT_GE(n, 1) << type;
+        EXPECT_TRUE(Has(r, "packet " + std::to_string(type) + " sent " + std::to_string(n) + " answered " + std::to_string(n)))
+            << type << "\n" << r.out;
+    }
+    EXPECT_TRUE(Has(r, "web userAction_getInfo.action " + std::to_string(world.Web().Request_Count()) + " (")) << r.out;
+    EXPECT_TRUE(Has(r, "files " + std::to_string(world.Files().Request_Count()) + ";")) << r.out;
+    Expect_Clean_Log(r);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Scene_Logo.h"
 #include "Scene_Rank.h"
 #include "Scene_Title.h"
 #include "Util_Alarm_Box.h"
@@ -18,6 +19,8 @@ namespace {
 
 // Frames between two answers, so that each popup has opened fully.
 constexpr int kAnswer_Gap = 30;
+// Presses of the login button before a refusing platform counts as a failure.
+constexpr int kLogin_Retries = 3;
 
 // Log lines of the start-up and the step each one marks ("" : the rest of the line).
 struct Line_Step {
@@ -46,8 +49,8 @@ bool Fully_Open(const engine::Node* popup) { return popup && popup->isVisible() 
 
 }  // namespace
 
-Headless_Player::Headless_Player(Tap tap, Type type, std::string nickname)
-    : m_Tap(std::move(tap)), m_Type(std::move(type)), m_Nickname(std::move(nickname)) {}
+Headless_Player::Headless_Player(Headless_Input input, std::string nickname, bool answers)
+    : m_Input(std::move(input)), m_Nickname(std::move(nickname)), m_bAnswers(answers) {}
 
 const char* Headless_Player::State_Name(int state) {
     switch (state) {
@@ -77,9 +80,20 @@ void Headless_Player::Fail(const std::string& why) {
 }
 
 void Headless_Player::Tap_Node(const engine::Node* node) {
-    const engine::Point gl = node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
-    const engine::Point view = engine::Director::instance().convertToUI(gl);
-    m_Tap(view.x, view.y);
+    const engine::Point view = engine::Director::instance().convertToUI(Headless_Tour::Centre(node));
+    m_Input.down(view.x, view.y);
+    m_Input.up(view.x, view.y);
+}
+
+void Headless_Player::Answer(int frame, const std::string& what, engine::MenuItem* item, bool fault) {
+    if (fault) {
+        ++m_Faults_Answered;
+        if (m_Before_Fault_Answer) m_Before_Fault_Answer();
+    }
+    m_Answers.push_back(what);
+    m_Answer_Frame = frame;
+    Step(frame, "player: " + what);
+    Tap_Node(item);
 }
 
 void Headless_Player::Log_Line(const std::string& line) {
@@ -103,18 +117,97 @@ void Headless_Player::Frame(int frame) {
         }
         for (const std::string& l : lines) Step(frame, l);
     }
-    engine::Scene* scene = engine::Director::instance().getRunningScene();
-    if (!scene || scene->isTransition() || scene->getChildren().empty()) return;
-    engine::Node* screen = scene->getChildren().front();
-    if (dynamic_cast<Scene_Rank*>(screen)) {
-        if (!m_bLobby) Step(frame, "lobby reached");
-        m_bLobby = true;
+    engine::Node* screen = Headless_Tour::Running_Screen();
+    if (!screen) return;
+    if (dynamic_cast<Scene_Logo*>(screen)) {
+        if (m_bPast_Logo) {
+            ++m_Restarts;
+            Step(frame, "the game is back at the logo: the start-up runs again");
+        }
+        m_bPast_Logo = false;
+        m_bLobby = false;
+        m_pTitle = nullptr;
         return;
     }
-    if (gp_Util_Alarm_Box && gp_Util_Alarm_Box->isVisible() && gp_Util_Alarm_Box->getParent())
-        Fail("the network alarm box opened (kind " + std::to_string(gp_Util_Alarm_Box->Get_Kind()) + ", packet " +
-             std::to_string(gp_Util_Alarm_Box->Get_Packet_Type()) + ")");
+    m_bPast_Logo = true;
+    if (dynamic_cast<Scene_Rank*>(screen)) {
+        if (!m_bLobby) {
+            ++m_Lobby_Arrivals;
+            Step(frame, m_Lobby_Arrivals > 1 ? "lobby reached again" : "lobby reached");
+        }
+        m_bLobby = true;
+    }
+    if (frame - m_Answer_Frame < kAnswer_Gap) return;
+    if (Answer_Alarm_Box(frame)) return;
     if (auto* title = dynamic_cast<Scene_Title*>(screen)) Watch_Title(title, frame);
+}
+
+// The shared alarm box, open on whatever screen: Reconnect where it is
+// offered, else the one button shown (Version, Tip).
+bool Headless_Player::Answer_Alarm_Box(int frame) {
+    Util_Alarm_Box* box = gp_Util_Alarm_Box;
+    if (!box || !box->getParent() || !Fully_Open(box)) return false;
+    const std::string what =
+        "alarm box (kind " + std::to_string(box->Get_Kind()) + ", packet " + std::to_string(box->Get_Packet_Type()) + ")";
+    if (!m_bAnswers) {
+        Fail("the " + what + " opened");
+        return true;
+    }
+    const struct {
+        engine::MenuItem* item;
+        const char* name;
+    } buttons[] = {{box->Get_Reconnect(), "Reconnect"}, {box->Get_Version(), "OK"}, {box->Get_Tip(), "OK"},
+                   {box->Get_Quit(), "Quit"}};
+    for (const auto& b : buttons) {
+        if (!Headless_Tour::Tappable(b.item)) continue;
+        Answer(frame, std::string(b.name) + " on the " + what, b.item, true);
+        return true;
+    }
+    return true;  // still opening: its buttons come at the end of the animation
+}
+
+bool Headless_Player::Answer_Title_Popups(Scene_Title* t, int frame) {
+    if (Fully_Open(t->Get_Popup(Scene_Title::POP_SERVER_CHK))) {
+        Fail("the servers are under maintenance");
+        return true;
+    }
+    const struct {
+        int popup;
+        const char* what;
+    } failures[] = {{Scene_Title::POP_NETWORK_DELAY, "network-delay popup"},
+                    {Scene_Title::POP_TOKEN_ERROR, "login-expired popup"},
+                    {Scene_Title::POP_ACCOUNT, "account popup"}};
+    for (const auto& p : failures) {
+        if (!Fully_Open(t->Get_Popup(p.popup))) continue;
+        if (!m_bAnswers) {
+            Fail(std::string("the ") + p.what + " opened");
+            return true;
+        }
+        if (Headless_Tour::Tappable(t->Get_Popup_OK(p.popup)))
+            Answer(frame, std::string("OK on the ") + p.what, t->Get_Popup_OK(p.popup), true);
+        return true;
+    }
+    for (int popup : {static_cast<int>(Scene_Title::POP_NOTICE), static_cast<int>(Scene_Title::POP_JEWEL)}) {
+        if (!Fully_Open(t->Get_Popup(popup)) || !Headless_Tour::Tappable(t->Get_Popup_OK(popup))) continue;
+        Answer(frame,
+               popup == Scene_Title::POP_NOTICE ? std::string("OK on notice \"") + t->Get_Popup_Label(popup)->getString() + "\""
+                                                : std::string("OK on the payment popup"),
+               t->Get_Popup_OK(popup), false);
+        return true;
+    }
+    if (t->Get_CHK_Auth() == Scene_Title::CHK_AUTH_LOGIN_OFFERED && Headless_Tour::Tappable(t->Get_Login_Button())) {
+        if (!m_bAnswers) {
+            Fail("the platform refused the login");
+            return true;
+        }
+        if (++m_Login_Presses > kLogin_Retries) {
+            Fail("the platform refused the login " + std::to_string(m_Login_Presses) + " times");
+            return true;
+        }
+        Answer(frame, "the login button (the platform refused the login)", t->Get_Login_Button(), true);
+        return true;
+    }
+    return false;
 }
 
 void Headless_Player::Watch_Title(Scene_Title* t, int frame) {
@@ -132,36 +225,21 @@ void Headless_Player::Watch_Title(Scene_Title* t, int frame) {
             Step(frame, State_Name(state));
         m_Last_State = state;
     }
-    if (Fully_Open(t->Get_Popup(Scene_Title::POP_NETWORK_DELAY))) Fail("the network-delay popup opened");
-    if (Fully_Open(t->Get_Popup(Scene_Title::POP_TOKEN_ERROR))) Fail("the login-expired popup opened");
-    if (Fully_Open(t->Get_Popup(Scene_Title::POP_ACCOUNT))) Fail("the account popup opened");
-    if (!m_Failures.empty()) return;
-    if (frame - m_Notice_Frame < kAnswer_Gap) return;
-
-    for (int popup : {static_cast<int>(Scene_Title::POP_NOTICE), static_cast<int>(Scene_Title::POP_JEWEL)}) {
-        if (Fully_Open(t->Get_Popup(popup))) {
-            Step(frame, popup == Scene_Title::POP_NOTICE ? std::string("player: OK on notice \"") +
-                                                               t->Get_Popup_Label(popup)->getString() + "\""
-                                                         : std::string("player: OK on the payment popup"));
-            m_Notice_Frame = frame;
-            Tap_Node(t->Get_Popup_OK(popup));
-            return;
-        }
-    }
+    if (Answer_Title_Popups(t, frame) || !m_Failures.empty()) return;
 
     for (engine::Node* child : t->getChildren()) {
         auto* popup = dynamic_cast<Util_Nickname*>(child);
         if (!popup || !Fully_Open(popup->m_pPanel)) continue;
         if (m_Nickname_Stage == 0) {
             Step(frame, "player: types the nickname \"" + m_Nickname + "\"");
-            m_Type(m_Nickname);
+            m_Input.type(m_Nickname);
             m_Nickname_Stage = 1;
         } else if (m_Nickname_Stage == 1) {
             Step(frame, "player: confirms the nickname");
             Tap_Node(popup->m_pBtn_Login);
             m_Nickname_Stage = 2;
         }
-        m_Notice_Frame = frame;
+        m_Answer_Frame = frame;
         return;
     }
 
@@ -170,6 +248,8 @@ void Headless_Player::Watch_Title(Scene_Title* t, int frame) {
         Step(frame, "player: touch to start");
         m_Touch_Frame = frame;
         const engine::Size& win = engine::Director::instance().getWinSize();
-        m_Tap(win.width * 0.5f, win.height * 0.5f);
+        const engine::Point view = engine::Director::instance().convertToUI(engine::Point(0.5f * win.width, 0.5f * win.height));
+        m_Input.down(view.x, view.y);
+        m_Input.up(view.x, view.y);
     }
 }

@@ -2,54 +2,72 @@
 
 #include <cxxabi.h>
 #include <jni.h>
-#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "AppDelegate.h"
+#include "Headless_Count.h"
 #include "Headless_Player.h"
+#include "Headless_Tour.h"
+#include "Info.h"
 #include "Native_Entry.h"
 #include "Quorvan_Jni.h"
 #include "Quorvan_Login_Jni.h"
+#include "Random_Draw.h"
+#include "Mini_Game_Factory.h"
 #include "Settings.h"
+#include "Util_Core_Time.h"
+#include "engine/Acceleration.h"
+#include "engine/Accelerometer.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Keyboard.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "peers/Game_Server_Peer.h"
-#include "peers/Http_Peer.h"
 #include "peers/Java_VM.h"
-#include "peers/Login_Files.h"
-#include "peers/Sample_Player.h"
-#include "peers/Web_Service_Login.h"
+#include "peers/Loopback_World.h"
 
 namespace {
 
 const char* const kRenderer = "com/orbelco/brqs/dorvelta/QuorvanRenderer";
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kMaxFrames = 10'000'000;
-// Frames run after the lobby is reached, so that its first frames run too.
-constexpr int kFrames_In_Lobby = 30;
-// The Java stand-in's account: its open id, two friends who play and one to invite.
+// On the fake clock, game seconds per real second at most.
+constexpr double kFake_Speed = 30.0;
+// Frames run after the road's end, so that the last screen's first frames run too.
+constexpr int kFrames_At_End = 30;
+// The Java stand-in's account: two friends who play and one to invite.
 const char* const kFriends = "0,20000002,Mina,http://127.0.0.1/p/2.png;0,20000003,Jun,;1,20000004,Sol,";
-const char* const kNickname = "Tori";
 // What the player types when the title asks for a nickname.
 const char* const kTyped_Nickname = "Kettle";
-// The game servers' packet types, in the summary's order.
-const unsigned short kPacket_Types[] = {5, 9, 29, 69, 117};
+// The fault the Java stand-in plays (the others are the loopback servers').
+const char* const kLogin_Refused = "login-refused";
+
+std::atomic<int> g_Error_Lines{0};
 
 std::string Demangled(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+bool Number(const std::string& v, long lo, long hi, long& out) {
+    char* end = nullptr;
+    out = std::strtol(v.c_str(), &end, 10);
+    return !v.empty() && !*end && out >= lo && out <= hi;
+}
+
+JNIEnv* Env() {
+    JNIEnv* env = nullptr;
+    if (Java_VM::Get()) Java_VM::Get()->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    return env;
 }
 
 }  // namespace
@@ -58,14 +76,26 @@ Headless_Run::Headless_Run(Options options) : m_Options(std::move(options)) {}
 Headless_Run::~Headless_Run() = default;
 
 const char* Headless_Run::Usage() {
-    return "usage: qv_headless [--frames N] [--no-lobby] [--no-profile] [--realtime] [--data DIR] [--jar PATH] [--libjvm PATH]\n"
-           "  --frames N     most frames to run (default 6000, at 60 per second); the run ends in the lobby\n"
-           "  --no-lobby     run the frames without requiring the lobby\n"
-           "  --no-profile   the web service knows no profile: the player types a nickname\n"
-           "  --data DIR     the sample data files the patch server serves\n"
-           "  --realtime     real clock and frame pacing instead of the fake clock\n"
-           "  --jar PATH     the Java stand-in jar\n"
-           "  --libjvm PATH  the libjvm.so to start the Java VM from\n";
+    return "usage: qv_headless [--servers loopback|settings] [--to-lobby] [--game N] [--no-answers] [--seed N]\n"
+           "                   [--fault NAME] [--frames N] [--no-lobby] [--no-profile] [--realtime] [--data DIR]\n"
+           "                   [--jar PATH] [--libjvm PATH]\n"
+           "  --servers WHICH  loopback (default): servers of the run's own on 127.0.0.1; settings: none of its\n"
+           "                   own, every address and the files directory from the settings (QV_* variables\n"
+           "                   and the file named by QV_SETTINGS_FILE)\n"
+           "  --to-lobby       the start-up only: the run ends in the lobby\n"
+           "  --game N         the tour plays game N only (default: every game that stands, in turn)\n"
+           "  --no-answers     an alarm box or a failure popup ends the run instead of being answered\n"
+           "  --seed N         the player's input in the games and the game's draws after login (default 1)\n"
+           "  --fault NAME     loopback servers only: play one fault once, for the player to recover from:\n"
+           "                   login-refused, auth-refused, auth-silent, record-closed, patch-404, web-json,\n"
+           "                   game-refused, start-closed\n"
+           "  --frames N       most frames to run (default 120000, at 60 per second)\n"
+           "  --no-lobby       run the frames without requiring the lobby (no tour)\n"
+           "  --no-profile     the web service knows no profile: the player types a nickname\n"
+           "  --data DIR       the sample data files the loopback patch server serves\n"
+           "  --realtime       real clock and frame pacing instead of the fake clock\n"
+           "  --jar PATH       the Java stand-in jar\n"
+           "  --libjvm PATH    the libjvm.so to start the Java VM from\n";
 }
 
 bool Headless_Run::Parse(int argc, char** argv, Options& out, std::string& error) {
@@ -79,22 +109,54 @@ bool Headless_Run::Parse(int argc, char** argv, Options& out, std::string& error
             into = argv[++i];
             return true;
         };
+        std::string v;
+        long n = 0;
         if (a == "--realtime") {
             out.realtime = true;
         } else if (a == "--no-lobby") {
             out.to_lobby = false;
+            out.tour = false;
+        } else if (a == "--to-lobby") {
+            out.tour = false;
+        } else if (a == "--no-answers") {
+            out.answers = false;
         } else if (a == "--no-profile") {
             out.profile = false;
         } else if (a == "--data") {
             if (!value(out.data_dir)) return false;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
-        } else if (a == "--frames") {
-            std::string v;
+        } else if (a == "--servers") {
             if (!value(v)) return false;
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end || n < 1 || n > kMaxFrames) {
+            if (v != "loopback" && v != "settings") {
+                error = "--servers takes loopback or settings";
+                return false;
+            }
+            out.loopback = v == "loopback";
+        } else if (a == "--fault") {
+            if (!value(out.fault)) return false;
+            peers::Loopback_World::Fault f;
+            if (out.fault != kLogin_Refused && !peers::Loopback_World::Fault_Named(out.fault, f)) {
+                error = "unknown fault " + out.fault;
+                return false;
+            }
+        } else if (a == "--game") {
+            if (!value(v)) return false;
+            if (!Number(v, 0, 14, n) || !Mini_Game_Exists(static_cast<int>(n))) {
+                error = "--game takes the id of a game that stands";
+                return false;
+            }
+            out.game = static_cast<int>(n);
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!Number(v, 0, 2147483647L, n)) {
+                error = "--seed takes a number from 0 to 2147483647";
+                return false;
+            }
+            out.seed = static_cast<unsigned>(n);
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!Number(v, 1, kMaxFrames, n)) {
                 error = "--frames takes a number from 1 to " + std::to_string(kMaxFrames);
                 return false;
             }
@@ -108,6 +170,10 @@ bool Headless_Run::Parse(int argc, char** argv, Options& out, std::string& error
             return false;
         }
     }
+    if (!out.fault.empty() && !out.loopback) {
+        error = "--fault needs the loopback servers";
+        return false;
+    }
     return true;
 }
 
@@ -117,51 +183,53 @@ void Headless_Run::Fail(const std::string& why) {
     std::fflush(stdout);
 }
 
-bool Headless_Run::Start_Peers() {
-    char pattern[] = "/tmp/qv-headless-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        Fail("no temporary directory");
-        return false;
-    }
-    m_Temp_Dir = pattern;
-    std::filesystem::create_directories(m_Temp_Dir + "/files");
-    std::filesystem::create_directories(m_Temp_Dir + "/patch");
+// ===========================================================================
+// Servers and the Java VM
+// ===========================================================================
 
-    // Peers outlive the frames by a margin, and stop by themselves after it.
-    double seconds = m_Options.frames * kFrame + 60.0;
-    for (int i = 0; i < 3; ++i) m_Peers.push_back(new Http_Peer());
-    m_Servers = std::make_unique<peers::Game_Server_Peer>(seconds);
-    m_Auth_Port = m_Servers->Listen();
-    m_Game_Port = m_Servers->Listen();
-    if (!m_Auth_Port || !m_Game_Port) {
-        Fail("the loopback game servers could not listen");
-        return false;
-    }
-    peers::Sample_Player().Install(*m_Servers, {m_Game_Port});
-    if (!Install_Login_Content()) return false;
-    m_Peers[2]->Serve_Files(m_Temp_Dir + "/patch");
-    for (Http_Peer* p : m_Peers) {
-        if (!p->Start(seconds)) {
-            Fail("a loopback peer could not bind");
+bool Headless_Run::Start_Servers() {
+    Settings& s = Settings::instance();
+    if (!m_Options.loopback) {
+        // The settings' servers: nothing of the run's own, nothing overridden.
+        const std::string files = s.Get(Settings::FILES_ROOT);
+        std::printf("headless: servers of the settings: web %s, share %s, files %s; files directory %s\n",
+                    s.Web_Service_URL().c_str(), s.Share_Service_URL().c_str(), s.File_Server_URL().c_str(),
+                    s.Is_Set(Settings::FILES_ROOT) ? files.c_str() : "(the package's)");
+        std::fflush(stdout);
+        struct stat st {};
+        if (s.Is_Set(Settings::FILES_ROOT) && (stat(files.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+            Fail("the files directory " + files + " of the settings is not a directory");
             return false;
         }
+        return true;
     }
-    Settings& s = Settings::instance();
-    s.Override(Settings::WEB_SERVICE_URL, m_Peers[0]->Web_URL());
-    s.Override(Settings::SHARE_SERVICE_URL, m_Peers[1]->Base_URL());
-    s.Override(Settings::FILE_SERVER_URL, m_Peers[2]->Base_URL() + "/");
-    s.Override(Settings::FILES_ROOT, m_Temp_Dir + "/files/");
-    std::printf("headless: web %s, share %s, files %s, authentication 127.0.0.1:%d, game 127.0.0.1:%d\n",
-                m_Peers[0]->Web_URL().c_str(), m_Peers[1]->Base_URL().c_str(), m_Peers[2]->Base_URL().c_str(), m_Auth_Port,
-                m_Game_Port);
+    peers::Loopback_World::Options o;
+    o.data_dir = m_Options.data_dir;
+    o.profile = m_Options.profile;
+    if (!m_Options.fault.empty() && m_Options.fault != kLogin_Refused)
+        peers::Loopback_World::Fault_Named(m_Options.fault, o.fault);
+    // The servers outlive the frames by a margin, and stop by themselves after it.
+    o.seconds = m_Options.frames * kFrame + 120.0;
+    m_World = std::make_unique<peers::Loopback_World>();
+    std::string error;
+    if (!m_World->Start(o, error)) {
+        Fail(error);
+        return false;
+    }
+    for (const auto& kv : m_World->Settings()) s.Override(kv.first, kv.second);
+    std::printf("headless: loopback servers: %s%s\n", m_World->Describe().c_str(),
+                m_Options.fault.empty() ? "" : ("; fault " + m_Options.fault + " once").c_str());
+    std::fflush(stdout);
     return true;
 }
 
 bool Headless_Run::Start_Java() {
     std::string error;
     const std::string friends = std::string("-Dquorvan.friends=") + kFriends;
+    const std::string login = std::string("-Dquorvan.login.ok=") + (m_Options.fault == kLogin_Refused ? "false" : "true");
     JNIEnv* env = Java_VM::Start(m_Options.libjvm, m_Options.jar,
-                                 {"-Xmx128m", "-Dquorvan.package=com.orbelco.brqs.dorvelta", friends.c_str()}, &error);
+                                 {"-Xmx128m", "-Dquorvan.package=com.orbelco.brqs.dorvelta", friends.c_str(), login.c_str()},
+                                 &error);
     if (!env) {
         Fail("Java VM: " + error);
         return false;
@@ -173,52 +241,57 @@ bool Headless_Run::Start_Java() {
     return true;
 }
 
-bool Headless_Run::Install_Login_Content() {
-    // The patch server: the sample data files, their list and a configuration
-    // naming the loopback authentication server.
-    peers::Login_Files files;
-    if (!files.Add_Sample_Data(m_Options.data_dir)) {
-        Fail("the sample data files are missing from " + m_Options.data_dir);
-        return false;
-    }
-    files.m_Auth_Port = m_Auth_Port;
-    if (!files.Write(m_Temp_Dir + "/patch")) {
-        Fail("the patch files could not be written");
-        return false;
-    }
-    // The web service knows the Java stand-in's account (unless told not to:
-    // then the title asks for a nickname).
-    peers::Web_Service_Login web;
-    if (m_Options.profile) web.m_Profiles["dockHive_10000001"].m_Nickname = kNickname;
-    web.Install(*m_Peers[0]);
-    // The nickname popup saves the typed name through the web service.
-    m_Peers[0]->On_Web("userAction_setInfo.action",
-                       [](const Http_Peer::Request&) { return Http_Peer::Reply::Json("{\"flag\":\"1\",\"msg\":\"\"}"); });
-    return true;
+// ===========================================================================
+// The renderer's input calls, as the view would make them
+// ===========================================================================
+
+void Headless_Run::Touch(const char* method, const char* signature, float x, float y) {
+    JNIEnv* env = Env();
+    if (!env || !Java_VM::Call_Static_Void(env, kRenderer, method, signature, 0, static_cast<double>(x), static_cast<double>(y)))
+        Fail(std::string("the renderer's ") + method + " failed");
 }
 
-void Headless_Run::Tap(float x, float y) {
-    JNIEnv* env = nullptr;
-    Java_VM::Get()->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
-    jclass cls = env ? env->FindClass(kRenderer) : nullptr;
-    if (!cls) {
-        if (env) env->ExceptionClear();
-        Fail("no renderer class for a touch");
-        return;
-    }
-    // The renderer's touch calls, as the view would make them.
-    jmethodID down = env->GetStaticMethodID(cls, "handleActionDown", "(IFF)V");
-    jmethodID up = env->GetStaticMethodID(cls, "handleActionUp", "(IFF)V");
-    if (down && up) {
-        env->CallStaticVoidMethod(cls, down, 0, x, y);
-        env->CallStaticVoidMethod(cls, up, 0, x, y);
-    }
-    if (!down || !up || env->ExceptionCheck()) {
+void Headless_Run::Down(float x, float y) { Touch("handleActionDown", "(IFF)V", x, y); }
+void Headless_Run::Up(float x, float y) { Touch("handleActionUp", "(IFF)V", x, y); }
+
+void Headless_Run::Move(float x, float y) {
+    JNIEnv* env = Env();
+    if (!env) return;
+    jintArray ids = env->NewIntArray(1);
+    jfloatArray xs = env->NewFloatArray(1);
+    jfloatArray ys = env->NewFloatArray(1);
+    const jint id = 0;
+    env->SetIntArrayRegion(ids, 0, 1, &id);
+    env->SetFloatArrayRegion(xs, 0, 1, &x);
+    env->SetFloatArrayRegion(ys, 0, 1, &y);
+    jclass cls = env->FindClass(kRenderer);
+    jmethodID move = cls ? env->GetStaticMethodID(cls, "handleActionMove", "([I[F[F)V") : nullptr;
+    if (move) env->CallStaticVoidMethod(cls, move, ids, xs, ys);
+    if (!move || env->ExceptionCheck()) {
         env->ExceptionClear();
-        Fail("a touch could not be sent");
+        Fail("the renderer's handleActionMove failed");
     }
-    env->DeleteLocalRef(cls);
+    if (cls) env->DeleteLocalRef(cls);
+    env->DeleteLocalRef(ids);
+    env->DeleteLocalRef(xs);
+    env->DeleteLocalRef(ys);
 }
+
+void Headless_Run::Key(int code) {
+    JNIEnv* env = Env();
+    jclass cls = env ? env->FindClass(kRenderer) : nullptr;
+    jmethodID key = cls ? env->GetStaticMethodID(cls, "handleKeyDown", "(I)Z") : nullptr;
+    if (key) env->CallStaticBooleanMethod(cls, key, code);
+    if (!key || env->ExceptionCheck()) {
+        if (env) env->ExceptionClear();
+        Fail("the renderer's handleKeyDown failed");
+    }
+    if (cls) env->DeleteLocalRef(cls);
+}
+
+// ===========================================================================
+// The frames
+// ===========================================================================
 
 void Headless_Run::Watch_Scene(int frame) {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
@@ -234,28 +307,60 @@ void Headless_Run::Watch_Scene(int frame) {
 }
 
 int Headless_Run::Run() {
-    // The player exists before the first line, so that it sees every step.
-    m_Player = std::make_unique<Headless_Player>(
-        [this](float x, float y) { Tap(x, y); },
-        [](const std::string& text) { engine::Keyboard::instance().dispatchInsertText(text); }, kTyped_Nickname);
+    Headless_Input input;
+    input.down = [this](float x, float y) { Down(x, y); };
+    input.move = [this](float x, float y) { Move(x, y); };
+    input.up = [this](float x, float y) { Up(x, y); };
+    input.key = [this](int code) { Key(code); };
+    // The renderer has no sensor call: readings go to the engine's accelerometer as the sensor would.
+    input.tilt = [](double x, double y) {
+        engine::Acceleration a;
+        a.x = x;
+        a.y = y;
+        a.z = 0.0;
+        a.timestamp = static_cast<double>(engine::clock().nowMicros()) / 1e6;
+        engine::Director::instance().getAccelerometer().onAcceleration(a);
+    };
+    input.type = [](const std::string& text) { engine::Keyboard::instance().dispatchInsertText(text); };
+
+    // The player and the count exist before the first line, so that they see every step.
+    m_Count = std::make_unique<Headless_Count>();
+    m_Player = std::make_unique<Headless_Player>(input, kTyped_Nickname, m_Options.answers);
+    // A fault is played once: the player's first answer ends it.
+    m_Player->On_Fault_Answer([this] {
+        if (m_Options.fault == kLogin_Refused)
+            if (JNIEnv* env = Env()) Java_VM::Set_Property(env, "quorvan.login.ok", "true");
+        if (m_World) m_World->End_Fault();
+    });
+    if (m_Options.tour) {
+        Headless_Tour::Options t;
+        for (int g = 0; g < 15; ++g)
+            if ((m_Options.game < 0 || m_Options.game == g) && Mini_Game_Exists(g)) t.games.push_back(g);
+        t.seed = m_Options.seed;
+        m_Tour = std::make_unique<Headless_Tour>(input, *m_Count, t);
+    }
+    g_Error_Lines.store(0);
     engine::setLogWatcher([this](const std::string& line) {
-        if (!line.empty() && line[0] == 'E') ++m_Error_Lines;
+        if (!line.empty() && line[0] == 'E') g_Error_Lines.fetch_add(1);
         m_Player->Log_Line(line);
     });
-    engine::setPacketLineWatcher([this](const std::string&) { ++m_Packet_Lines; });
 
-    engine::FakeClock fake;
+    // Threads of the game read the clock until they end: it outlives the run.
+    static engine::FakeClock fake;
+    m_Fake_Clock = &fake;
     if (!m_Options.realtime) engine::setClock(&fake);
+    const uint64_t start = engine::clock().nowMicros();
 
-    if (Start_Peers() && Start_Java()) {
-        JNIEnv* env = nullptr;
-        Java_VM::Get()->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    if (Start_Servers() && Start_Java()) {
+        JNIEnv* env = Env();
         Native_Set_Application_Factory(&qv_create_application);
         if (!Java_VM::Call_Static_Void(env, kRenderer, "onSurfaceCreated", "(II)V", 480, 800)) Fail("QuorvanRenderer.onSurfaceCreated failed");
         if (!dynamic_cast<AppDelegate*>(Native_Application())) Fail("no application object was started");
 
-        int lobbyFrames = 0;
+        int endFrames = 0;
+        int arrivals = 0, restarts = 0;
         auto next = std::chrono::steady_clock::now();
+        auto paced = next;
         const auto interval = std::chrono::microseconds(16'667);
         for (int f = 1; f <= m_Options.frames && m_Failures.empty(); ++f) {
             if (m_Options.realtime) {
@@ -273,56 +378,86 @@ int Headless_Run::Run() {
             m_Player->Frame(f);
             for (const std::string& why : m_Player->Failures()) Fail(why);
             if (!m_Player->Failures().empty()) break;
-            if (m_Player->Lobby_Reached() && m_Options.to_lobby && ++lobbyFrames > kFrames_In_Lobby) break;
-            // Request threads and the HTTP worker answer in real time: a
-            // fake-clock frame leaves them a moment, so that no reply can look
-            // late on the fake clock.
-            if (!m_Options.realtime) std::this_thread::sleep_for(std::chrono::microseconds(500));
+            if (m_Tour) {
+                if (m_Player->Restarts() > restarts) {
+                    restarts = m_Player->Restarts();
+                    m_Tour->Restarted(f);
+                }
+                if (m_Player->Lobby_Arrivals() > arrivals && m_Player->Lobby_Reached()) {
+                    arrivals = m_Player->Lobby_Arrivals();
+                    // The game's own draws follow the seed from here on.
+                    QV_srand48(static_cast<long>(m_Options.seed));
+                    m_Tour->Begin(f);
+                }
+                m_Tour->Frame(f);
+                // The tour has printed its failures.
+                for (const std::string& why : m_Tour->Failures()) m_Failures.push_back(why);
+                if (!m_Tour->Failures().empty()) break;
+                if (m_Tour->Completed() && ++endFrames > kFrames_At_End) break;
+            } else if (m_Player->Lobby_Reached() && m_Options.to_lobby && ++endFrames > kFrames_At_End) {
+                break;
+            }
+            // Request threads, the HTTP worker and the background timer run in
+            // real time: the fake clock goes at most kFake_Speed times as fast,
+            // so that no reply can look late on it and a tick of the timer
+            // spans a bounded number of game seconds.
+            if (!m_Options.realtime) {
+                paced += std::chrono::microseconds(static_cast<int64_t>(1e6 * kFrame / kFake_Speed));
+                const auto now = std::chrono::steady_clock::now();
+                if (paced > now) std::this_thread::sleep_until(paced);
+                else paced = now;
+            }
         }
     }
+    m_Game_Seconds = static_cast<double>(engine::clock().nowMicros() - start) / 1e6;
+    m_Error_Lines = g_Error_Lines.load();
     int code = Summary();
+    Shut_Down();
+    return code;
+}
 
+// Nothing of the game may run on once the process ends: the timer stops, the
+// requests still out end (their servers answer, or the fake clock runs their
+// reply limit out), then the application and the servers go.
+void Headless_Run::Shut_Down() {
+    if (gp_Util_Core_Time) gp_Util_Core_Time->Stop();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (m_Count && m_Count->In_Flight() > 0 && std::chrono::steady_clock::now() < give_up) {
+        if (!m_Options.realtime) m_Fake_Clock->step(1.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     Native_Reset();
     engine::Director::instance().reset();
-    for (Http_Peer* p : m_Peers) delete p;
-    m_Peers.clear();
-    if (m_Servers) m_Servers->Stop();
+    m_World.reset();
     engine::setLogWatcher(nullptr);
-    engine::setPacketLineWatcher(nullptr);
-    if (!m_Options.realtime) engine::setClock(nullptr);
-    if (!m_Temp_Dir.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Temp_Dir, ignored);
-    }
-    return code;
+    // The fake clock stays installed: it lives as long as the process.
 }
 
 int Headless_Run::Summary() {
     bool logo = false;
     for (const std::string& s : m_Visited) logo = logo || s == "Scene_Logo";
+    const bool lobby = m_Player && m_Player->Lobby_Arrivals() > 0;
     if (m_Failures.empty() && !logo) Fail("the logo screen never ran");
-    if (m_Failures.empty() && m_Options.to_lobby && !(m_Player && m_Player->Lobby_Reached()))
+    if (m_Failures.empty() && m_Options.to_lobby && !lobby)
         Fail("the lobby was not reached in " + std::to_string(m_Frames_Run) + " frames");
+    if (m_Failures.empty() && m_Tour && !m_Tour->Completed())
+        Fail("the tour was not completed in " + std::to_string(m_Frames_Run) + " frames");
 
     std::string visited;
     for (const std::string& s : m_Visited) visited += (visited.empty() ? "" : " -> ") + s;
-    const char* roles[] = {"web", "share", "files"};
-    std::string requests;
-    for (size_t i = 0; i < m_Peers.size(); ++i)
-        requests += std::string(i ? ", " : "") + roles[i] + " " + std::to_string(m_Peers[i]->Request_Count());
-    if (m_Servers) {
-        const std::vector<peers::Peer_Request> sent = m_Servers->Requests();
-        for (unsigned short type : kPacket_Types) {
-            int n = 0;
-            for (const peers::Peer_Request& r : sent) n += r.m_Type == type;
-            requests += ", packet " + std::to_string(type) + " " + std::to_string(n);
-        }
-    }
-    std::printf("headless: summary: frames %d; scenes visited: %s; steps %zu; lobby %s; requests: %s; packet lines %d; "
-                "error log lines %d; failures: %zu\n",
-                m_Frames_Run, visited.empty() ? "none" : visited.c_str(), m_Player ? m_Player->Steps().size() : 0,
-                m_Player && m_Player->Lobby_Reached() ? "reached" : "not reached", requests.empty() ? "none" : requests.c_str(),
-                m_Packet_Lines, m_Error_Lines, m_Failures.size());
+    const int faults = m_Player ? m_Player->Faults_Answered() : 0;
+    std::string answers;
+    if (m_Player)
+        for (const std::string& a : m_Player->Answers()) answers += (answers.empty() ? "" : "; ") + a;
+    std::printf("headless: summary: frames %d (%.0f game s); scenes visited: %s; steps %zu; lobby %s; tour %s; "
+                "player answered %zu (%s); faults answered %d, restarts %d%s; client side: %s; error log lines %d; "
+                "failures: %zu\n",
+                m_Frames_Run, m_Game_Seconds, visited.empty() ? "none" : visited.c_str(),
+                m_Player ? m_Player->Steps().size() : 0, lobby ? "reached" : "not reached",
+                m_Tour ? m_Tour->Summary().c_str() : "not asked", m_Player ? m_Player->Answers().size() : 0,
+                answers.empty() ? "nothing" : answers.c_str(), faults, m_Player ? m_Player->Restarts() : 0,
+                faults == 0 ? "" : (m_Failures.empty() ? ", recovered" : ", not recovered"),
+                m_Count ? m_Count->Summary().c_str() : "none", m_Error_Lines, m_Failures.size());
     for (const std::string& f : m_Failures) std::printf("headless:   failure: %s\n", f.c_str());
     std::fflush(stdout);
     return m_Failures.empty() ? 0 : 1;

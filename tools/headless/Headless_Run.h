@@ -1,26 +1,38 @@
 #pragma once
-// The whole application without a phone: a real JVM holding the Java stand-in,
-// loopback peers the settings point at (web service, share service, patch
-// file server, authentication and game servers answering as a sample player),
-// the application started through the renderer's surface-created call and
-// frames driven through its draw call. One whole start-up runs from the logo
-// to the lobby, the player's part played through the renderer's touch calls.
-// Prints each scene change, each step and the packet lines, then a summary.
+// The whole application without a phone: a real JVM holding the Java
+// stand-in, the servers (loopback peers started here, or whatever servers the
+// settings name), the application started through the renderer's
+// surface-created call and frames driven through its draw call. The player's
+// part is played through the renderer's touch calls: the start-up to the
+// lobby (Headless_Player), then the tour of the game (Headless_Tour, the legs
+// of Headless_Route.cpp). Prints each scene change, each step and the packet
+// lines, then a summary counted from the client's own side; the exit status
+// says whether the road was completed.
 #include <memory>
 #include <string>
 #include <vector>
 
-class Http_Peer;
+namespace engine {
+class FakeClock;
+}
+class Headless_Count;
 class Headless_Player;
+class Headless_Tour;
 namespace peers {
-class Game_Server_Peer;
+class Loopback_World;
 }
 
 class Headless_Run {
 public:
     struct Options {
-        int frames = 6000;         // at most 100 s of game time at 60 frames per second
-        bool to_lobby = true;      // the run must reach the lobby (it ends there)
+        int frames = 120000;       // at most 2000 s of game time at 60 frames per second
+        bool loopback = true;      // start loopback servers (false: the settings' servers)
+        bool tour = true;          // after the lobby, the tour of the game
+        bool to_lobby = true;      // the run must reach the lobby
+        int game = -1;             // the one game to play (-1: every game that stands)
+        bool answers = true;       // the player answers alarm boxes and popups
+        unsigned seed = 1;         // the player's input in the games, and the game's draws after login
+        std::string fault;         // a fault of the loopback servers, played once
         bool profile = true;       // the web service knows the player's profile
         std::string data_dir;      // the sample data files (QV.Pac, texts, schools)
         bool realtime = false;     // real clock and real frame pacing instead of the fake clock
@@ -35,31 +47,34 @@ public:
 
     explicit Headless_Run(Options options);
     ~Headless_Run();
-    // The process exit code: 0 when the run reached the logo (and, unless
-    // --no-lobby, the lobby) and nothing failed.
+    // The process exit code: 0 when the road was completed (the logo, and the
+    // lobby or the whole tour as asked) and nothing failed.
     int Run();
 
 private:
-    bool Start_Peers();
-    // The patch files, the server configuration and the web service's answers.
-    bool Install_Login_Content();
+    bool Start_Servers();
     bool Start_Java();
-    void Tap(float x, float y);
+    void Down(float x, float y);
+    void Move(float x, float y);
+    void Up(float x, float y);
+    void Key(int code);
+    void Touch(const char* method, const char* signature, float x, float y);
     void Watch_Scene(int frame);
     void Fail(const std::string& why);
     int Summary();
+    void Shut_Down();
 
     Options m_Options;
-    std::string m_Temp_Dir;
-    std::vector<Http_Peer*> m_Peers;  // web service, share service, patch files
-    std::unique_ptr<peers::Game_Server_Peer> m_Servers;
+    std::unique_ptr<peers::Loopback_World> m_World;
+    engine::FakeClock* m_Fake_Clock = nullptr;
+    std::unique_ptr<Headless_Count> m_Count;
     std::unique_ptr<Headless_Player> m_Player;
-    int m_Auth_Port = 0;
-    int m_Game_Port = 0;
+    std::unique_ptr<Headless_Tour> m_Tour;
+    std::vector<int> m_Games;
     std::vector<std::string> m_Visited;
     std::vector<std::string> m_Failures;
     const void* m_Last_Screen = nullptr;
     int m_Error_Lines = 0;
-    int m_Packet_Lines = 0;
     int m_Frames_Run = 0;
+    double m_Game_Seconds = 0.0;
 };

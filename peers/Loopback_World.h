@@ -1,0 +1,94 @@
+#pragma once
+// Every server the game talks to, on 127.0.0.1, with sample content: the web
+// service knowing the Java stand-in's account, the share service, the patch
+// file server with the sample data files and a server configuration naming
+// the authentication server, and the authentication and game servers
+// answering as Sample_Player and Sample_Play. The headless run starts one
+// unless told to use the servers of the settings; tests start one apart from
+// the run and hand its addresses over through a settings file.
+//
+// A fault can be played once, the first time its step comes, so that a client
+// that answers like a player recovers and logs in on the next try.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "peers/Game_Server_Peer.h"
+#include "peers/Http_Peer.h"
+#include "peers/Sample_Play.h"
+#include "peers/Sample_Player.h"
+
+namespace peers {
+
+class Loopback_World {
+public:
+    enum class Fault {
+        None,
+        Auth_Refused,   // the first authentication refuses the account (result 7): the account popup
+        Auth_Silent,    // the first authentication is never answered: the reply limit runs out
+        Record_Closed,  // the first player record stops half-way and the connection closes
+        Patch_404,      // the first download of "QV.Pac" is answered 404: the network-delay popup
+        Web_Bad_Json,   // the first web profile reply is not JSON: the alarm box
+        Game_Refused,   // the game server refuses connections until End_Fault: Reconnect
+        Start_Closed,   // the first game start stops half-way and the connection closes
+    };
+    // "auth-refused", "auth-silent", "record-closed", "patch-404", "web-json",
+    // "game-refused", "start-closed".
+    static bool Fault_Named(const std::string& name, Fault& out);
+    static const char* Fault_Names();
+
+    struct Options {
+        std::string data_dir;         // the sample data files (QV.Pac, texts, schools)
+        bool profile = true;          // the web service knows the account's profile
+        Fault fault = Fault::None;
+        double seconds = 600.0;       // the servers stop by themselves after this much real time
+    };
+
+    // The account the Java stand-in logs in with.
+    static constexpr const char* OPEN_ID = "dockHive_10000001";
+    static constexpr const char* NICKNAME = "Tori";
+
+    Loopback_World();
+    ~Loopback_World();  // stops and removes its directory
+    Loopback_World(const Loopback_World&) = delete;
+    Loopback_World& operator=(const Loopback_World&) = delete;
+
+    // The content, changeable before Start.
+    Sample_Player m_Player;
+    Sample_Play m_Play;
+
+    // Makes a temporary directory (the patch files and a files directory for
+    // the client), starts every server and installs the content.
+    bool Start(const Options& options, std::string& error);
+    void Stop();
+    // The client answered the fault: what still plays it stops (a refusing
+    // game server starts to listen).
+    void End_Fault();
+
+    // Settings keys and values that point a client at this world, its files
+    // directory included.
+    std::map<std::string, std::string> Settings() const;
+    // The same as "key=value" lines for a QV_SETTINGS_FILE.
+    std::string Settings_Text() const;
+    // "web ..., share ..., files ..., authentication 127.0.0.1:p, game 127.0.0.1:p"
+    std::string Describe() const;
+    const std::string& Directory() const { return m_Dir; }
+
+    Http_Peer& Web() { return *m_Web; }
+    Http_Peer& Share() { return *m_Share; }
+    Http_Peer& Files() { return *m_Files; }
+    Game_Server_Peer& Servers() { return *m_Servers; }
+
+private:
+    bool Install_Files(const Options& options, std::string& error);
+    void Install_Web(const Options& options);
+    void Install_Servers(const Options& options);
+
+    std::string m_Dir;
+    std::unique_ptr<Http_Peer> m_Web, m_Share, m_Files;
+    std::unique_ptr<Game_Server_Peer> m_Servers;
+    int m_Auth_Port = 0;
+    int m_Game_Port = 0;
+};
+
+}  // namespace peers

@@ -1,0 +1,69 @@
+#pragma once
+// What the client sent and received during the run, counted from its own
+// side (the request layer's and the HTTP client's observers), so that the
+// summary holds against outside servers as against the loopback peers. Also
+// keeps the moments the Choco clock was set and request 29 went out, on the
+// engine clock, for the tour's check of the background timer.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct Net_Event;
+
+class Headless_Count {
+public:
+    struct Packet {
+        int sent = 0;     // frames written
+        int replies = 0;  // whole replies read
+        int failed = 0;   // requests that ended with an outcome other than 0
+    };
+    struct Web {
+        int sent = 0;  // answered exchanges
+        int ok = 0;    // of them with a 2xx status
+    };
+    // A moment of the Choco clock, on the engine clock.
+    enum { CHOCO_SENT = -1, CHOCO_TIMER_ENDED = -2, CHOCO_CLOCK_OFF = -3 };
+    struct Choco_Mark {
+        uint64_t micros;
+        // The clock's new value in seconds, or CHOCO_SENT (request 29 went
+        // out), CHOCO_TIMER_ENDED (a refused recharge ended the timer),
+        // CHOCO_CLOCK_OFF (Choco at its ceiling: no clock runs).
+        double due_seconds;
+    };
+
+    // Installs both observers; the destructor removes them.
+    Headless_Count();
+    ~Headless_Count();
+    Headless_Count(const Headless_Count&) = delete;
+    Headless_Count& operator=(const Headless_Count&) = delete;
+
+    void On_Net(const Net_Event& e);
+    void On_Web(const std::string& url, bool ok);
+
+    Packet Of(unsigned short type) const;
+    // Requests begun and not ended yet.
+    int In_Flight() const;
+    std::map<unsigned short, Packet> Packets() const;
+    std::map<std::string, Web> Webs() const;
+    int Files() const;
+    int Files_Failed() const;
+    std::vector<Choco_Mark> Choco_Marks() const;
+
+    // "packet 5 sent 1 answered 1, ...; web userAction_getInfo.action 1 (1 ok); files 7"
+    std::string Summary() const;
+
+private:
+    void Choco_Reply(unsigned short type, const char* frame, int bytes);
+
+    mutable std::mutex m_Mutex;
+    std::map<unsigned short, Packet> m_Packets;
+    std::map<std::string, Web> m_Web;
+    int m_In_Flight = 0;
+    int m_Files = 0;
+    int m_Files_Failed = 0;
+    std::vector<Choco_Mark> m_Choco;
+    int m_Choco_Max = 0;
+    float m_Choco_Interval = 0.f;
+};

@@ -1,0 +1,44 @@
+// The route of the tour: every leg in the order a player walks it. The route
+// begins with the lobby's leg (the tour runs it again after a restart). Legs
+// after the lobby start and end on the game selection screen unless their
+// line says otherwise. Headless_Leg.h says how to write and add a leg.
+#include "Headless_Leg.h"
+
+// The lobby's load chain, then on to the game selection (Leg_Lobby.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Lobby();
+// Chooses the game; ends on the pre-game screen (Leg_Select.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Select(int game);
+// Start and request 11; ends on the tip screen (Leg_Ready.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Ready();
+// The tip screen into the game (or, with -1, the result) (Leg_Tip.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Tip(int game);
+// One game with seeded input to its end; ends on the tip screen (Leg_Game.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Game(int game);
+// Requests 13 and 19; ends on the game selection (Leg_Result.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Result();
+// The mission board and request 93 (Leg_Mission.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Mission();
+// Back to the lobby, where the tour ends (Leg_Select.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Select_Back();
+
+std::vector<Headless_Tour::Route_Entry> Headless_Route(const Headless_Tour::Options& options) {
+    std::vector<Headless_Tour::Route_Entry> route;
+    int round = 0;
+    auto add = [&route](std::function<std::unique_ptr<Headless_Leg>()> make, int r) { route.push_back({std::move(make), r}); };
+
+    add(&Make_Leg_Lobby, -1);
+    // One round per game: a leg that is skipped (the game cannot be chosen)
+    // skips the rest of its round.
+    for (int game : options.games) {
+        add([game] { return Make_Leg_Select(game); }, round);
+        add(&Make_Leg_Ready, round);
+        add([game] { return Make_Leg_Tip(game); }, round);
+        add([game] { return Make_Leg_Game(game); }, round);
+        add([] { return Make_Leg_Tip(-1); }, round);
+        add(&Make_Leg_Result, round);
+        ++round;
+    }
+    add(&Make_Leg_Mission, round++);
+    add(&Make_Leg_Select_Back, -1);
+    return route;
+}

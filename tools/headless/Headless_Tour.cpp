@@ -1,0 +1,316 @@
+#include "Headless_Tour.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "Headless_Count.h"
+#include "Headless_Leg.h"
+#include "Scene_Placeholder.h"
+#include "engine/Clock.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+
+namespace {
+
+// Key code of the renderer's back key.
+constexpr int kKeycode_Back = 4;
+// Longest real time between the Choco clock falling due and request 29: the
+// background timer ticks once a real second; the rest is room for a busy machine.
+constexpr double kChoco_Late_Real_Seconds = 5.0;
+// Frames between two presses of menu items.
+constexpr int kPress_Gap = 20;
+// The real time over which a tick of the background timer (one real second)
+// is measured, with room for a busy machine.
+constexpr uint64_t kChoco_Window_Micros = 2'000'000;
+
+uint64_t Real_Micros() {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+void Print(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+Headless_Tour::Headless_Tour(Headless_Input input, const Headless_Count& count, Options options)
+    : m_Input(std::move(input)), m_Count(count), m_Options(std::move(options)), m_Random(m_Options.seed) {
+    m_Route = Headless_Route(m_Options);
+}
+
+Headless_Tour::~Headless_Tour() = default;
+
+// ===========================================================================
+// The run's side
+// ===========================================================================
+
+void Headless_Tour::Begin(int frame) {
+    m_Frame = frame;
+    if (!m_bBegun) {
+        m_bBegun = true;
+        m_Start_Micros = engine::clock().nowMicros();
+        char line[128];
+        std::snprintf(line, sizeof line, "headless: frame %d tour: %zu legs, games", frame, m_Route.size());
+        std::string games;
+        for (int g : m_Options.games) games += " " + std::to_string(g);
+        Print(line + (games.empty() ? std::string(" none") : games));
+        return;
+    }
+    if (!m_bRestarting) return;
+    // After a restart: the lobby again, then the interrupted round from its start.
+    m_bRestarting = false;
+    m_Next = m_Round_Start;
+    m_pLeg = Make_Leg_Lobby();
+    m_Round = -1;
+    Print("headless: frame " + std::to_string(frame) + " tour: the lobby is back; the interrupted round starts again");
+}
+
+void Headless_Tour::Restarted(int frame) {
+    m_Frame = frame;
+    if (!m_bBegun || Completed() || m_bRestarting) return;
+    m_bRestarting = true;
+    ++m_Restarts;
+    m_pLeg.reset();
+    Print("headless: frame " + std::to_string(m_Frame) + " tour: the game went back to the logo; the tour waits for the lobby");
+}
+
+void Headless_Tour::Start_Next() {
+    while (!m_pLeg && m_Next < m_Route.size()) {
+        const Route_Entry& e = m_Route[m_Next];
+        if (e.round < 0 || e.round != m_Round) {
+            m_Round = e.round;
+            m_Round_Start = m_Next;
+        }
+        m_pLeg = e.make();
+        ++m_Next;
+    }
+}
+
+void Headless_Tour::Frame(int frame) {
+    m_Frame = frame;
+    if (!m_bBegun || !m_Failures.empty()) return;
+    Check_Choco_Clock();
+    if (m_bRestarting) return;
+    for (;;) {
+        Start_Next();
+        if (!m_pLeg || !m_Failures.empty()) return;
+        const Outcome o = m_pLeg->Frame(*this);
+        if (o == RUNNING) return;
+        if (o == FAILED) {
+            m_pLeg.reset();
+            return;
+        }
+        if (o == SKIPPED) {
+            ++m_Legs_Skipped;
+            // The rest of the round stands on what this leg would have done.
+            if (m_Round >= 0)
+                while (m_Next < m_Route.size() && m_Route[m_Next].round == m_Round) ++m_Next;
+        } else {
+            ++m_Legs_Done;
+        }
+        m_pLeg.reset();
+        if (Completed()) {
+            Print("headless: frame " + std::to_string(frame) + " tour: completed");
+            return;
+        }
+    }
+}
+
+std::string Headless_Tour::Summary() const {
+    if (!m_bBegun) return "not begun";
+    std::string s = Completed() && m_Failures.empty() ? "completed" : "not completed";
+    s += " (" + std::to_string(m_Legs_Done) + " legs done, " + std::to_string(m_Legs_Skipped) + " skipped";
+    if (m_Restarts) s += ", " + std::to_string(m_Restarts) + " restarts";
+    s += "); Choco requests 29 on time " + std::to_string(m_Choco_Requests);
+    return s;
+}
+
+// ===========================================================================
+// The Choco clock
+// ===========================================================================
+
+// The timer ticks once a real second and takes off the clock what the engine
+// clock moved since its last tick, so a request 29 goes out within one tick of
+// the due moment, either side. On the fake clock a tick spans as many game
+// seconds as the frames of that real second moved it: the frames of the last
+// few real seconds tell how many.
+void Headless_Tour::Check_Choco_Clock() {
+    const uint64_t now = engine::clock().nowMicros();
+    const uint64_t real = Real_Micros();
+    m_Recent.emplace_back(real, now);
+    while (m_Recent.size() > 1 && real - m_Recent.front().first > kChoco_Window_Micros) m_Recent.pop_front();
+    const double tick = static_cast<double>(now - m_Recent.front().second) / 1e6 + 0.5;
+    const std::vector<Headless_Count::Choco_Mark> marks = m_Count.Choco_Marks();
+    for (; m_Choco_Seen < marks.size(); ++m_Choco_Seen) {
+        const Headless_Count::Choco_Mark& m = marks[m_Choco_Seen];
+        if (m.due_seconds >= 0) {
+            m_Choco_Due = m.micros + static_cast<uint64_t>(m.due_seconds * 1e6);
+            m_Choco_Due_Real = 0;
+        } else if (m.due_seconds == Headless_Count::CHOCO_SENT) {
+            if (m_Choco_Due == 0) {
+                Fail_Run("Choco clock: request 29 went out while no clock was running");
+                return;
+            }
+            const double late = (static_cast<double>(m.micros) - static_cast<double>(m_Choco_Due)) / 1e6;
+            char line[160];
+            std::snprintf(line, sizeof line, "Choco clock: request 29 went out %.1f game s %s it fell due (a tick of the timer spans up to %.1f)",
+                          late < 0 ? -late : late, late < 0 ? "before" : "after", tick);
+            if (late < -tick) {
+                Fail_Run(line);
+                return;
+            }
+            ++m_Choco_Requests;
+            Print("headless: frame " + std::to_string(m_Frame) + " " + line);
+            m_Choco_Due = 0;
+        } else {
+            m_Choco_Due = 0;
+        }
+    }
+    if (m_Choco_Due == 0 || now < m_Choco_Due) return;
+    // Real time since the first frame that saw the clock at or past its due moment.
+    if (m_Choco_Due_Real == 0) m_Choco_Due_Real = real;
+    if (static_cast<double>(real - m_Choco_Due_Real) / 1e6 > kChoco_Late_Real_Seconds) {
+        char why[160];
+        std::snprintf(why, sizeof why, "Choco clock: it fell due %.1f game s ago and no request 29 went out",
+                      static_cast<double>(now - m_Choco_Due) / 1e6);
+        Fail_Run(why);
+    }
+}
+
+// ===========================================================================
+// For the legs
+// ===========================================================================
+
+double Headless_Tour::Seconds() const {
+    return static_cast<double>(engine::clock().nowMicros() - m_Start_Micros) / 1e6;
+}
+
+engine::Node* Headless_Tour::Running_Screen() {
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (!scene || scene->isTransition() || scene->getChildren().empty()) return nullptr;
+    return scene->getChildren().front();
+}
+
+bool Headless_Tour::Is_Placeholder(const engine::Node* screen) {
+    if (!screen) return false;
+    for (const engine::Node* c : screen->getChildren())
+        if (c->getTag() == kPlaceholder_Label_Tag) return true;
+    return false;
+}
+
+engine::MenuItem* Headless_Tour::Find_Item(engine::Node* root, const std::string& picture, const engine::Rect& cell) {
+    if (!root) return nullptr;
+    if (auto* item = dynamic_cast<engine::MenuItem*>(root)) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(item->getNormalImage());
+        if (sprite && sprite->getTexture() && sprite->getTexture()->getName() == picture &&
+            sprite->getTextureRect().equals(cell))
+            return item;
+    }
+    for (engine::Node* c : root->getChildren())
+        if (engine::MenuItem* found = Find_Item(c, picture, cell)) return found;
+    return nullptr;
+}
+
+bool Headless_Tour::Tappable(const engine::MenuItem* item) {
+    if (!item || !item->isEnabled() || !item->isVisibleInTree() || !item->isRunning()) return false;
+    const auto* menu = dynamic_cast<const engine::Menu*>(item->getParent());
+    return menu && menu->isEnabled() && menu->isTouchEnabled() && menu->getState() == engine::Menu::State::Waiting;
+}
+
+bool Headless_Tour::Tap_Item(engine::MenuItem* item) {
+    // A menu item acts once its press animation is over: a second press
+    // meanwhile would start it again.
+    if (m_Frame - m_Last_Press_Frame < kPress_Gap || !Tappable(item)) return false;
+    m_Last_Press_Frame = m_Frame;
+    Tap(item);
+    return true;
+}
+
+engine::Point Headless_Tour::Centre(const engine::Node* node) {
+    const engine::Size s = node->getContentSize();
+    return node->convertToWorldSpace(engine::Point(0.5f * s.width, 0.5f * s.height));
+}
+
+void Headless_Tour::Tap(const engine::Node* node) { Tap_At(Centre(node)); }
+
+void Headless_Tour::Tap_At(const engine::Point& gl) {
+    Touch_Down(gl);
+    Touch_Up(gl);
+}
+
+void Headless_Tour::Touch_Down(const engine::Point& gl) {
+    const engine::Point v = engine::Director::instance().convertToUI(gl);
+    m_Input.down(v.x, v.y);
+}
+
+void Headless_Tour::Touch_Move(const engine::Point& gl) {
+    const engine::Point v = engine::Director::instance().convertToUI(gl);
+    m_Input.move(v.x, v.y);
+}
+
+void Headless_Tour::Touch_Up(const engine::Point& gl) {
+    const engine::Point v = engine::Director::instance().convertToUI(gl);
+    m_Input.up(v.x, v.y);
+}
+
+void Headless_Tour::Drag(const engine::Point& from, const engine::Point& to, int steps) {
+    Touch_Down(from);
+    for (int i = 1; i <= steps; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(steps);
+        Touch_Move(engine::Point(from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f));
+    }
+    Touch_Up(to);
+}
+
+void Headless_Tour::Back_Key() { m_Input.key(kKeycode_Back); }
+void Headless_Tour::Tilt(double x, double y) { m_Input.tilt(x, y); }
+
+int Headless_Tour::Replies(unsigned short type) const { return m_Count.Of(type).replies; }
+int Headless_Tour::Sent(unsigned short type) const { return m_Count.Of(type).sent; }
+
+Headless_Tour::Mark Headless_Tour::Take_Mark() const {
+    Mark m;
+    for (const auto& p : m_Count.Packets()) {
+        m.sent[p.first] = p.second.sent;
+        m.replies[p.first] = p.second.replies;
+    }
+    return m;
+}
+
+int Headless_Tour::Replies_Since(const Mark& mark, unsigned short type) const {
+    auto it = mark.replies.find(type);
+    return Replies(type) - (it == mark.replies.end() ? 0 : it->second);
+}
+
+int Headless_Tour::Sent_Since(const Mark& mark, unsigned short type) const {
+    auto it = mark.sent.find(type);
+    return Sent(type) - (it == mark.sent.end() ? 0 : it->second);
+}
+
+void Headless_Tour::Line(const std::string& what) {
+    Print("headless: frame " + std::to_string(m_Frame) + " step: " + (m_pLeg ? m_pLeg->Name() + ": " : "") + what);
+}
+
+void Headless_Tour::Fail_Run(const std::string& why) {
+    m_Failures.push_back(why);
+    Print("headless: FAILED: " + why);
+}
+
+Headless_Tour::Outcome Headless_Tour::Fail(const std::string& why) {
+    Fail_Run((m_pLeg ? m_pLeg->Name() + ": " : "") + why);
+    return FAILED;
+}
+
+Headless_Tour::Outcome Headless_Tour::Skip(const std::string& why) {
+    Line("skipped: " + why);
+    return SKIPPED;
+}
+
+Headless_Tour::Outcome Headless_Tour::Placeholder(const std::string& screen) {
+    return Skip(screen + " is still a placeholder");
+}

@@ -1,0 +1,171 @@
+#pragma once
+// The tour of the game after the start-up: runs the legs of the route
+// (Headless_Route.cpp) one after the other, each after every frame, and offers
+// the legs what a player has: eyes on the running screen, a finger on the
+// renderer's real touch path, the back key, the tilt sensor, and a count of
+// what the client sent and received. It also watches the background timer's
+// Choco clock: every request 29 must go out when the clock says, not before
+// and not more than a tick late. Everything runs on the GL thread between
+// frames. Headless_Leg.h says how to write a leg.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/Point.h"
+#include "engine/Rect.h"
+#include "engine/Scene.h"
+
+class Headless_Count;
+class Headless_Leg;
+namespace engine {
+class MenuItem;
+class Node;
+}  // namespace engine
+
+// The player's hand: the renderer's touch calls at view coordinates (y down),
+// its key call, the tilt sensor and the on-screen keyboard.
+struct Headless_Input {
+    std::function<void(float x, float y)> down;
+    std::function<void(float x, float y)> move;
+    std::function<void(float x, float y)> up;
+    std::function<void(int keyCode)> key;
+    std::function<void(double x, double y)> tilt;
+    std::function<void(const std::string& text)> type;
+};
+
+class Headless_Tour {
+public:
+    enum Outcome { RUNNING, DONE, FINISHED, SKIPPED, FAILED };
+
+    // One entry of the route: how to make the leg, and the round it belongs to
+    // (a skipped leg skips the rest of its round; -1: a round of its own).
+    struct Route_Entry {
+        std::function<std::unique_ptr<Headless_Leg>()> make;
+        int round;
+    };
+    struct Options {
+        std::vector<int> games;  // the games to play, in order
+        uint32_t seed = 1;       // the player's input
+    };
+    // A snapshot of the client's requests and replies per packet type.
+    struct Mark {
+        std::map<unsigned short, int> sent;
+        std::map<unsigned short, int> replies;
+    };
+
+    Headless_Tour(Headless_Input input, const Headless_Count& count, Options options);
+    ~Headless_Tour();
+    Headless_Tour(const Headless_Tour&) = delete;
+    Headless_Tour& operator=(const Headless_Tour&) = delete;
+
+    // ---- the run's side
+    // The lobby was reached: the route begins (again, after a restart).
+    void Begin(int frame);
+    // After every frame while the tour runs.
+    void Frame(int frame);
+    // The game went back to the logo (a give-up in an alarm box): the
+    // interrupted round starts again once the lobby is reached again.
+    void Restarted(int frame);
+    bool Running() const { return m_bBegun && !Completed() && m_Failures.empty(); }
+    bool Completed() const { return m_bBegun && m_Next >= m_Route.size() && !m_pLeg; }
+    const std::vector<std::string>& Failures() const { return m_Failures; }
+    std::string Summary() const;
+
+    // ---- for the legs
+    const Options& Get_Options() const { return m_Options; }
+    int Frame_Number() const { return m_Frame; }
+    // Game seconds since the tour began (engine clock).
+    double Seconds() const;
+    std::mt19937& Random() { return m_Random; }
+
+    // The running screen (the first child of the running scene), or null
+    // while a transition runs or no scene is up.
+    static engine::Node* Running_Screen();
+    template <class T>
+    T* Screen() const {
+        return dynamic_cast<T*>(Running_Screen());
+    }
+    // A stand-in screen of a subsystem not built yet.
+    static bool Is_Placeholder(const engine::Node* screen);
+
+    // The first menu item under root whose normal image is a sprite of this
+    // picture and cell (any state; check Tappable before tapping).
+    static engine::MenuItem* Find_Item(engine::Node* root, const std::string& picture, const engine::Rect& cell);
+    // A touch at the item's centre would reach it: it, its menu and every
+    // ancestor visible, item enabled, menu taking touches.
+    static bool Tappable(const engine::MenuItem* item);
+    // Taps the item when Tappable and no other item was pressed in the last
+    // third of a second (its action waits for the press animation); false
+    // (nothing sent) otherwise.
+    bool Tap_Item(engine::MenuItem* item);
+    // Taps the centre of any node (a sprite of a list, a screen's button picture).
+    void Tap(const engine::Node* node);
+    // Finger down, moves and up at GL coordinates (y up), through the renderer.
+    void Tap_At(const engine::Point& gl);
+    void Touch_Down(const engine::Point& gl);
+    void Touch_Move(const engine::Point& gl);
+    void Touch_Up(const engine::Point& gl);
+    // Down at from, `steps` moves to to, up at to, within this frame.
+    void Drag(const engine::Point& from, const engine::Point& to, int steps = 6);
+    void Back_Key();
+    void Tilt(double x, double y);
+    // The world-space centre of a node.
+    static engine::Point Centre(const engine::Node* node);
+
+    // Replies and requests as the client counted them.
+    int Replies(unsigned short type) const;
+    int Sent(unsigned short type) const;
+    Mark Take_Mark() const;
+    int Replies_Since(const Mark& mark, unsigned short type) const;
+    int Sent_Since(const Mark& mark, unsigned short type) const;
+
+    // A step line of the current leg ("headless: frame N step: <leg>: what").
+    void Line(const std::string& what);
+    // End the current step: FAILED (the run fails), SKIPPED (the rest of the round).
+    Outcome Fail(const std::string& why);
+    Outcome Skip(const std::string& why);
+    // A screen still a placeholder: its leg (and round) is skipped with a line.
+    Outcome Placeholder(const std::string& screen);
+
+private:
+    void Start_Next();
+    void Check_Choco_Clock();
+    void Fail_Run(const std::string& why);
+
+    Headless_Input m_Input;
+    const Headless_Count& m_Count;
+    Options m_Options;
+    std::mt19937 m_Random;
+    std::vector<Route_Entry> m_Route;
+    size_t m_Next = 0;
+    std::unique_ptr<Headless_Leg> m_pLeg;
+    int m_Round = -1;
+    size_t m_Round_Start = 0;
+    bool m_bBegun = false;
+    bool m_bRestarting = false;
+    int m_Frame = 0;
+    int m_Last_Press_Frame = -1000;
+    uint64_t m_Start_Micros = 0;
+    std::vector<std::string> m_Failures;
+    int m_Legs_Done = 0, m_Legs_Skipped = 0, m_Restarts = 0;
+    std::vector<std::string> m_Skipped;
+
+    // The Choco clock: marks already checked, the clock's due moment (engine
+    // micros; 0 none), the real time a frame first saw it due (0 not yet).
+    size_t m_Choco_Seen = 0;
+    uint64_t m_Choco_Due = 0;
+    uint64_t m_Choco_Due_Real = 0;
+    std::deque<std::pair<uint64_t, uint64_t>> m_Recent;  // (real, engine) micros of recent frames
+    int m_Choco_Requests = 0;
+};
+
+// The route of the tour, in order (Headless_Route.cpp).
+std::vector<Headless_Tour::Route_Entry> Headless_Route(const Headless_Tour::Options& options);
+// The lobby's leg, which the tour runs again after a restart.
+std::unique_ptr<Headless_Leg> Make_Leg_Lobby();

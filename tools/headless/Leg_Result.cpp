@@ -1,0 +1,64 @@
+// The result screen: once the card bonuses have landed, the left button (on
+// to the game selection), the level-up and rank-up popups when they open,
+// the game result 13 and the rank list 19, and the game selection again.
+#include "Headless_Leg.h"
+#include "Info.h"
+#include "Menu_Ex.h"
+#include "Scene_Result.h"
+#include "Scene_Select.h"
+#include "engine/Layer.h"
+#include "engine/MenuItem.h"
+
+namespace {
+
+engine::MenuItem* First_Item(engine::Node* root) {
+    if (!root) return nullptr;
+    if (auto* item = dynamic_cast<engine::MenuItem*>(root)) return item;
+    for (engine::Node* c : root->getChildren())
+        if (engine::MenuItem* found = First_Item(c)) return found;
+    return nullptr;
+}
+
+class Leg_Result : public Headless_Leg {
+public:
+    Leg_Result() : Headless_Leg("result") {
+        Step("", [](Headless_Tour& t) {
+            Scene_Result* r = t.Screen<Scene_Result>();
+            if (!r || !r->Get_Menu() || !r->Get_Menu()->isVisible()) return RUNNING;
+            const bool best = r->Is_New_Best();
+            engine::MenuItem* left = Headless_Tour::Find_Item(r->Get_Menu(), "Btn_Result(168x73).png",
+                                                              engine::Rect(0, best ? 0 : 146, 168, 73));
+            if (!t.Tap_Item(left)) return RUNNING;
+            t.Line(std::string("total score ") + std::to_string(r->Get_Total_Score()) + (best ? ", a new best" : "") +
+                   (r->Level_Up_Pending() ? ", level up" : "") + (r->Rank_Up_Pending() ? ", rank up" : "") +
+                   "; player: " + (best ? "Boast" : "Game") + " (to the game selection)");
+            return DONE;
+        });
+        Step("request 13 answered", [this](Headless_Tour& t) { return Popups_Until(t, 13); });
+        Step("request 19 answered", [this](Headless_Tour& t) { return Popups_Until(t, 19); });
+        Step("the game selection follows", Wait_Screen<Scene_Select>());
+    }
+
+private:
+    // Answers the level-up and rank-up popups until the reply of type arrived.
+    Outcome Popups_Until(Headless_Tour& t, unsigned short type) {
+        if (t.Replies_Since(Leg_Mark(), type) > 0) return DONE;
+        Scene_Result* r = t.Screen<Scene_Result>();
+        if (!r) return RUNNING;
+        const struct {
+            engine::Layer* popup;
+            const char* line;
+        } popups[] = {{r->Get_Level_Up_Popup(), "player: OK on the level-up popup"},
+                      {r->Get_Rank_Up_Popup(), "player: OK on the rank-up popup"}};
+        for (const auto& p : popups) {
+            if (!p.popup || !p.popup->isVisible() || p.popup->getScale() < 1.f) continue;
+            if (t.Tap_Item(First_Item(p.popup))) t.Line(p.line);
+            return RUNNING;
+        }
+        return RUNNING;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Headless_Leg> Make_Leg_Result() { return std::make_unique<Leg_Result>(); }

@@ -21,6 +21,9 @@ namespace {
 constexpr float kTap_Low = 0.2f, kTap_High = 0.57f;
 // A drag starts on a slot inside this band and ends inside it.
 constexpr float kDrag_Low = 0.22f, kDrag_High = 0.57f;
+// Points a drag moves at least: the screen takes a touch that moved ten or
+// fewer points for a tap.
+constexpr float kShortest_Drag = 30.f;
 
 float Height() { return engine::Director::instance().getWinSize().height; }
 
@@ -60,6 +63,8 @@ public:
 
 private:
     Outcome Choose(Headless_Tour& t) {
+        if (Scene_Select* open = t.Screen<Scene_Select>())
+            if (open->Notice()) return t.Fail("a tap opened the locked-game notice");
         Scene_Select* s = Ready_Select(t);
         if (!s) return RUNNING;
         const std::string game = "game " + std::to_string(m_Game);
@@ -97,24 +102,34 @@ private:
         return DONE;
     }
 
-    // One drag of the list, on a slot inside the band, moving the target
-    // slot's row towards the band's middle.
+    // One drag of the list that moves the target slot's row towards the
+    // band's middle: it starts on the slot inside the band farthest from
+    // where the list moves (so that the drag is long) and ends inside the band.
     Outcome Scroll_Towards(Headless_Tour& t, Scene_Select* s, float targetY) {
         const float h = Height();
+        const bool up = targetY < 0.4f * h;  // the list moves up to bring the target in
+        const GAME_INFO_SLOT* from = nullptr;
+        engine::Point start;
         for (int r = 0; r < s->Row_Count(); ++r) {
-            const GAME_INFO_SLOT& from = s->Slot(r, 0);
-            if (!from.s_pIcon) continue;
-            const engine::Point p = Headless_Tour::Centre(from.s_pButton);
+            const GAME_INFO_SLOT& slot = s->Slot(r, 0);
+            if (!slot.s_pIcon) continue;
+            const engine::Point p = Headless_Tour::Centre(slot.s_pButton);
             if (p.y < kDrag_Low * h || p.y > kDrag_High * h) continue;
-            float dy = 0.4f * h - targetY;
-            if (p.y + dy > kDrag_High * h) dy = kDrag_High * h - p.y;
-            if (p.y + dy < kDrag_Low * h) dy = kDrag_Low * h - p.y;
-            if (++m_Drags > 20) return t.Fail("the game list does not scroll game " + std::to_string(m_Game) + " into view");
-            t.Drag(p, engine::Point(p.x, p.y + dy));
-            if (m_Drags == 1) t.Line("player: scrolls the game list");
-            return RUNNING;
+            if (!from || (up ? p.y < start.y : p.y > start.y)) {
+                from = &slot;
+                start = p;
+            }
         }
-        return t.Fail("no slot of the game list to scroll by");
+        if (!from) return t.Fail("no slot of the game list to scroll by");
+        float dy = 0.4f * h - targetY;
+        if (start.y + dy > kDrag_High * h) dy = kDrag_High * h - start.y;
+        if (start.y + dy < kDrag_Low * h) dy = kDrag_Low * h - start.y;
+        // A short drag would be a tap.
+        if ((dy < 0 ? -dy : dy) < kShortest_Drag || ++m_Drags > 20)
+            return t.Fail("the game list does not scroll game " + std::to_string(m_Game) + " into view");
+        t.Drag(start, engine::Point(start.x, start.y + dy));
+        if (m_Drags == 1) t.Line("player: scrolls the game list");
+        return RUNNING;
     }
 
     Outcome Play_Mission(Headless_Tour& t) {

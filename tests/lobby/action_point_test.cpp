@@ -186,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Fail_Case {
     const char* name;
-    std::string reply;
-    int kind;  // alarm kind, -1 none
+    std::string reply;  // empty: the server closes without an answer
+    int kind;           // alarm kind, -1 none
 };
 
 class Action_Point_Fail : public Action_Point, public ::testing::WithParamInterface<Fail_Case> {};
@@ -195,7 +195,11 @@ class Action_Point_Fail : public Action_Point, public ::testing::WithParamInterf
 TEST_P(Action_Point_Fail, ChangesNothing) {
     const Fail_Case& c = GetParam();
     Serve();
-    Answer(103, c.reply);
+    if (c.reply.empty()) {
+        m_Peer.On(103, [](const peers::Peer_Request&) { return peers::Peer_Reply::Close(); });
+    } else {
+        Answer(103, c.reply);
+    }
     Open();
     Pick();
     EXPECT_EQ(g_Info.m_Action_Point, 250);
@@ -219,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Fail_Case{"OldVersion", Peer_Frame(103).u8(255).Bytes(), 1},
                       Fail_Case{"InformationError", Peer_Frame(103).u8(250).Bytes(), 3},
                       Fail_Case{"LoginExpired", Peer_Frame(103).u8(240).Bytes(), 2},
-                      Fail_Case{"CutReply", Peer_Frame(103).u8(0).i32(140).i32(1).i32(3000).Bytes(), 3}),
+                      Fail_Case{"CutReply", Peer_Frame(103).u8(0).i32(140).i32(1).i32(3000).Bytes(), 3},
+                      Fail_Case{"ClosedEarly", "", 4}),
     [](const ::testing::TestParamInfo<Fail_Case>& i) { return std::string(i.param.name); });
 
 TEST_F(Action_Point, RetryAndGiveUp) {

@@ -129,10 +129,12 @@ TEST_F(Score_Page, AnotherPlayersScoresComeFromTheServer) {
 
 struct Reply_Case {
     const char* name;
-    std::string reply;
+    peers::Peer_Reply reply;
     int kind;  // alarm kind, -1 none
     std::vector<std::string> shown;
 };
+
+peers::Peer_Reply Answer_109(const Peer_Frame& f) { return peers::Peer_Reply::Answer(f.Bytes()); }
 
 class Score_Page_Reply : public Score_Page, public ::testing::WithParamInterface<Reply_Case> {};
 
@@ -140,7 +142,8 @@ TEST_P(Score_Page_Reply, EachResultAndACutReply) {
     const Reply_Case& c = GetParam();
     Games(1, {2});
     Serve();
-    Answer(109, c.reply);
+    const peers::Peer_Reply reply = c.reply;
+    m_Peer.On(109, [reply](const peers::Peer_Request&) { return reply; });
     Open(55);
     ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
     Settle();
@@ -158,13 +161,15 @@ TEST_P(Score_Page_Reply, EachResultAndACutReply) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Score_Page_Reply,
     ::testing::Values(
-        Reply_Case{"Success", Peer_Frame(109).u8(0).i32(31).i32(-2).Bytes(), -1, {"31", "-2"}},
-        Reply_Case{"RefusalStoresNothing", Peer_Frame(109).u8(9).i32(31).i32(4).Bytes(), -1, {"0", "0"}},
-        Reply_Case{"OldVersion", Peer_Frame(109).u8(255).Bytes(), 1, {"0", "0"}},
-        Reply_Case{"InformationError", Peer_Frame(109).u8(250).Bytes(), 3, {"0", "0"}},
-        Reply_Case{"LoginExpired", Peer_Frame(109).u8(240).Bytes(), 2, {"0", "0"}},
-        Reply_Case{"FewerScoresThanGames", Peer_Frame(109).u8(0).i32(31).Bytes(), 3, {"0", "0"}},
-        Reply_Case{"OtherPacketType", Peer_Frame(21).u8(0).i32(31).i32(4).Bytes(), 3, {"0", "0"}}),
+        Reply_Case{"Success", Answer_109(Peer_Frame(109).u8(0).i32(31).i32(-2)), -1, {"31", "-2"}},
+        Reply_Case{"RefusalStoresNothing", Answer_109(Peer_Frame(109).u8(9).i32(31).i32(4)), -1, {"0", "0"}},
+        Reply_Case{"OldVersion", Answer_109(Peer_Frame(109).u8(255)), 1, {"0", "0"}},
+        Reply_Case{"InformationError", Answer_109(Peer_Frame(109).u8(250)), 3, {"0", "0"}},
+        Reply_Case{"LoginExpired", Answer_109(Peer_Frame(109).u8(240)), 2, {"0", "0"}},
+        Reply_Case{"FewerScoresThanGames", Answer_109(Peer_Frame(109).u8(0).i32(31)), 3, {"0", "0"}},
+        Reply_Case{"OtherPacketType", Answer_109(Peer_Frame(21).u8(0).i32(31).i32(4)), 3, {"0", "0"}},
+        Reply_Case{"ClosedEarly", peers::Peer_Reply::Close(Peer_Frame(109).u8(0).i32(31).i32(4).Bytes().substr(0, 7)), 4,
+                   {"0", "0"}}),
     [](const ::testing::TestParamInfo<Reply_Case>& i) { return std::string(i.param.name); });
 
 TEST_F(Score_Page, RefusedConnectionOffersReconnect) {

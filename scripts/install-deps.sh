@@ -11,6 +11,7 @@ PACKAGES=(
   openjdk-17-jdk-headless
   libpng-dev libjpeg62-turbo-dev
   libcpp-httplib-dev
+  python3
 )
 
 missing=()

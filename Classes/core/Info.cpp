@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "GAME_INFO_TEXT.h"
+#include "Util_Core_Time.h"
 #include "WM_Packet.h"
 #include "engine/Log.h"
 
@@ -120,6 +121,10 @@ Info::Info()
 }
 
 Info::~Info() {
+    // At process exit the background timer may still be counting the shared
+    // record down: its thread ends before the tables go.
+    if (this == &g_Info && gp_Util_Core_Time) gp_Util_Core_Time->Stop();
+    std::lock_guard<std::mutex> lock(m_Table_Mutex);
     Free_Tables();
     Free_Rows(m_pMG_INFO);
     Free_Rows(m_pSchool_A);

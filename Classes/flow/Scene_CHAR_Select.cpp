@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "FRIEND_INFO_MGR.h"
 #include "Friend_Invite_Info.h"
@@ -272,21 +273,25 @@ void Scene_CHAR_Select::onExit() {
 // ===========================================================================
 
 void Scene_CHAR_Select::updateTime_Process(float) {
-    for (const Friend_Invite_Info* e = g_Info.m_Rent_Friend_List.Get_First(); e; e = e->m_pNext) {
-        for (int r = 0; r < m_Filled_Rows; ++r) {
-            if (m_pRows[r].m_Play_Index != e->m_ID || !m_pRow_Time[r]) continue;
-            engine::DigitLabel* label = m_pRow_Time[r];
-            const float left = e->m_fTime;
-            if (left > 0.f) {
-                if (!label->isVisible()) label->setVisible(true);
-                const int s = static_cast<int>(left);
-                char text[16];
-                std::snprintf(text, sizeof text, "%02d:%02d", s / 60, s % 60);
-                label->setString(text);
-            } else if (label->isVisible()) {
-                label->setVisible(false);
+    {
+        // The rent request's commit and the timer change the list on their threads.
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        for (const Friend_Invite_Info* e = g_Info.m_Rent_Friend_List.Get_First(); e; e = e->m_pNext) {
+            for (int r = 0; r < m_Filled_Rows; ++r) {
+                if (m_pRows[r].m_Play_Index != e->m_ID || !m_pRow_Time[r]) continue;
+                engine::DigitLabel* label = m_pRow_Time[r];
+                const float left = e->m_fTime;
+                if (left > 0.f) {
+                    if (!label->isVisible()) label->setVisible(true);
+                    const int s = static_cast<int>(left);
+                    char text[16];
+                    std::snprintf(text, sizeof text, "%02d:%02d", s / 60, s % 60);
+                    label->setString(text);
+                } else if (label->isVisible()) {
+                    label->setVisible(false);
+                }
+                break;
             }
-            break;
         }
     }
     const int reply = m_Rent_Done.exchange(RENT_NONE, std::memory_order_acq_rel);
@@ -526,6 +531,8 @@ int Scene_CHAR_Select::NET_CARD_RENT() {
         .Commit([&](const Net_Reply& r) {
             if (r.Result() != 0) return;
             g_Info.Set_Star(t.star);
+            // The cool-down list is counted down by the timer and read by the GL thread.
+            std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
             if (Friend_Invite_Info* e = g_Info.m_Rent_Friend_List.Find_INFO(friend_index)) {
                 e->m_fTime = static_cast<float>(t.seconds);
                 return;

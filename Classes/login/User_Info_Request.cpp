@@ -38,7 +38,11 @@ void Copy_All(T (&dst)[N], const T (&src)[N]) {
 
 User_Info_Request::User_Info_Request(const char* userId, Net_Owner* owner) : m_Request(PACKET_TYPE, "PT_CS_USER_INFO", owner) {
     QV_LOGI(TAG, "Scene_Title::NET_USER_INFO...");
-    Write(m_Request.Packet());
+    {
+        // Built on the request thread: Info::Reset may run on the GL thread.
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        Write(m_Request.Packet());
+    }
     // The account id is the player's login id: only its length is logged.
     const size_t idLen = strnlen(userId ? userId : "", 64);
     m_Request.Reply_Buffer(REPLY_BUFFER)

@@ -1,5 +1,7 @@
 // Game-result (13) and rank-list (19) requests of the result screen against
 // the loopback game server: bytes sent, replies stored, failures and retries.
+#include <atomic>
+
 #include "Menu_Ex.h"
 #include "NET_INFO_MGR.h"
 #include "Scene_Select.h"
@@ -150,7 +152,7 @@ TEST_F(Result_Requests, MalformedRankListCommitsNothing) {
 TEST_F(Result_Requests, RankListTimeoutThenRetrySendsBothAndLeaves) {
     Three();
     Answer(13, Reply_13(0));
-    int calls = 0;
+    std::atomic<int> calls{0};  // counted on the peer's threads
     const std::string good = Reply_19({{1, 1, -1, 0, 0}, {1, 1, -1, 0, 0}, {1, 1, -1, 0, 0}});
     m_Peer.On(19, [&calls, good](const peers::Peer_Request&) {
         return ++calls == 1 ? Peer_Reply::Silent() : Peer_Reply::Answer(good);

@@ -48,7 +48,8 @@ TEST_F(LoginStateTest, MainRoadToTheLobby) {
     EXPECT_EQ(Requests_Of(5), 0u);
 
     m_Kit.tap(240, 400);
-    EXPECT_EQ(t->Get_CHK_Auth(), 0);
+    // The touch leaves touch-to-start at once (the request thread may already have moved on).
+    EXPECT_NE(t->Get_CHK_Auth(), Scene_Title::CHK_AUTH_TOUCH_START);
     t->retain();
     ASSERT_TRUE(Drive(t, [this] { return Showing<Scene_Rank>(); }));
     // Both notices of the sample player, one after the other, before the record.

@@ -294,6 +294,7 @@ protected:
 
 TEST_F(User_Info_Peer, SuccessCommitsAndStartsTheTimerOnce) {
     Util_Core_Time timer;
+    Util_Core_Time* const shared = gp_Util_Core_Time;  // the title's, put back after
     gp_Util_Core_Time = &timer;
     login_test::Kept_Lines kept(true);
     for (int run = 0; run < 2; ++run) {
@@ -305,7 +306,7 @@ TEST_F(User_Info_Peer, SuccessCommitsAndStartsTheTimerOnce) {
     kept.Stop();
     EXPECT_FALSE(timer.Start());  // the one started by the first reply still runs
     timer.Stop();
-    gp_Util_Core_Time = nullptr;
+    gp_Util_Core_Time = shared;
     EXPECT_EQ(g_Info.Get_Star(), 45);
     EXPECT_EQ(Rent_Count(), 2);
     for (const std::string& l : kept.Lines()) EXPECT_EQ(l.find("SECRET77"), std::string::npos) << l;

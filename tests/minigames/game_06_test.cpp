@@ -68,7 +68,16 @@ protected:
         Set_GAME_SERVER_INFO(nullptr, 0);
         m_Peer.Stop();
         engine::Director::instance().resume();
+        // A trend request still under way ends now and lets its frame go on
+        // the GL thread; then the game leaves with its scene.
+        for (int i = 0; i < 400 && game_test_fixture::Threads_Busy(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            m_Kit.frame();
+        }
         if (gp_Scene_Game_UI_Pause->getParent()) gp_Scene_Game_UI_Pause->removeFromParentAndCleanup(false);
+        m_pGame = nullptr;
+        m_Kit.run(engine::Scene::create());
+        m_Kit.frames(2);
         g_Info.m_pMG_PARAM = m_Saved_Params;
         g_Info.m_MG_PARAM_Count = m_Saved_Count;
     }

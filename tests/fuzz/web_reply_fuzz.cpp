@@ -11,6 +11,7 @@
 #include "Rank_Setinfo.h"
 #include "Web_Login.h"
 #include "engine/HttpClient.h"
+#include "engine/Ref.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
@@ -34,5 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     response->release();
     request->release();
+    engine::ReleasePool::instance().drain();
     return 0;
 }

@@ -1,6 +1,8 @@
 // The game-start (11) and box-buy (15) requests of the pre-game screen against
 // the loopback game server: exact request bytes, what each reply stores and
 // opens, and the alarm box answers.
+#include <atomic>
+
 #include "ready_fixture.h"
 
 #include "Scene_Logo.h"
@@ -175,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Game_Start_Fail,
 
 TEST_F(Ready, RetryAfterAFailedStartSendsAgainAndOpensTheTip) {
     Serve();
-    int calls = 0;
+    std::atomic<int> calls{0};  // counted on the peer's threads
     m_Peer.On(11, [&calls](const peers::Peer_Request&) {
         return peers::Peer_Reply::Answer(++calls == 1 ? Reply_11(250) : Reply_11(0, 10, 4));
     });

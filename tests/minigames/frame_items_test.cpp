@@ -1,5 +1,7 @@
 // Boost items and random-box prizes, the reversal ticket (113), the time
 // extension (81) and the trend event (107) against the loopback server.
+#include <atomic>
+
 #include "frame_fixture.h"
 
 #include "LabelAtlas_Ex.h"
@@ -190,7 +192,7 @@ TEST_F(Frame_Reversal, RefusedPurchaseGrantsNothingAndStillPlays) {
 
 TEST_F(Frame_Reversal, FailureOpensTheAlarmAndRetrySendsAgain) {
     g_Info.Set_Money(6000);
-    int calls = 0;
+    std::atomic<int> calls{0};  // counted on the peer's threads
     m_Peer.On(113, [&calls](const peers::Peer_Request&) {
         return ++calls == 1 ? Peer_Reply::Answer(Peer_Frame(113).u8(250).Bytes())
                             : Peer_Reply::Answer(Peer_Frame(113).u8(0).i32(1000).Bytes());

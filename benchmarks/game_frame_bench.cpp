@@ -15,6 +15,7 @@
 #include "Mini_Game_Factory.h"
 #include "Net_Server_Info.h"
 #include "Random_Draw.h"
+#include "Scene_Game_13.h"
 #include "Scene_Game_Base.h"
 #include "Scene_Game_UI.h"
 #include "Scene_Game_UI_Pause.h"
@@ -32,20 +33,44 @@ void Hold_Fire(engine::Layer*, Scene_Game_UI*, engine::TestKit& kit) {
     kit.seconds(1.f);
 }
 
+constexpr float kFrame = 1.f / 60.f;
+
+void Hold_Busy(Scene_Game_UI* ui);
+
+// The match-3 game is busiest in the frame where a whole new board lands: each
+// landing searches the board for moves and scans it for lines. Untimed, the
+// board is emptied and refilled and the fall played up to that frame.
+void Land_Whole_Board(engine::Layer* layer, Scene_Game_UI* ui, engine::TestKit& kit, benchmark::State& state) {
+    auto* game = static_cast<Scene_Game_13*>(layer);
+    state.PauseTiming();
+    int empty[Scene_Game_13::COLS][Scene_Game_13::ROWS];
+    for (auto& column : empty) {
+        for (int& cell : column) cell = Scene_Game_13::EMPTY;
+    }
+    game->Set_Board(empty);
+    game->MG13_ProcessFalling();
+    const float landing = game->m_fFall_Time / 1.5f * Scene_Game_13::ROWS + 0.18f;
+    for (float t = 0.f; t + kFrame < landing; t += kFrame) {
+        Hold_Busy(ui);
+        kit.frame(kFrame);
+    }
+    state.ResumeTiming();
+}
+
 // The games measured. A new game adds its line; busy (optional) brings it to
-// its fullest screen after the common warm-up.
+// its fullest screen after the common warm-up, each (optional) sets up every
+// timed frame.
 struct Bench_Game {
     int id;
     void (*busy)(engine::Layer* game, Scene_Game_UI* frame, engine::TestKit& kit);
+    void (*each)(engine::Layer* game, Scene_Game_UI* frame, engine::TestKit& kit, benchmark::State& state) = nullptr;
 };
 const Bench_Game kBench_Games[] = {
     {0, nullptr}, {1, nullptr}, {2, nullptr}, {3, nullptr}, {4, nullptr}, {5, nullptr}, {6, nullptr},
     {7, nullptr},
     {8, nullptr},
-    {10, nullptr}, {11, nullptr}, {12, &Hold_Fire},
+    {10, nullptr}, {11, nullptr}, {12, &Hold_Fire}, {13, nullptr, &Land_Whole_Board},
 };
-
-constexpr float kFrame = 1.f / 60.f;
 
 Scene_Game_UI* Frame_Of(engine::Node* game) {
     for (engine::Node* c : game->getChildren()) {
@@ -114,6 +139,7 @@ void BM_GameFrame(benchmark::State& state, Bench_Game game) {
             if (game.busy) game.busy(layer, ui, kit);
             if (engine::Director::instance().isPaused() || g_Pause) state.SkipWithError("paused");
             for (auto _ : state) {
+                if (game.each) game.each(layer, ui, kit, state);
                 Hold_Busy(ui);
                 kit.frame(kFrame);
             }

@@ -12,6 +12,7 @@
 #include "Scene_Game_10.h"
 #include "Scene_Game_11.h"
 #include "Scene_Game_12.h"
+#include "Scene_Game_13.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ const Maker kMakers[15] = {
     &Make<Scene_Game_10>,  // 10 sky fall
     &Make<Scene_Game_11>,  // 11 platform jumper
     &Make<Scene_Game_12>,  // 12 gunner
-    nullptr,  // 13 match-3
+    &Make<Scene_Game_13>,  // 13 match-3
     nullptr,  // 14 swimmer
 };
 

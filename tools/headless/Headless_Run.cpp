@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "AppDelegate.h"
+#include "Headless_Cost.h"
 #include "Headless_Count.h"
 #include "Headless_Player.h"
 #include "Headless_Tour.h"
@@ -351,10 +352,12 @@ int Headless_Run::Run() {
     if (!m_Options.realtime) engine::setClock(&fake);
     const uint64_t start = engine::clock().nowMicros();
 
-    if (Start_Servers() && Start_Java()) {
+    if (Start_Servers() && (m_Cost.Launched(), Start_Java())) {
+        m_Cost.Java_Started();
         JNIEnv* env = Env();
         Native_Set_Application_Factory(&qv_create_application);
         if (!Java_VM::Call_Static_Void(env, kRenderer, "onSurfaceCreated", "(II)V", 480, 800)) Fail("QuorvanRenderer.onSurfaceCreated failed");
+        m_Cost.Surface_Created();
         if (!dynamic_cast<AppDelegate*>(Native_Application())) Fail("no application object was started");
 
         int endFrames = 0;
@@ -375,7 +378,9 @@ int Headless_Run::Run() {
             }
             m_Frames_Run = f;
             Watch_Scene(f);
+            if (m_Visited.size() > 1) m_Cost.Splash_Over();
             m_Player->Frame(f);
+            if (m_Player->Lobby_Reached()) m_Cost.Lobby_Reached();
             for (const std::string& why : m_Player->Failures()) Fail(why);
             if (!m_Player->Failures().empty()) break;
             if (m_Tour) {
@@ -459,6 +464,7 @@ int Headless_Run::Summary() {
                 faults == 0 ? "" : (m_Failures.empty() ? ", recovered" : ", not recovered"),
                 m_Count ? m_Count->Summary().c_str() : "none", m_Error_Lines, m_Failures.size());
     for (const std::string& f : m_Failures) std::printf("headless:   failure: %s\n", f.c_str());
+    std::printf("headless: %s\n", m_Cost.Line().c_str());
     std::fflush(stdout);
     return m_Failures.empty() ? 0 : 1;
 }

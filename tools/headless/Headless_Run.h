@@ -9,6 +9,8 @@
 // lines, then a summary counted from the client's own side; the exit status
 // says whether the road was completed.
 #include <memory>
+
+#include "Headless_Cost.h"
 #include <string>
 #include <vector>
 
@@ -77,4 +79,5 @@ private:
     int m_Error_Lines = 0;
     int m_Frames_Run = 0;
     double m_Game_Seconds = 0.0;
+    Headless_Cost m_Cost;
 };

@@ -151,6 +151,7 @@ void Loopback_World::Install_Web(const Options& options) {
 void Loopback_World::Install_Servers(const Options& options) {
     m_Player.Install(*m_Servers, {m_Game_Port});
     m_Play.Install(*m_Servers, m_Player);
+    m_Lobby_Pages.Install(*m_Servers);
     const Sample_Player player = m_Player;
     const std::vector<int> ports{m_Game_Port};
     auto once = Once();

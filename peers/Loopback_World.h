@@ -3,9 +3,10 @@
 // service knowing the Java stand-in's account, the share service, the patch
 // file server with the sample data files and a server configuration naming
 // the authentication server, and the authentication and game servers
-// answering as Sample_Player and Sample_Play. The headless run starts one
-// unless told to use the servers of the settings; tests start one apart from
-// the run and hand its addresses over through a settings file.
+// answering as Sample_Player, Sample_Play and Sample_Lobby_Pages. The
+// headless run starts one unless told to use the servers of the settings;
+// tests start one apart from the run and hand its addresses over through a
+// settings file.
 //
 // A fault can be played once, the first time its step comes, so that a client
 // that answers like a player recovers and logs in on the next try.
@@ -15,6 +16,7 @@
 
 #include "peers/Game_Server_Peer.h"
 #include "peers/Http_Peer.h"
+#include "peers/Sample_Lobby_Pages.h"
 #include "peers/Sample_Play.h"
 #include "peers/Sample_Player.h"
 
@@ -56,6 +58,7 @@ public:
     // The content, changeable before Start.
     Sample_Player m_Player;
     Sample_Play m_Play;
+    Sample_Lobby_Pages m_Lobby_Pages;
 
     // Makes a temporary directory (the patch files and a files directory for
     // the client), starts every server and installs the content.

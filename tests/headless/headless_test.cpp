@@ -120,7 +120,19 @@ TEST(Headless, TheTourPlaysEveryGameThatStandsAndEndsInTheLobby) {
     int rounds = 0;
     for (int g; ids >> g; ++rounds) {
         const std::string game = "game " + std::to_string(g);
-        for (const std::string& l : std::vector<std::string>{"the pre-game screen opens for " + game, "pre-game: player: Start", "pre-game: request 11 answered",
+        // The first round also visits the score page and the game's friend ranking.
+        if (rounds == 0) {
+            for (const char* l : {"score page: player: Profile", "score page: the score page lists",
+                                  "score page: the game selection follows"})
+                road.push_back(l);
+        }
+        road.push_back("the pre-game screen opens for " + game);
+        if (rounds == 0) {
+            for (const std::string& l : std::vector<std::string>{"game ranking: request 21 answered", "game ranking: the ranking of " + game,
+                                                                 "game ranking: the pre-game screen follows"})
+                road.push_back(l);
+        }
+        for (const std::string& l : std::vector<std::string>{"pre-game: player: Start", "pre-game: request 11 answered",
               "tip: " + game + " follows", game + ": over: score", "tip: the result screen follows",
               "result: request 13 answered", "result: request 19 answered", "result: the game selection follows"})
             road.push_back(l);
@@ -133,6 +145,7 @@ TEST(Headless, TheTourPlaysEveryGameThatStandsAndEndsInTheLobby) {
     Expect_In_Order(r, road);
     EXPECT_TRUE(Has(r, "Choco clock: request 29 went out")) << r.out;
     EXPECT_TRUE(Has(r, "packet 87 sent 1 answered 1")) << r.out;
+    EXPECT_TRUE(Has(r, "packet 21 sent 1 answered 1")) << r.out;
     Expect_Clean_Log(r);
 }
 

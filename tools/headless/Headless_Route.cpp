@@ -6,8 +6,13 @@
 
 // The lobby's load chain, then on to the game selection (Leg_Lobby.cpp).
 std::unique_ptr<Headless_Leg> Make_Leg_Lobby();
+// The score page from the player's panel and back (Leg_Score.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Score();
 // Chooses the game; ends on the pre-game screen (Leg_Select.cpp).
 std::unique_ptr<Headless_Leg> Make_Leg_Select(int game);
+// The chosen game's friend ranking (request 21); starts and ends on the
+// pre-game screen (Leg_Rank_Sub.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Rank_Sub();
 // Start and request 11; ends on the tip screen (Leg_Ready.cpp).
 std::unique_ptr<Headless_Leg> Make_Leg_Ready();
 // The tip screen into the game (or, with -1, the result) (Leg_Tip.cpp).
@@ -30,7 +35,10 @@ std::vector<Headless_Tour::Route_Entry> Headless_Route(const Headless_Tour::Opti
     // One round per game: a leg that is skipped (the game cannot be chosen)
     // skips the rest of its round.
     for (int game : options.games) {
+        // The first round also visits the score page and the game's ranking.
+        if (round == 0) add(&Make_Leg_Score, round);
         add([game] { return Make_Leg_Select(game); }, round);
+        if (round == 0) add(&Make_Leg_Rank_Sub, round);
         add(&Make_Leg_Ready, round);
         add([game] { return Make_Leg_Tip(game); }, round);
         add([game] { return Make_Leg_Game(game); }, round);

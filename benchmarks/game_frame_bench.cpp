@@ -69,6 +69,7 @@ const Bench_Game kBench_Games[] = {
     {0, nullptr}, {1, nullptr}, {2, nullptr}, {3, nullptr}, {4, nullptr}, {5, nullptr}, {6, nullptr},
     {7, nullptr},
     {8, nullptr},
+    {9, nullptr},
     {10, nullptr}, {11, nullptr}, {12, &Hold_Fire}, {13, nullptr, &Land_Whole_Board},
 };
 

@@ -10,6 +10,7 @@ enum BlendFactor : unsigned {
     BLEND_ONE_MINUS_SRC_COLOR = 0x0301,
     BLEND_SRC_ALPHA = 0x0302,
     BLEND_ONE_MINUS_SRC_ALPHA = 0x0303,
+    BLEND_DST_COLOR = 0x0306,
 };
 
 struct BlendFunc {

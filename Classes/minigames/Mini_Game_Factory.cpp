@@ -9,6 +9,7 @@
 #include "Scene_Game_06.h"
 #include "Scene_Game_07.h"
 #include "Scene_Game_08.h"
+#include "Scene_Game_09.h"
 #include "Scene_Game_10.h"
 #include "Scene_Game_11.h"
 #include "Scene_Game_12.h"
@@ -35,7 +36,7 @@ const Maker kMakers[15] = {
     &Make<Scene_Game_06>,  // 6
     &Make<Scene_Game_07>,  // 7 sled
     &Make<Scene_Game_08>,  // 8 train runner
-    nullptr,  // 9 brawler
+    &Make<Scene_Game_09>,  // 9 brawler
     &Make<Scene_Game_10>,  // 10 sky fall
     &Make<Scene_Game_11>,  // 11 platform jumper
     &Make<Scene_Game_12>,  // 12 gunner

@@ -198,6 +198,14 @@ TEST_P(Soak, PlaysFromReadyToTheResult) {
     for (const std::string& e : m_Errors) ADD_FAILURE() << e;
 }
 
+TEST(SoakTable, HoldsEveryGameTheFactoryBuilds) {
+    for (int id = 0; id < Info::MG_COUNT; ++id) {
+        bool listed = false;
+        for (const Soak_Game& g : kSoak_Games) listed = listed || g.id == id;
+        EXPECT_EQ(listed, Mini_Game_Exists(id)) << "game " << id;
+    }
+}
+
 std::string Run_Name(const ::testing::TestParamInfo<Soak_Param>& info) {
     char name[32];
     std::snprintf(name, sizeof name, "game_%02d_seed_%d", std::get<0>(info.param).id, std::get<1>(info.param));

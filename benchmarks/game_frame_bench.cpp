@@ -70,7 +70,7 @@ const Bench_Game kBench_Games[] = {
     {7, nullptr},
     {8, nullptr},
     {9, nullptr},
-    {10, nullptr}, {11, nullptr}, {12, &Hold_Fire}, {13, nullptr, &Land_Whole_Board},
+    {10, nullptr}, {11, nullptr}, {12, &Hold_Fire}, {13, nullptr, &Land_Whole_Board}, {14, nullptr},
 };
 
 Scene_Game_UI* Frame_Of(engine::Node* game) {

@@ -14,6 +14,7 @@
 #include "Scene_Game_11.h"
 #include "Scene_Game_12.h"
 #include "Scene_Game_13.h"
+#include "Scene_Game_14.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ const Maker kMakers[15] = {
     &Make<Scene_Game_11>,  // 11 platform jumper
     &Make<Scene_Game_12>,  // 12 gunner
     &Make<Scene_Game_13>,  // 13 match-3
-    nullptr,  // 14 swimmer
+    &Make<Scene_Game_14>,  // 14 swimmer
 };
 
 }  // namespace

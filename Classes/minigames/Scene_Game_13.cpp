@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "Info.h"
 #include "MG13_Block.h"
 #include "MG13_TouchedB.h"
 #include "Scene_Game_UI.h"
@@ -254,11 +253,7 @@ void Scene_Game_13::Fever_Stage_Change(int stage, bool flag) {
 }
 
 void Scene_Game_13::Game_Over() {
-    // The board stops here, so nothing scores after the score is taken.
-    stopAllActions();
-    unscheduleAllSelectors();
-    m_pPlay_Layer->cleanup();
-    if (m_pUI) g_Info.Set_Last_Game_Score(m_pUI->Get_Score());
+    Record_Final_Score();
     Scene_Game_Common::Game_Over();
 }
 

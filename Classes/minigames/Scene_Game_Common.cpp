@@ -105,6 +105,13 @@ void Scene_Game_Common::Report_Special() {
     if (m_pUI) m_pUI->Net_Send_Trend_Event();
 }
 
+void Scene_Game_Common::Record_Final_Score() {
+    stopAllActions();
+    unscheduleAllSelectors();
+    if (m_pPlay_Layer) m_pPlay_Layer->cleanup();
+    if (m_pUI) g_Info.Set_Last_Game_Score(m_pUI->Get_Score());
+}
+
 int Scene_Game_Common::Draw(long bound) {
     if (bound <= 0) return 0;
     return static_cast<int>(QV_lrand48() % bound);

@@ -103,6 +103,10 @@ protected:
     void Report_Bonus_Taken();
     // The special item was triggered.
     void Report_Special();
+    // For a game whose objects can still score after time is over, at its
+    // Game_Over: its play layer, own actions and timers stop, and the frame's
+    // score is stored as the last game's, so the result counts what was shown.
+    void Record_Final_Score();
 
     // --- objects -----------------------------------------------------------
     static engine::Array* Make_List();

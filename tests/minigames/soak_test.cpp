@@ -49,6 +49,7 @@ const Soak_Game kSoak_Games[] = {
     {11, {10, 10, 10, 10, 2000}},
     {12, {10, 10, 10, 10, 2000}},
     {13, {10, 10, 10, 10, 2000}},
+    {14, {10, 10, 10, 10, 2000}},
 };
 
 // Seeds: 1 a plain game, 2 starts in bonus time, 3 with a shield and five

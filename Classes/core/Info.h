@@ -2,6 +2,7 @@
 // The player and game state record: one instance, g_Info, for the whole process.
 // Fields are public and read and written directly by every subsystem; the
 // accessors below are plain reads and writes unless a comment says otherwise.
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -251,8 +252,9 @@ public:
     float m_fMission_Time;
     unsigned short m_wMission_Value;
     unsigned char m_bItem_List_Get;
-    unsigned char m_bItem_Process;
-    int m_Item_Process_Index;
+    // Payment busy flag and result: handed over by the Java side (result first, flag last).
+    std::atomic<unsigned char> m_bItem_Process;
+    std::atomic<int> m_Item_Process_Index;
     unsigned short m_wSchool;
     School_Info* m_pSchool_A;       // school tables are kept by Reset
     unsigned short m_wSchool_A_Count;

@@ -47,6 +47,8 @@ std::string Text_Of(const char* s) { return s ? std::string(s) : std::string(); 
 
 }  // namespace
 
+void Java_Entry_Hand_Over(std::function<void()> write) { Hand_Over(std::move(write)); }
+
 bool Java_Entry_LogIn(int result, const char* const texts[7]) {
     if (result != 1 || !texts) {
         QV_LOGD(kTag, "LogIn: result %d, login failed", result);

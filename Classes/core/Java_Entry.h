@@ -8,6 +8,7 @@
 // complete data behind every flag and no reader meets a half-written list.
 // The results say whether the data was accepted.
 #include <atomic>
+#include <functional>
 
 // Outcome of the platform login for the title screen: 1 stored, 10 failed
 // (also raised by the store-channel login reply); the title clears it.
@@ -46,3 +47,7 @@ int Java_Entry_SetNickName(const char* name);
 // to the GL thread, addressed to the running title screen (none: dropped with
 // a log line). The token is never logged. Returns 1.
 int Java_Entry_FastraLogin(const char* token);
+
+// The way every entry point writes g_Info: write runs on the GL thread (inline
+// when called on it) under the record mutex; it raises its flag last.
+void Java_Entry_Hand_Over(std::function<void()> write);

@@ -20,6 +20,7 @@
 #include "Scene_Rank.h"
 #include "Server_Config.h"
 #include "Jewel_Charge_Request.h"
+#include "Option_File.h"
 #include "Push_Msg_Request.h"
 #include "User_Auth_Request.h"
 #include "User_Info_Request.h"
@@ -76,19 +77,6 @@ void Create_Shared_Layers() {
     }
     // Not initialised here: the player-record reply starts the timer.
     if (!gp_Util_Core_Time) gp_Util_Core_Time = new Util_Core_Time();
-}
-
-bool Read_Exactly(const std::string& path, void* out, size_t bytes) {
-    FILE* fp = std::fopen(path.c_str(), "r+b");
-    if (!fp) return false;
-    const bool ok = std::fread(out, 1, bytes, fp) == bytes;
-    std::fclose(fp);
-    return ok;
-}
-
-int Little_Endian_Int(const unsigned char* b) {
-    return static_cast<int>(static_cast<unsigned>(b[0]) | static_cast<unsigned>(b[1]) << 8 |
-                            static_cast<unsigned>(b[2]) << 16 | static_cast<unsigned>(b[3]) << 24);
 }
 
 bool Empty_Channel_Or_JX() { return info_PlatFormName.empty() || info_PlatFormName == "JX"; }
@@ -165,12 +153,7 @@ bool Scene_Title::init() {
 }
 
 void Scene_Title::Read_Option_File() {
-    unsigned char b[8];
-    // Without a files directory (a refused package name) no local file is used.
-    if (!info_Android_files.empty() && Read_Exactly(info_Android_files + "Option.txt", b, sizeof b)) {
-        g_Info.m_Sound_ON = Little_Endian_Int(b);
-        g_Info.m_Music_ON = Little_Endian_Int(b + 4);
-    }
+    Option_File_Read(info_Android_files, g_Info.m_Sound_ON, g_Info.m_Music_ON);
     if (info_PlatFormName == "mobile") {
         const std::string on = getAndroidSDK_SoundOn();
         QV_LOGD(kTag, "Scene_Title::init: soundOn = %s", on.c_str());

@@ -44,7 +44,7 @@ const Field_Case kFields[] = {
     {"m_CHAR_Slot_Max", [](const Info& i) { return i.m_CHAR_Slot_Max; }, 100, 100},
     {"m_WD_Bonus_Index", [](const Info& i) { return i.m_WD_Bonus_Index; }, -1, -1},
     {"m_Fv_Bonus", [](const Info& i) { return i.m_Fv_Bonus; }, -1, -1},
-    {"m_Item_Process_Index", [](const Info& i) { return i.m_Item_Process_Index; }, -1, -1},
+    {"m_Item_Process_Index", [](const Info& i) { return i.m_Item_Process_Index.load(); }, -1, -1},
     {"m_wMission_Bonus_Count", [](const Info& i) { return i.m_wMission_Bonus_Count; }, 50, 50},
     {"m_wMission_Value", [](const Info& i) { return i.m_wMission_Value; }, 25, 25},
     {"m_Music_ON", [](const Info& i) { return i.m_Music_ON; }, 1, 1},

@@ -8,6 +8,7 @@
 #include "Java_Bridge.h"
 #include "JniHelper.h"
 #include "Quorvan_Jni.h"
+#include "Quorvan_Shop_Jni.h"
 #include "engine/Log.h"
 
 namespace jvm {
@@ -47,6 +48,7 @@ public:
         ASSERT_EQ(JNI_CreateJavaVM(&s_vm, reinterpret_cast<void**>(&s_env), &args), JNI_OK);
         JniHelper::setJavaVM(s_vm);
         ASSERT_TRUE(Quorvan_Register_Natives(s_env));
+        ASSERT_TRUE(Quorvan_Register_Shop_Natives(s_env));
     }
     // The VM stays up until the process ends: it cannot be created twice.
 };

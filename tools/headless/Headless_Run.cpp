@@ -23,6 +23,7 @@
 #include "Quorvan_Login_Jni.h"
 #include "Random_Draw.h"
 #include "Mini_Game_Factory.h"
+#include "Quorvan_Shop_Jni.h"
 #include "Settings.h"
 #include "Util_Core_Time.h"
 #include "engine/Acceleration.h"
@@ -235,7 +236,7 @@ bool Headless_Run::Start_Java() {
         Fail("Java VM: " + error);
         return false;
     }
-    if (!Quorvan_Register_Natives(env) || !Quorvan_Register_Login_Natives(env)) {
+    if (!Quorvan_Register_Natives(env) || !Quorvan_Register_Login_Natives(env) || !Quorvan_Register_Shop_Natives(env)) {
         Fail("the natives of the Java stand-in could not be registered");
         return false;
     }

@@ -21,6 +21,19 @@ public class LoadCheck {
         ok &= Quorvan.PushMsg("x") == 0;
         ok &= Quorvan.Friend(9, "a", "b", "c") == 0;
         ok &= Quorvan.LogIn(0, "", "", "", "", "", "", "") == 0;
+        ok &= Quorvan.CHNPayment(1) == 0;
+        ok &= Quorvan.OrbelcoGetBalanceReturn("not json", 0L, "") == 0;
+        ok &= Quorvan.payCallBack(0) == 1;
+        Quorvan.cppProcessForItem1("", "");
+        Quorvan.cppProcessForItem2("", "");
+        Quorvan.cppProcessForItem3("", "");
+        Quorvan.cppProcessForItem4("", "");
+        Quorvan.cppProcessForItem5("", "");
+        Quorvan.cppProcessForItem6("", "");
+        Quorvan.cppCheckingItemListGet();
+        Quorvan.cppSetPendingtoFalse();
+        ok &= Quorvan.LogOut(0) == 0;
+        ok &= Quorvan.GameOut(0) == 0;
         System.out.println(ok ? "all natives bound" : "a native answered wrongly");
         System.exit(ok ? 0 : 1);
     }

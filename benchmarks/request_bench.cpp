@@ -99,18 +99,32 @@ double Bare_Once(int port, const std::string& request) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }
 
+double Cpu_Us() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+// Wall time of each, and the CPU of the whole process for each (the peer's
+// threads answer both alike; the difference is the procedure's own).
 void BM_Request_Against_Bare_Socket(benchmark::State& state) {
     Loopback& l = Shared();
     const std::string request = Peer_Frame(11).u16(2184).u8(3).i32(77).text("nick").Bytes();
-    double procedure = 0, bare = 0;
+    double procedure = 0, bare = 0, procedureCpu = 0, bareCpu = 0;
     for (auto _ : state) {
+        double c = Cpu_Us();
         procedure += Procedure_Once();
+        procedureCpu += Cpu_Us() - c;
+        c = Cpu_Us();
         bare += Bare_Once(l.port, request);
+        bareCpu += Cpu_Us() - c;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["procedure_us"] = procedure / n;
     state.counters["bare_us"] = bare / n;
     state.counters["ratio"] = bare > 0 ? procedure / bare : 0;
+    state.counters["procedure_cpu_us"] = procedureCpu / n;
+    state.counters["bare_cpu_us"] = bareCpu / n;
 }
 BENCHMARK(BM_Request_Against_Bare_Socket)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <memory>
+
 namespace peers {
 
 namespace {
@@ -141,16 +143,36 @@ bool Game_Server_Peer::Wait_For_Requests(size_t n, double seconds) const {
 }
 
 void Game_Server_Peer::Accept_Loop(int listenFd, int port) {
-    std::vector<std::thread> served;
+    // One thread per connection; those that ended are joined as new ones
+    // come, so that a long run keeps no dead threads (and their stacks).
+    struct Served {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Served> served;
     while (!Stopping()) {
         pollfd p{listenFd, POLLIN, 0};
         if (::poll(&p, 1, SLICE_MS) <= 0) continue;
         const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
         ++m_Accepted;
-        served.emplace_back(&Game_Server_Peer::Serve, this, fd, port);
+        for (size_t i = 0; i < served.size();) {
+            if (served[i].done->load()) {
+                served[i].thread.join();
+                served[i] = std::move(served.back());
+                served.pop_back();
+            } else {
+                ++i;
+            }
+        }
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        served.push_back({std::thread([this, fd, port, done] {
+                              Serve(fd, port);
+                              done->store(true);
+                          }),
+                          done});
     }
-    for (auto& t : served) t.join();
+    for (auto& s : served) s.thread.join();
 }
 
 void Game_Server_Peer::Serve(int fd, int port) {

@@ -1,11 +1,101 @@
 #include "Net_Thread.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
 #include "Net_Owner.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
 #include "Work_Threads.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+
+namespace {
+
+// A request thread outlives its request and waits for the next one: handing
+// a request to a waiting thread costs far less than starting a thread, which
+// on loopback costs more than the exchange itself. A request never waits for
+// a thread (none waiting: one more is made), and a waiting thread sleeps.
+struct Request_Thread {
+    pthread_t id{};
+    std::mutex mutex;
+    std::condition_variable wake;
+    void* (*fn)(void*) = nullptr;
+    void* arg = nullptr;
+};
+
+// The threads waiting for a request. Never destroyed: threads wait in it
+// until the process ends.
+std::mutex& Waiting_Mutex() {
+    static std::mutex* m = new std::mutex();
+    return *m;
+}
+std::vector<Request_Thread*>& Waiting() {
+    static auto* w = new std::vector<Request_Thread*>();
+    return *w;
+}
+
+void* Request_Thread_Loop(void* self) {
+    auto* t = static_cast<Request_Thread*>(self);
+    for (;;) {
+        void* (*fn)(void*);
+        void* arg;
+        {
+            std::unique_lock<std::mutex> lock(t->mutex);
+            t->wake.wait(lock, [t] { return t->fn != nullptr; });
+            fn = t->fn;
+            arg = t->arg;
+        }
+        fn(arg);
+        {
+            std::lock_guard<std::mutex> lock(t->mutex);
+            t->fn = nullptr;
+        }
+        std::lock_guard<std::mutex> lock(Waiting_Mutex());
+        Waiting().push_back(t);
+    }
+    return nullptr;
+}
+
+// Runs fn(arg) on a waiting request thread, or on a new one; 0 or the error
+// of pthread_create.
+int Run_On_Request_Thread(void* (*fn)(void*), void* arg, pthread_t* id) {
+    Request_Thread* t = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(Waiting_Mutex());
+        if (!Waiting().empty()) {
+            t = Waiting().back();
+            Waiting().pop_back();
+        }
+    }
+    if (t) {
+        {
+            std::lock_guard<std::mutex> lock(t->mutex);
+            t->fn = fn;
+            t->arg = arg;
+        }
+        t->wake.notify_one();
+        *id = t->id;
+        return 0;
+    }
+    t = new Request_Thread();
+    t->fn = fn;
+    t->arg = arg;
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    // The id is written before the thread can be handed a second request.
+    std::unique_lock<std::mutex> lock(t->mutex);
+    const int rc = pthread_create(&t->id, &attr, &Request_Thread_Loop, t);
+    pthread_attr_destroy(&attr);
+    *id = t->id;
+    lock.unlock();
+    if (rc != 0) delete t;
+    return rc;
+}
+
+}  // namespace
 
 bool Net_Start(Net_Owner* owner, void* (*fn)(void*), void* arg, pthread_t* handle) {
     if (owner && owner->Busy()) {
@@ -14,12 +104,8 @@ bool Net_Start(Net_Owner* owner, void* (*fn)(void*), void* arg, pthread_t* handl
     }
     if (owner) owner->Begin();
     Work_Thread_Begin();
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
     pthread_t t;
-    const int rc = pthread_create(&t, &attr, fn, arg);
-    pthread_attr_destroy(&attr);
+    const int rc = Run_On_Request_Thread(fn, arg, &t);
     if (rc != 0) {
         QV_LOGE("Net", "request thread not created (%d)", rc);
         Work_Thread_End();

@@ -13,9 +13,11 @@
 
 class Net_Owner;
 
-// GL thread. Starts fn(arg) on a detached thread as a request of owner (null
-// for requests without a screen). Refuses, returning false, while a request
-// of the same owner still runs, or when the thread cannot be created.
+// GL thread. Starts fn(arg) on a request thread of its own as a request of
+// owner (null for requests without a screen): a detached thread that waits
+// for the next request once fn has returned, or a new one when none waits.
+// Refuses, returning false, while a request of the same owner still runs, or
+// when no thread can be created.
 bool Net_Start(Net_Owner* owner, void* (*fn)(void*), void* arg, pthread_t* handle = nullptr);
 
 // Alarm kind of an outcome: 1->0, 2->1, 3->3, 4->2, 5->4; -1 for no alarm.

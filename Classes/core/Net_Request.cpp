@@ -74,6 +74,11 @@ Net_Request& Net_Request::Own_Result(int result) {
     return *this;
 }
 
+Net_Request& Net_Request::Without_Result() {
+    m_bNo_Result = true;
+    return *this;
+}
+
 Net_Request& Net_Request::With_Spinner(bool keepAfterReply) {
     m_bSpinner = true;
     m_bKeep_Spinner = keepAfterReply;
@@ -240,15 +245,15 @@ int Net_Request::Receive(int fd, char* buf, int& total) {
 
 int Net_Request::Handle(const char* buf, int total) {
     Net_Reply r(buf, total);
-    r.Read_Head(m_Pre_Ints);
+    if (!m_bNo_Result) r.Read_Head(m_Pre_Ints);
     if (r.Malformed()) {
         QV_LOGE(TAG, "%s: reply too short for its result byte", m_Name);
         return INFO_ERROR;
     }
     const int result = r.Result();
-    if (result == 255 && !m_bOwn_255) return OLD_VERSION;
-    if (result == 250 && !m_bOwn_250) return INFO_ERROR;
-    if (result == 240 && !m_bOwn_240) return LOGIN_EXPIRED;
+    if (!m_bNo_Result && result == 255 && !m_bOwn_255) return OLD_VERSION;
+    if (!m_bNo_Result && result == 250 && !m_bOwn_250) return INFO_ERROR;
+    if (!m_bNo_Result && result == 240 && !m_bOwn_240) return LOGIN_EXPIRED;
     if (m_Read) m_Read(r);
     if (r.Malformed()) {
         QV_LOGE(TAG, "%s: malformed reply (result %d): nothing applied", m_Name, result);

@@ -64,6 +64,9 @@ public:
     Net_Request& Ints_Before_Result(int n);
     // A result among 255, 250, 240 that this request handles itself.
     Net_Request& Own_Result(int result);
+    // A reply whose fields are not read at all, not even a result byte: a
+    // whole frame (a bare header too) is handled; Result() reads -1.
+    Net_Request& Without_Result();
     // Shows the loading spinner once a server is chosen and hides it after a
     // handled reply (unless keepAfterReply: a second request follows).
     Net_Request& With_Spinner(bool keepAfterReply = false);
@@ -101,6 +104,7 @@ private:
     int m_Read_Chunk = DEFAULT_BUFFER;
     int m_Pre_Ints = 0;
     bool m_bOwn_255 = false, m_bOwn_250 = false, m_bOwn_240 = false;
+    bool m_bNo_Result = false;
     bool m_bSpinner = false;
     bool m_bKeep_Spinner = false;
     bool m_bAuth = false;

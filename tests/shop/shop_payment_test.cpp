@@ -177,10 +177,14 @@ TEST_F(ShopPaymentTest, AnswersAfterTheShopHasGoneReachTheRecordOnly) {
     Open();
     ASSERT_TRUE(Until([this] { return Requests_Of(117) == 1; }));
     // Left while the charge runs: the jewels still arrive.
+    Scene_Shop* gone = m_pShop;
+    gone->retain();
     m_Kit.backKey();
     m_Kit.frame();
-    ASSERT_TRUE(Until([] { return g_Info.Get_Star() == 105; }));
+    EXPECT_TRUE(Until([gone] { return !gone->Request_Running(); }));
+    gone->release();
     m_Kit.frames(3);
+    EXPECT_EQ(g_Info.Get_Star(), 105);
     EXPECT_FALSE(Spinner_Shown());
 }
 

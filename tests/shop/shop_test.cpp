@@ -332,11 +332,16 @@ TEST_F(ShopTest, AReplyAfterTheShopWasLeftStillSetsTheBalances) {
     Open(Scene_Shop::TAB_MONEY);
     Buy(Scene_Shop::TAB_MONEY, 0);
     ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
+    // Kept only to see when its request has ended.
+    Scene_Shop* gone = m_pShop;
+    gone->retain();
     m_Kit.backKey();
     m_Kit.frame();
     ASSERT_EQ(Running<Scene_Shop>(), nullptr);
-    ASSERT_TRUE(Until([] { return g_Info.Get_Money() == 30000; }));
+    EXPECT_TRUE(Until([gone] { return !gone->Request_Running(); }));
+    gone->release();
     m_Kit.frames(5);
+    EXPECT_EQ(g_Info.Get_Money(), 30000);
     EXPECT_EQ(g_Info.Get_Star(), 35);
     EXPECT_FALSE(Spinner_Shown());
     EXPECT_FALSE(gp_Util_Alarm_Box->isVisible());

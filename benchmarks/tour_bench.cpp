@@ -1,8 +1,9 @@
 // What the headless run costs the machine: the whole tour, and the start-up
 // alone, each run as its own process (one Java VM per process) against its
 // loopback servers. The process's CPU time and peak memory come from the
-// kernel (wait4); the Java VM's share and the start-up's CPU without the
-// splash screen's frames from the run's own cost line.
+// kernel (wait4); the Java VM's and the loopback servers' shares and the
+// start-up's CPU without the splash screen's frames from the run's own cost
+// line.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -68,9 +69,11 @@ double After(const std::string& line, const std::string& phrase) {
 
 void Report(benchmark::State& state, const Child& c) {
     const double vmCpu = After(c.cost, "of it the Java VM ");
+    const double serversCpu = After(c.cost, "and the loopback servers ");
     const double vmMemory = After(c.cost, "of it the Java VM's start ");
     state.counters["cpu_ms"] = c.cpu_ms;
     state.counters["cpu_without_jvm_ms"] = c.cpu_ms - vmCpu;
+    state.counters["cpu_without_jvm_and_servers_ms"] = c.cpu_ms - vmCpu - serversCpu;
     state.counters["peak_rss_mib"] = c.peak_mib;
     state.counters["peak_rss_without_jvm_mib"] = c.peak_mib - vmMemory;
 }
@@ -89,7 +92,8 @@ void BM_Whole_Tour(benchmark::State& state) {
 BENCHMARK(BM_Whole_Tour)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Launch to the lobby; the start-up's CPU leaves out the Java VM's start and
-// the frames of the splash screen.
+// the frames of the splash screen, and then also the VM's and the loopback
+// servers' threads.
 void BM_Start_Up(benchmark::State& state) {
     double startUp = 0, withoutVm = 0;
     for (auto _ : state) {
@@ -104,7 +108,7 @@ void BM_Start_Up(benchmark::State& state) {
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["start_up_cpu_ms"] = startUp / n;
-    state.counters["start_up_cpu_without_jvm_threads_ms"] = withoutVm / n;
+    state.counters["start_up_cpu_without_jvm_and_servers_ms"] = withoutVm / n;
 }
 BENCHMARK(BM_Start_Up)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include "peers/Peer_Thread.h"
+
 namespace peers {
 
 namespace {
@@ -143,6 +145,8 @@ bool Game_Server_Peer::Wait_For_Requests(size_t n, double seconds) const {
 }
 
 void Game_Server_Peer::Accept_Loop(int listenFd, int port) {
+    // The connection threads start from this one and take its name.
+    Name_Peer_Thread();
     // One thread per connection; those that ended are joined as new ones
     // come, so that a long run keeps no dead threads (and their stacks).
     struct Served {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "peers/Peer_Thread.h"
+
 namespace {
 
 int Hex(char c) {
@@ -183,11 +185,16 @@ bool Http_Peer::Start(double maxRunSeconds) {
         m_Port = 0;
         return false;
     }
-    m_Listen = std::thread([this] { m_Server->listen_after_bind(); });
+    m_Listen = std::thread([this] {
+        // The server's worker threads start from this one and take its name.
+        peers::Name_Peer_Thread();
+        m_Server->listen_after_bind();
+    });
     // stop() before the loop runs would be lost: wait (bounded) until it listens.
     for (int i = 0; i < 2000 && !m_Server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // The watchdog is the only caller of the server's stop(), on Stop() or at the deadline.
     m_Watchdog = std::thread([this, maxRunSeconds] {
+        peers::Name_Peer_Thread();
         {
             std::unique_lock<std::mutex> lock(m_Mutex);
             m_Stop_Cv.wait_for(lock, std::chrono::duration<double>(maxRunSeconds), [this] { return m_Stopping; });

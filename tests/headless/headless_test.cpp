@@ -227,7 +227,7 @@ TEST(Headless, PlaysAgainstTheServersOfTheSettingsAndNoOthers) {
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(Has(r, "servers of the settings: web " + world.Web().Web_URL())) << r.out;
     EXPECT_TRUE(Has(r, "files directory " + world.Directory() + "/files/")) << r.out;
-    EXPECT_FALSE(Has(r, "loopback servers")) << r.out;
+    EXPECT_FALSE(Has(r, "headless: loopback servers:")) << r.out;
     EXPECT_TRUE(Has(r, "tour completed")) << r.out;
 
     const std::vector<peers::Peer_Request> seen = world.Servers().Requests();

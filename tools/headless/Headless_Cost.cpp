@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "peers/Peer_Thread.h"
+
 namespace {
 
 std::string First_Line(const std::string& path) {
@@ -39,20 +41,23 @@ double Headless_Cost::Process_Cpu_Ms() {
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-// Each living thread whose name is not the process's: its run time from the
-// scheduler's statistics (nanoseconds, first field).
-double Headless_Cost::Java_Threads_Cpu_Ms() {
-    double ms = 0;
+// Each living thread by its name (the Java VM names its threads, the peers
+// theirs; the game's carry the process's): its run time from the scheduler's
+// statistics (nanoseconds, first field).
+Headless_Cost::Threads Headless_Cost::Threads_Cpu_Ms() {
+    Threads t;
     DIR* d = opendir("/proc/self/task");
-    if (!d) return 0;
+    if (!d) return t;
     while (dirent* e = readdir(d)) {
         if (e->d_name[0] == '.') continue;
         const std::string task = std::string("/proc/self/task/") + e->d_name;
-        if (First_Line(task + "/comm") == Own_Thread_Name()) continue;
-        ms += std::strtod(First_Line(task + "/schedstat").c_str(), nullptr) / 1e6;
+        const std::string name = First_Line(task + "/comm");
+        if (name == Own_Thread_Name()) continue;
+        const double ms = std::strtod(First_Line(task + "/schedstat").c_str(), nullptr) / 1e6;
+        (name == peers::PEER_THREAD_NAME ? t.servers : t.java) += ms;
     }
     closedir(d);
-    return ms;
+    return t;
 }
 
 double Headless_Cost::Rss_MiB() { return Status_MiB("VmRSS:"); }
@@ -62,7 +67,7 @@ void Headless_Cost::Take(Mark& m) {
     if (m.set) return;
     m.set = true;
     m.cpu = Process_Cpu_Ms();
-    m.java_threads = Java_Threads_Cpu_Ms();
+    m.threads = Threads_Cpu_Ms();
     m.rss = Rss_MiB();
 }
 
@@ -74,21 +79,25 @@ void Headless_Cost::Lobby_Reached() { Take(m_Lobby); }
 
 std::string Headless_Cost::Line() const {
     const double cpu = Process_Cpu_Ms();
-    const double threads = Java_Threads_Cpu_Ms();
+    const Threads threads = Threads_Cpu_Ms();
     // The start on the calling thread; the VM's threads count on their own.
-    const double start = m_Java.set ? (m_Java.cpu - m_Launch.cpu) - (m_Java.java_threads - m_Launch.java_threads) : 0;
+    const double start = m_Java.set ? (m_Java.cpu - m_Launch.cpu) - (m_Java.threads.java - m_Launch.threads.java) : 0;
     char line[512];
     int n = std::snprintf(line, sizeof line,
-                          "cost: cpu %.0f ms, of it the Java VM %.0f ms (start %.0f, its threads %.0f); peak memory %.1f MiB, "
-                          "of it the Java VM's start %.1f MiB",
-                          cpu, start + threads, start, threads, Peak_Rss_MiB(), m_Java.set ? m_Java.rss - m_Launch.rss : 0.0);
+                          "cost: cpu %.0f ms, of it the Java VM %.0f ms (start %.0f on the calling thread, its threads %.0f) "
+                          "and the loopback servers %.0f ms; peak memory %.1f MiB, of it the Java VM's start %.1f MiB",
+                          cpu, start + threads.java, start, threads.java, threads.servers, Peak_Rss_MiB(),
+                          m_Java.set ? m_Java.rss - m_Launch.rss : 0.0);
     if (m_Lobby.set && m_Splash.set && m_Surface.set && n > 0 && static_cast<size_t>(n) < sizeof line) {
         // From the VM's start to the lobby, without the splash screen's frames.
-        const double startUp = (m_Surface.cpu - m_Java.cpu) + (m_Lobby.cpu - m_Splash.cpu);
-        const double vmThreads =
-            (m_Surface.java_threads - m_Java.java_threads) + (m_Lobby.java_threads - m_Splash.java_threads);
+        auto span = [this](double Mark::*cpu) { return (m_Surface.*cpu - m_Java.*cpu) + (m_Lobby.*cpu - m_Splash.*cpu); };
+        const double startUp = span(&Mark::cpu);
+        const double others = (m_Surface.threads.java - m_Java.threads.java) + (m_Lobby.threads.java - m_Splash.threads.java) +
+                              (m_Surface.threads.servers - m_Java.threads.servers) +
+                              (m_Lobby.threads.servers - m_Splash.threads.servers);
         std::snprintf(line + n, sizeof line - static_cast<size_t>(n),
-                      "; start-up cpu %.1f ms to the lobby, %.1f ms without the Java VM's threads", startUp, startUp - vmThreads);
+                      "; start-up cpu %.1f ms to the lobby, %.1f ms without the Java VM's and the servers' threads", startUp,
+                      startUp - others);
     }
     return line;
 }

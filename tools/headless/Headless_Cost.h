@@ -16,14 +16,19 @@ public:
     void Splash_Over();      // the first frame after the logo screen
     void Lobby_Reached();    // the lobby, the first time
     // "cost: cpu 3400 ms, of it the Java VM 700 ms (start 150 on the calling
-    // thread, its threads 550); peak memory 52.1 MiB, of it the Java VM's
-    // start 41.0 MiB; start-up cpu 60 ms to the lobby, 50 ms without the Java
-    // VM's threads"
+    // thread, its threads 550) and the loopback servers 300 ms; peak memory
+    // 52.1 MiB, of it the Java VM's start 41.0 MiB; start-up cpu 60 ms to the
+    // lobby, 40 ms without the Java VM's and the servers' threads"
     std::string Line() const;
 
-    // CPU of the process so far and of the threads the Java VM made, in ms.
+    // CPU of the process so far, in ms.
     static double Process_Cpu_Ms();
-    static double Java_Threads_Cpu_Ms();
+    // CPU of the living threads the Java VM made, and of the loopback
+    // servers' threads, in ms.
+    struct Threads {
+        double java = 0, servers = 0;
+    };
+    static Threads Threads_Cpu_Ms();
     // Resident memory now and at its peak, in MiB.
     static double Rss_MiB();
     static double Peak_Rss_MiB();
@@ -31,7 +36,8 @@ public:
 private:
     struct Mark {
         bool set = false;
-        double cpu = 0, java_threads = 0, rss = 0;
+        double cpu = 0, rss = 0;
+        Threads threads;
     };
     static void Take(Mark& m);
     Mark m_Launch, m_Java, m_Surface, m_Splash, m_Lobby;

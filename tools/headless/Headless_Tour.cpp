@@ -218,6 +218,9 @@ engine::MenuItem* Headless_Tour::Find_Item(engine::Node* root, const std::string
 
 bool Headless_Tour::Tappable(const engine::MenuItem* item) {
     if (!item || !item->isEnabled() || !item->isVisibleInTree() || !item->isRunning()) return false;
+    // A popup that starts to open from scale 0 has nothing to touch yet.
+    for (const engine::Node* n = item; n; n = n->getParent())
+        if (n->getScaleX() == 0.f || n->getScaleY() == 0.f) return false;
     const auto* menu = dynamic_cast<const engine::Menu*>(item->getParent());
     return menu && menu->isEnabled() && menu->isTouchEnabled() && menu->getState() == engine::Menu::State::Waiting;
 }

@@ -98,7 +98,8 @@ public:
     // picture and cell (any state; check Tappable before tapping).
     static engine::MenuItem* Find_Item(engine::Node* root, const std::string& picture, const engine::Rect& cell);
     // A touch at the item's centre would reach it: it, its menu and every
-    // ancestor visible, item enabled, menu taking touches.
+    // ancestor visible and not scaled to nothing, item enabled, menu taking
+    // touches.
     static bool Tappable(const engine::MenuItem* item);
     // Taps the item when Tappable and no other item was pressed in the last
     // third of a second (its action waits for the press animation); false

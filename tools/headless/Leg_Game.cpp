@@ -20,6 +20,8 @@ namespace {
 // Most game seconds a game may take: 50 s of play, the banners, a time
 // extension, bonus time and the finish.
 constexpr double kGame_Budget = 300.0;
+// Frames an offer's popup takes to close after its button was pressed.
+constexpr int kClosing_Frames = 90;
 
 Scene_Game_UI* Frame_Of(engine::Node* game) {
     if (!game) return nullptr;
@@ -85,7 +87,13 @@ private:
             engine::MenuItem* item = Headless_Tour::Find_Item(frame, o.picture, o.cell);
             if (!item || !item->isVisibleInTree()) continue;
             Lift(t);
-            if (t.Tap_Item(item)) t.Line(o.line);
+            // Pressed once, the popup takes a moment to close.
+            if (item == m_pAnswered && t.Frame_Number() - m_Answered_Frame < kClosing_Frames) return true;
+            if (t.Tap_Item(item)) {
+                t.Line(o.line);
+                m_pAnswered = item;
+                m_Answered_Frame = t.Frame_Number();
+            }
             return true;
         }
         return false;
@@ -140,6 +148,8 @@ private:
     int m_Frames = 0;
     int m_Touches = 0;
     bool m_bTutorial_Closed = false;
+    const engine::MenuItem* m_pAnswered = nullptr;
+    int m_Answered_Frame = 0;
 };
 
 }  // namespace

@@ -36,6 +36,7 @@ const Line_Step kLine_Steps[] = {
     {"--------> NOTICE YES", "maintenance announced"},
     {"jni: mirelLOGIN_CHK", "platform login check"},
     {"sdkLoginSuccess: m_Open_ID", "platform login succeeded"},
+    {", login failed", "platform login refused"},
     {"request rank user info url", "web profile requested"},
     {"set m_CHK_Auth_CHN = CHK_AUTH_CN_OVER", "web profile stored"},
     {"READ_QV_Pac end", "pack file read"},
@@ -115,7 +116,10 @@ void Headless_Player::Frame(int frame) {
             std::lock_guard<std::mutex> lock(m_Line_Mutex);
             lines.swap(m_Line_Steps);
         }
-        for (const std::string& l : lines) Step(frame, l);
+        for (const std::string& l : lines) {
+            if (l == "platform login refused") ++m_Login_Refusals;
+            Step(frame, l);
+        }
     }
     engine::Node* screen = Headless_Tour::Running_Screen();
     if (!screen) return;
@@ -200,8 +204,11 @@ bool Headless_Player::Answer_Title_Popups(Scene_Title* t, int frame) {
             Fail("the platform refused the login");
             return true;
         }
+        // One press per refusal: the button stays up while the login that a
+        // press started goes on.
+        if (m_Login_Presses >= m_Login_Refusals) return false;
         if (++m_Login_Presses > kLogin_Retries) {
-            Fail("the platform refused the login " + std::to_string(m_Login_Presses) + " times");
+            Fail("the platform refused the login " + std::to_string(m_Login_Refusals) + " times");
             return true;
         }
         Answer(frame, "the login button (the platform refused the login)", t->Get_Login_Button(), true);

@@ -68,6 +68,7 @@ private:
     std::function<void()> m_Before_Fault_Answer;
     int m_Faults_Answered = 0;
     int m_Login_Presses = 0;
+    int m_Login_Refusals = 0;
     const Scene_Title* m_pTitle = nullptr;
     int m_Last_State = -1;
     int m_Touch_Frame = -1000;   // frame of the last touch to start

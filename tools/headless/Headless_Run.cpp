@@ -41,8 +41,10 @@ namespace {
 const char* const kRenderer = "com/orbelco/brqs/dorvelta/QuorvanRenderer";
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kMaxFrames = 10'000'000;
-// On the fake clock, game seconds per real second at most.
+// On the fake clock, game seconds per real second at most, and while a
+// request waits for its reply (its 30 s limit is then at least 7.5 real s).
 constexpr double kFake_Speed = 30.0;
+constexpr double kFake_Speed_Waiting = 4.0;
 // Frames run after the road's end, so that the last screen's first frames run too.
 constexpr int kFrames_At_End = 30;
 // The Java stand-in's account: two friends who play and one to invite.
@@ -404,11 +406,13 @@ int Headless_Run::Run() {
                 break;
             }
             // Request threads, the HTTP worker and the background timer run in
-            // real time: the fake clock goes at most kFake_Speed times as fast,
-            // so that no reply can look late on it and a tick of the timer
-            // spans a bounded number of game seconds.
+            // real time: the fake clock goes at most kFake_Speed times as fast
+            // (so that a tick of the timer spans a bounded number of game
+            // seconds), and slower while a request waits for its reply, so
+            // that a busy machine cannot make a reply look late on it.
             if (!m_Options.realtime) {
-                paced += std::chrono::microseconds(static_cast<int64_t>(1e6 * kFrame / kFake_Speed));
+                const double speed = m_Count->In_Flight() > 0 ? kFake_Speed_Waiting : kFake_Speed;
+                paced += std::chrono::microseconds(static_cast<int64_t>(1e6 * kFrame / speed));
                 const auto now = std::chrono::steady_clock::now();
                 if (paced > now) std::this_thread::sleep_until(paced);
                 else paced = now;

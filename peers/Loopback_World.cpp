@@ -152,6 +152,11 @@ void Loopback_World::Install_Servers(const Options& options) {
     m_Player.Install(*m_Servers, {m_Game_Port});
     m_Play.Install(*m_Servers, m_Player);
     m_Lobby_Pages.Install(*m_Servers);
+    m_Shop.m_Money = m_Player.m_Money;
+    m_Shop.m_Star = m_Player.m_Star;
+    m_Shop.m_Choco = m_Player.m_Choco;
+    m_Shop.Install(*m_Servers);
+    m_Shop.Install_Web(*m_Web);
     const Sample_Player player = m_Player;
     const std::vector<int> ports{m_Game_Port};
     auto once = Once();

@@ -19,6 +19,7 @@
 #include "peers/Sample_Lobby_Pages.h"
 #include "peers/Sample_Play.h"
 #include "peers/Sample_Player.h"
+#include "peers/Sample_Shop.h"
 
 namespace peers {
 
@@ -59,6 +60,8 @@ public:
     Sample_Player m_Player;
     Sample_Play m_Play;
     Sample_Lobby_Pages m_Lobby_Pages;
+    // The shop's, the coupons' and the web payment's side; its balances start from m_Player's.
+    Sample_Shop m_Shop;
 
     // Makes a temporary directory (the patch files and a files directory for
     // the client), starts every server and installs the content.

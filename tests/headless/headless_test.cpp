@@ -139,13 +139,28 @@ TEST(Headless, TheTourPlaysEveryGameThatStandsAndEndsInTheLobby) {
     }
     EXPECT_GE(rounds, 7) << "games 00 to 06 stand";
     for (const char* l : {"mission board: player: Missions", "mission board: request 93 answered",
-                          "mission board: the game selection follows", "back to the lobby: player: Back",
+                          "mission board: the game selection follows", "shop: request 23 answered", "shop: request 25 answered",
+                          "shop: the Java stand-in plays a platform purchase", "shop: request 117 answered: jewels",
+                          "shop: the game selection follows", "settings: request 59 answered", "settings: request 61 answered",
+                          "settings: player: OK on the reward", "settings: player: sound off",
+                          "settings: \"Option.txt\" now holds sound 0, music 1", "settings: the game selection follows",
+                          "back to the lobby: player: Back",
                           "scene: Scene_Rank", "tour: completed", "tour completed (", "failures: 0"})
         road.push_back(l);
     Expect_In_Order(r, road);
     EXPECT_TRUE(Has(r, "Choco clock: request 29 went out")) << r.out;
     EXPECT_TRUE(Has(r, "packet 87 sent 1 answered 1")) << r.out;
     EXPECT_TRUE(Has(r, "packet 21 sent 1 answered 1")) << r.out;
+    Expect_Clean_Log(r);
+}
+
+TEST(Headless, LogoutFromTheSettingsEndsAtTheLogo) {
+    Result r = Run_Headless("--logout");
+    EXPECT_EQ(r.code, 0) << r.out;
+    Expect_In_Order(r, {"scene: Scene_Rank", "tour: 2 legs, games none", "logout: player: Settings", "scene: Scene_Setting",
+                        "logout: player: Logout", "logout: player: Yes", "logout: logout confirmed", "tour: completed",
+                        "scene: Scene_Logo", "scenes visited: Scene_Logo -> Scene_Title -> Scene_Rank -> Scene_Select -> "
+                        "Scene_Setting -> Scene_Logo;", "failures: 0"});
     Expect_Clean_Log(r);
 }
 

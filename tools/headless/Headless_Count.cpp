@@ -58,10 +58,11 @@ void Headless_Count::On_Net(const Net_Event& e) {
 }
 
 // The replies that set the Choco clock, read as the client reads them: the
-// player record (its own codec), the game start, the game result (a Choco
-// count at the ceiling stops the clock) and the recharge itself.
+// player record (its own codec), the game start, the game result and the
+// shop's Choco purchase (a Choco count at the ceiling stops the clock) and
+// the recharge itself.
 void Headless_Count::Choco_Reply(unsigned short type, const char* frame, int bytes) {
-    if (type != 9 && type != 11 && type != 13 && type != 29) return;
+    if (type != 9 && type != 11 && type != 13 && type != 25 && type != 29) return;
     const uint64_t now = engine::clock().nowMicros();
     Net_Reply r(frame, bytes);
     r.Read_Head(type == 11 ? 2 : 0);
@@ -84,7 +85,7 @@ void Headless_Count::Choco_Reply(unsigned short type, const char* frame, int byt
         r >> money >> choco >> seconds;
         if (r.Malformed() || choco >= m_Choco_Max) return;
         m_Choco.push_back({now, static_cast<double>(seconds)});
-    } else if (type == 13) {
+    } else if (type == 13 || type == 25) {
         int choco = 0;
         r >> choco;
         if (!r.Malformed() && choco >= m_Choco_Max) m_Choco.push_back({now, CHOCO_CLOCK_OFF});

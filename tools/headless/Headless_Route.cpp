@@ -23,6 +23,12 @@ std::unique_ptr<Headless_Leg> Make_Leg_Game(int game);
 std::unique_ptr<Headless_Leg> Make_Leg_Result();
 // The mission board and request 93 (Leg_Mission.cpp).
 std::unique_ptr<Headless_Leg> Make_Leg_Mission();
+// Coins and Choco for jewels, a platform purchase credited by the server (Leg_Shop.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Shop();
+// A coupon redeemed, the sound off and "Option.txt" written (Leg_Shop.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Setting();
+// Logout from the settings; the run ends at the logo (Leg_Shop.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Logout();
 // Back to the lobby, where the tour ends (Leg_Select.cpp).
 std::unique_ptr<Headless_Leg> Make_Leg_Select_Back();
 
@@ -32,6 +38,10 @@ std::vector<Headless_Tour::Route_Entry> Headless_Route(const Headless_Tour::Opti
     auto add = [&route](std::function<std::unique_ptr<Headless_Leg>()> make, int r) { route.push_back({std::move(make), r}); };
 
     add(&Make_Leg_Lobby, -1);
+    if (options.logout) {
+        add(&Make_Leg_Logout, round);
+        return route;
+    }
     // One round per game: a leg that is skipped (the game cannot be chosen)
     // skips the rest of its round.
     for (int game : options.games) {
@@ -47,6 +57,9 @@ std::vector<Headless_Tour::Route_Entry> Headless_Route(const Headless_Tour::Opti
         ++round;
     }
     add(&Make_Leg_Mission, round++);
+    // After the games: a Choco bought earlier would stop the clock they rely on.
+    add(&Make_Leg_Shop, round++);
+    add(&Make_Leg_Setting, round++);
     add(&Make_Leg_Select_Back, -1);
     return route;
 }

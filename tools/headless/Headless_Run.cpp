@@ -82,12 +82,13 @@ Headless_Run::~Headless_Run() = default;
 const char* Headless_Run::Usage() {
     return "usage: qv_headless [--servers loopback|settings] [--to-lobby] [--game N] [--no-answers] [--seed N]\n"
            "                   [--fault NAME] [--frames N] [--no-lobby] [--no-profile] [--realtime] [--data DIR]\n"
-           "                   [--jar PATH] [--libjvm PATH]\n"
+           "                   [--jar PATH] [--libjvm PATH] [--logout]\n"
            "  --servers WHICH  loopback (default): servers of the run's own on 127.0.0.1; settings: none of its\n"
            "                   own, every address and the files directory from the settings (QV_* variables\n"
            "                   and the file named by QV_SETTINGS_FILE)\n"
            "  --to-lobby       the start-up only: the run ends in the lobby\n"
            "  --game N         the tour plays game N only (default: every game that stands, in turn)\n"
+           "  --logout         after the lobby, log out from the settings: the run ends at the logo\n"
            "  --no-answers     an alarm box or a failure popup ends the run instead of being answered\n"
            "  --seed N         the player's input in the games and the game's draws after login (default 1)\n"
            "  --fault NAME     loopback servers only: play one fault once, for the player to recover from:\n"
@@ -124,6 +125,8 @@ bool Headless_Run::Parse(int argc, char** argv, Options& out, std::string& error
             out.tour = false;
         } else if (a == "--no-answers") {
             out.answers = false;
+        } else if (a == "--logout") {
+            out.logout = true;
         } else if (a == "--no-profile") {
             out.profile = false;
         } else if (a == "--data") {
@@ -338,9 +341,10 @@ int Headless_Run::Run() {
     });
     if (m_Options.tour) {
         Headless_Tour::Options t;
-        for (int g = 0; g < 15; ++g)
+        for (int g = 0; g < 15 && !m_Options.logout; ++g)
             if ((m_Options.game < 0 || m_Options.game == g) && Mini_Game_Exists(g)) t.games.push_back(g);
         t.seed = m_Options.seed;
+        t.logout = m_Options.logout;
         m_Tour = std::make_unique<Headless_Tour>(input, *m_Count, t);
     }
     g_Error_Lines.store(0);

@@ -32,6 +32,7 @@ public:
         bool tour = true;          // after the lobby, the tour of the game
         bool to_lobby = true;      // the run must reach the lobby
         int game = -1;             // the one game to play (-1: every game that stands)
+        bool logout = false;       // after the lobby only a logout from the settings, ending at the logo
         bool answers = true;       // the player answers alarm boxes and popups
         unsigned seed = 1;         // the player's input in the games, and the game's draws after login
         std::string fault;         // a fault of the loopback servers, played once

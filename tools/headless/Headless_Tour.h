@@ -52,6 +52,7 @@ public:
     struct Options {
         std::vector<int> games;  // the games to play, in order
         uint32_t seed = 1;       // the player's input
+        bool logout = false;     // only a logout from the settings after the lobby
     };
     // A snapshot of the client's requests and replies per packet type.
     struct Mark {

@@ -33,7 +33,8 @@ protected:
     }
     void TearDown() override {
         for (const char* p : {"quorvan.payment.code", "quorvan.balance.json", "quorvan.balance.number", "quorvan.balance.extra",
-                              "quorvan.logout.code", "quorvan.gameout.code", "quorvan.pay.code"})
+                              "quorvan.logout.code", "quorvan.gameout.code", "quorvan.pay.code", "quorvan.receipt.item",
+                              "quorvan.receipt", "quorvan.receipt.signature"})
             jvm::setProperty(p, nullptr);
         jvm::reset();
         Shop_Entry_Process_Item(1, "", "");
@@ -84,6 +85,31 @@ TEST_F(ShopEntryJniTest, TheActivityPlaysPaymentBalanceLogoutAndGameOut) {
     EXPECT_EQ(g_CHK_GameOut.load(), 1);
     EXPECT_FALSE(Unbound_Call());
     EXPECT_EQ(g_Info.Get_Star(), 0);
+}
+
+TEST_F(ShopEntryJniTest, TheActivityPlaysAStoreReceiptForThePayment) {
+    const struct {
+        const char* item;
+        int row;      // g_Receipt_Row after
+        int result;   // payment result after
+    } cases[] = {{"3", 2, PAYMENT_RECEIPT}, {"6", 5, PAYMENT_RECEIPT}, {"0", -1, PAYMENT_FAILED}};
+    jvm::setProperty("quorvan.receipt", u8"영수증");
+    jvm::setProperty("quorvan.receipt.signature", "sig");
+    for (const auto& c : cases) {
+        Clear();
+        jvm::setProperty("quorvan.receipt.item", c.item);
+        g_Info.m_bItem_Process = 1;
+        Orbelco_Payment();
+        EXPECT_EQ(jvm::runQueued(), 1) << c.item;
+        EXPECT_EQ(g_Receipt_Row.load(), c.row) << c.item;
+        EXPECT_EQ(g_Info.m_Item_Process_Index.load(), c.result) << c.item;
+        EXPECT_EQ(g_Info.m_bItem_Process.load(), 0) << c.item;
+    }
+    std::string r, s;
+    Shop_Receipt_Copy(r, s);
+    EXPECT_EQ(r, u8"영수증");
+    EXPECT_EQ(s, "sig");
+    EXPECT_FALSE(Unbound_Call());
 }
 
 TEST_F(ShopEntryJniTest, QueuedReceiptsAndPendingEndReachTheirEntries) {

@@ -31,6 +31,9 @@ import java.util.concurrent.Executors;
  *                           thread runs them at once, as a UI thread would
  * Answers of the other services, each sent only when its property is set:
  *   quorvan.payment.code        Orbelco_Payment -> CHNPayment(code)
+ *   quorvan.receipt.item        Orbelco_Payment -> cppProcessForItem<item>(quorvan.receipt (default
+ *                               "receipt"), quorvan.receipt.signature (default "signature")), item 1 to 6;
+ *                               0 -> cppSetPendingtoFalse()
  *   quorvan.balance.json        OrbelcoGetBalance -> OrbelcoGetBalanceReturn(json, quorvan.balance.number
  *                               (default 0), quorvan.balance.extra (default ""))
  *   quorvan.pay.code            pay / pay2 -> payCallBack(code)
@@ -93,6 +96,23 @@ public class Quorvan {
     public static void Orbelco_Payment() {
         record("Orbelco_Payment");
         answerWithCode("quorvan.payment.code", "CHNPayment", code -> CHNPayment(code));
+        answerWithCode("quorvan.receipt.item", "cppProcessForItem", item -> playReceipt(item));
+    }
+
+    // A store purchase of item 1 to 6 reports its receipt; 0 reports that it ended without one.
+    private static void playReceipt(int item) {
+        final String receipt = System.getProperty("quorvan.receipt", "receipt");
+        final String signature = System.getProperty("quorvan.receipt.signature", "signature");
+        switch (item) {
+            case 0: cppSetPendingtoFalse(); break;
+            case 1: cppProcessForItem1(receipt, signature); break;
+            case 2: cppProcessForItem2(receipt, signature); break;
+            case 3: cppProcessForItem3(receipt, signature); break;
+            case 4: cppProcessForItem4(receipt, signature); break;
+            case 5: cppProcessForItem5(receipt, signature); break;
+            case 6: cppProcessForItem6(receipt, signature); break;
+            default: record("unknown receipt item " + item); break;
+        }
     }
 
     // ---- Instance methods called on the activity -----------------------------

@@ -29,3 +29,7 @@ JNIEXPORT jint JNICALL Java_com_orbelco_brqs_dorvelta_Quorvan_PushMsg(JNIEnv* en
 // Registers the natives above on their two classes; false (exception cleared)
 // when a class or method is missing.
 bool Quorvan_Register_Natives(JNIEnv* env);
+
+// Registers count natives on the class at classPath; false (exception
+// cleared) when the class or one of the methods is missing.
+bool Quorvan_Register_Methods(JNIEnv* env, const char* classPath, const JNINativeMethod* methods, int count);

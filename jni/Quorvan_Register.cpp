@@ -32,18 +32,23 @@ const JNINativeMethod kActivityMethods[] = {
 
 template <size_t N>
 bool Register(JNIEnv* env, const char* classPath, const JNINativeMethod (&methods)[N]) {
+    return Quorvan_Register_Methods(env, classPath, methods, static_cast<int>(N));
+}
+
+}  // namespace
+
+bool Quorvan_Register_Methods(JNIEnv* env, const char* classPath, const JNINativeMethod* methods, int count) {
+    if (!env) return false;
     jclass cls = env->FindClass(classPath);
     if (!cls) {
         JniHelper::clearException(env);
         return false;
     }
-    const bool ok = env->RegisterNatives(cls, methods, static_cast<jint>(N)) == JNI_OK;
+    const bool ok = env->RegisterNatives(cls, methods, static_cast<jint>(count)) == JNI_OK;
     if (!ok) JniHelper::clearException(env);
     env->DeleteLocalRef(cls);
     return ok;
 }
-
-}  // namespace
 
 bool Quorvan_Register_Natives(JNIEnv* env) {
     if (!env) return false;

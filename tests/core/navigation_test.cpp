@@ -146,10 +146,10 @@ TEST_F(NavigationTest, EveryIdBuildsItsLabelledScreen) {
             continue;
         }
         ASSERT_EQ(Running_Id(), id);
-        // The title, the game selection, the pre-game, the result screen, the shop, the card bag, the mailbox, the
-        // profile placeholder, the settings, the mission board, the action points and the event notice are real
-        // screens; each stand-in names the screen class it stands for.
-        if (id == 1 || id == 3 || id == 4 || id == 5 || id == 6 || id == 7 || id == 10 || id == 11 || id == 12 ||
+        // The title, the game selection, the pre-game, the result screen, the shop, the card bag, the friend
+        // invitations, the mailbox, the profile placeholder, the settings, the mission board, the action points
+        // and the event notice are real screens; each stand-in names the screen class it stands for.
+        if (id == 1 || id == 3 || id == 4 || id == 5 || id == 6 || id == 7 || id == 9 || id == 10 || id == 11 || id == 12 ||
             id == 15 || id == 18 || id == 19)
             continue;
         engine::Node* label = engine::TestKit::findByTag(Screen(), kPlaceholder_Label_Tag);

@@ -9,6 +9,7 @@
 #include "JniHelper.h"
 #include "Quorvan_Jni.h"
 #include "Quorvan_Shop_Jni.h"
+#include "Quorvan_Social_Jni.h"
 #include "engine/Log.h"
 
 namespace jvm {
@@ -49,6 +50,7 @@ public:
         JniHelper::setJavaVM(s_vm);
         ASSERT_TRUE(Quorvan_Register_Natives(s_env));
         ASSERT_TRUE(Quorvan_Register_Shop_Natives(s_env));
+        ASSERT_TRUE(Quorvan_Register_Social_Natives(s_env));
     }
     // The VM stays up until the process ends: it cannot be created twice.
 };

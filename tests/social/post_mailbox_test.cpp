@@ -56,15 +56,8 @@ protected:
         server.Install(m_Peer);
         return Open();
     }
-    Scene_Post* Open() {
-        m_pPost = Scene_Post::create();
-        m_Kit.runInScene(m_pPost);
-        Settle();
-        return m_pPost;
-    }
-    void Settle() {
-        Social::Settle([this] { return Running<Scene_Post>() == m_pPost && m_pPost->Request_Running(); });
-    }
+    Scene_Post* Open() { return Run_Screen(m_pPost); }
+    void Settle() { Settle_Screen(m_pPost); }
     // The read button of the row showing the post with this server index.
     engine::MenuItem* Read_Button(int index) {
         for (int i = 0; i < m_pPost->Row_Count(); ++i) {
@@ -80,12 +73,6 @@ protected:
         if (!button) return;
         Tap(button);
         Settle();
-    }
-    std::vector<std::string> Frames(unsigned short type) const {
-        std::vector<std::string> out;
-        for (const peers::Peer_Request& r : m_Peer.Requests())
-            if (r.m_Type == type) out.push_back(r.m_Frame);
-        return out;
     }
     static Sample_Social Server(std::vector<Sample_Social::Post> posts) {
         Sample_Social s;

@@ -99,6 +99,26 @@ protected:
         Tap(item);
         m_Kit.seconds(0.25f);
     }
+    // Makes and runs a screen of class T in slot, and waits for the request it opens with.
+    template <class T>
+    T* Run_Screen(T*& slot) {
+        slot = T::create();
+        m_Kit.runInScene(slot);
+        Settle_Screen(slot);
+        return slot;
+    }
+    // Frames while the screen's request runs, then a few more.
+    template <class T>
+    void Settle_Screen(T* screen) {
+        Settle([this, screen] { return Running<T>() == screen && screen->Request_Running(); });
+    }
+    // The frames of the requests of this type the server received, in order.
+    std::vector<std::string> Frames(unsigned short type) const {
+        std::vector<std::string> out;
+        for (const peers::Peer_Request& r : m_Peer.Requests())
+            if (r.m_Type == type) out.push_back(r.m_Frame);
+        return out;
+    }
     static bool Alarm(int kind, int type) {
         return gp_Util_Alarm_Box->isVisible() && gp_Util_Alarm_Box->Get_Kind() == kind &&
                gp_Util_Alarm_Box->Get_Packet_Type() == type;

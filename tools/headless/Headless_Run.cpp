@@ -24,6 +24,7 @@
 #include "Random_Draw.h"
 #include "Mini_Game_Factory.h"
 #include "Quorvan_Shop_Jni.h"
+#include "Quorvan_Social_Jni.h"
 #include "Settings.h"
 #include "Util_Core_Time.h"
 #include "engine/Acceleration.h"
@@ -241,7 +242,8 @@ bool Headless_Run::Start_Java() {
         Fail("Java VM: " + error);
         return false;
     }
-    if (!Quorvan_Register_Natives(env) || !Quorvan_Register_Login_Natives(env) || !Quorvan_Register_Shop_Natives(env)) {
+    if (!Quorvan_Register_Natives(env) || !Quorvan_Register_Login_Natives(env) || !Quorvan_Register_Shop_Natives(env) ||
+        !Quorvan_Register_Social_Natives(env)) {
         Fail("the natives of the Java stand-in could not be registered");
         return false;
     }

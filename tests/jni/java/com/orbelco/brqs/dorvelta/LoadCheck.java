@@ -21,6 +21,7 @@ public class LoadCheck {
         ok &= Quorvan.PushMsg("x") == 0;
         ok &= Quorvan.Friend(9, "a", "b", "c") == 0;
         ok &= Quorvan.LogIn(0, "", "", "", "", "", "", "") == 0;
+        Quorvan.ChocoPresentInvite(-10);
         ok &= Quorvan.CHNPayment(1) == 0;
         ok &= Quorvan.OrbelcoGetBalanceReturn("not json", 0L, "") == 0;
         ok &= Quorvan.payCallBack(0) == 1;

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config
   clang libclang-rt-14-dev
-  libjsoncpp-dev libgif-dev libcurl4-openssl-dev
+  libjsoncpp-dev libgif-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   libpng-dev libjpeg62-turbo-dev

@@ -6,6 +6,7 @@
 #include "Util_Rank_Num.h"
 
 namespace engine {
+class DigitLabel;
 class Label;
 class Menu;
 class Node;
@@ -38,5 +39,5 @@ public:
     engine::Node* m_pRank_Label;    // kept for the owning screen
     engine::Node* m_pScore_Label;   // kept for the owning screen
     engine::Menu* m_pRent_Menu;     // friend-card rent (or gift) button menu
-    engine::Label* m_pTime_Label;   // its cool-down label
+    engine::DigitLabel* m_pTime_Label;  // its cool-down label
 };

@@ -320,6 +320,7 @@ void Info::Set_Initial_Values(bool reset) {
     m_wSchool_Value = reset ? 0 : 30;
     m_School_Rank = 0;
     m_School_Score = 0;
+    m_bFirst_Friend_Build = 0;
     m_wRank_Banner_Count = 0;
     m_Trend_Event = 0;
     Clear_Text(m_Open_ID);

@@ -265,6 +265,7 @@ public:
     unsigned short m_wSchool_Value; // 30 at construction, 0 after Reset
     int m_School_Rank;
     int m_School_Score;
+    unsigned char m_bFirst_Friend_Build;   // 1 once the lobby built the friend rows after login
     Rank_Banner_Info* m_pRank_Banner;   // new[]; freed by Reset
     unsigned short m_wRank_Banner_Count;
     int m_Trend_Event;

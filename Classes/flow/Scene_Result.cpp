@@ -13,6 +13,7 @@
 #include "Net_Request.h"
 #include "Net_Thread.h"
 #include "RankInfo.h"
+#include "Rank_List_Codec.h"
 #include "Scene_Game_UI.h"
 #include "Scene_Select.h"
 #include "Screen_Util.h"
@@ -515,7 +516,9 @@ void Scene_Result::updateTime_Process(float) {
     if (m_Net_Done.load(std::memory_order_acquire) > 0 && !m_bLeft) Leave_After_Requests();
 }
 
-void Scene_Result::Show_Share_Result() {
+void Scene_Result::Show_Share_Result() { Show_CHN_Share_Result(); }
+
+void Show_CHN_Share_Result() {
     const int code = g_CHK_CHN_Share_Result.exchange(0, std::memory_order_acq_rel);
     if (code == 0) return;
     if (code == 1)
@@ -848,30 +851,9 @@ int Scene_Result::NET_GAME_RESULT() {
 
 int Scene_Result::NET_RANK_LIST() {
     if (m_Net_Done.load(std::memory_order_acquire) > 0) return Net_Request::OK;
-    struct Row {
-        int lv = 0, score = 0, card = -1;
-        unsigned short cardLv = 0, extra = 0;
-    };
-    std::vector<Row> rows;
-    int ranks[RANK_COUNT] = {};
-    int posts = 0, action = 0;
-    int weeklyRows = 0;
-
+    Rank_List_Reply t;
     Net_Request req(PT_CS_RANK_LIST, "PT_CS_RANK_LIST", &m_Net);
-    req << g_Info.m_Echo_Byte << g_Client_Type << g_Info.m_Play_Index;
-    QV_LOGD(kTag, "Scene_Result::NET_RANK_LIST: playerIndex = %d", g_Info.m_Play_Index);
-    req << g_Info.m_Group_Index;
-    {
-        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
-        const int count = g_Info.m_Friend_List.m_Count;
-        QV_LOGD(kTag, "Scene_Result::NET_RANK_LIST : m_Rank_List_Count_Max = %d", count);
-        req << count;
-        int i = 0;
-        for (Net_Info_Rank* row = g_Info.m_Friend_List.Get_First(); row && i < count; row = row->m_pNext, ++i)
-            req << row->m_Play_Index << row->m_Group_Index;
-        rows.resize(static_cast<size_t>(i));
-        weeklyRows = g_Info.m_Friend_Rank_List.m_Count;
-    }
+    const Rank_List_Codec::Sent sent = Rank_List_Codec::Write_Request(req, "Scene_Result");
     req.Reply_Buffer(RANK_LIST_REPLY_BUFFER)
         .Read_Chunk(RANK_LIST_READ_CHUNK)
         .Ints_Before_Result(2)
@@ -879,30 +861,11 @@ int Scene_Result::NET_RANK_LIST() {
         .With_Spinner()
         .On_Reply([&](Net_Reply& r) {
             if (r.Result() == 255) return;  // no rows follow
-            for (Row& row : rows) {
-                unsigned short lv = 0;
-                r >> lv >> row.score >> row.card >> row.cardLv >> row.extra;
-                row.lv = lv;
-            }
-            int rankDown = 0, weekly = 0;
-            r >> rankDown >> posts >> action >> weekly;
-            if (weekly == 1) r.Skip(weeklyRows * (4 + 4 + 2) + 4);  // the lobby's weekly block
-            for (int& rank : ranks) r >> rank;
+            // The lobby's weekly block and second-list entries are passed over.
+            Rank_List_Codec::Read_Reply(r, sent, false, 0, t);
         })
         .Commit([&](const Net_Reply& r) {
-            if (r.Result() == 255) return;
-            std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
-            size_t i = 0;
-            for (Net_Info_Rank* e = g_Info.m_Friend_List.Get_First(); e && i < rows.size(); e = e->m_pNext, ++i) {
-                e->m_Lv = rows[i].lv;
-                e->m_Score = rows[i].score;
-                e->m_CHAR_ID = rows[i].card;
-                e->m_wCHAR_Lv = rows[i].cardLv;
-                e->m_wSchool_ID = rows[i].extra;
-            }
-            g_Info.m_New_Post_Count = posts;
-            g_Info.m_Action_Point = action;
-            for (int k = 0; k < RANK_COUNT; ++k) g_Info.m_Rank[k] = ranks[k];
+            if (r.Result() != 255) Rank_List_Codec::Commit_Friends(t);
         })
         .Screen([&](const Net_Reply&) {
             // Always deferred: this step runs under the owner's lock.

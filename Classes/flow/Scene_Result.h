@@ -10,6 +10,7 @@
 
 #include "GAME_INFO_CHAR.h"
 #include "Net_Owner.h"
+#include "Rank_List_Codec.h"
 #include "Scene_Base.h"
 
 namespace engine {
@@ -27,8 +28,7 @@ class Scene_Result : public Scene_Base {
 public:
     enum { PT_CS_GAME_RESULT = 13, PT_CS_RANK_LIST = 19 };
     enum { RANK_COUNT = 15 };
-    // A frame's payload length is a u16: the largest rank-list reply fits.
-    enum { RANK_LIST_REPLY_BUFFER = 4 + 65535, RANK_LIST_READ_CHUNK = 58019 };
+    enum { RANK_LIST_REPLY_BUFFER = Rank_List_Codec::REPLY_BUFFER, RANK_LIST_READ_CHUNK = Rank_List_Codec::READ_CHUNK };
 
     Scene_Result();
     ~Scene_Result() override;
@@ -182,3 +182,5 @@ extern std::atomic<int> g_CHK_CHN_Share_Result;
 
 // The Java side's share result: stores the code for the GL thread.
 void Result_CHN_Share_Result(int code);
+// GL thread: a waiting share result, shown in its system message box and cleared.
+void Show_CHN_Share_Result();

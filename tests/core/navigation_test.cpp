@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -146,12 +147,11 @@ TEST_F(NavigationTest, EveryIdBuildsItsLabelledScreen) {
             continue;
         }
         ASSERT_EQ(Running_Id(), id);
-        // The title, the game selection, the pre-game, the result screen, the shop, the card bag, the friend
-        // invitations, the mailbox, the profile placeholder, the settings, the mission board, the action points
-        // and the event notice are real screens; each stand-in names the screen class it stands for.
-        if (id == 1 || id == 3 || id == 4 || id == 5 || id == 6 || id == 7 || id == 9 || id == 10 || id == 11 || id == 12 ||
-            id == 15 || id == 18 || id == 19)
-            continue;
+        // The title, the lobby, the game selection, the pre-game, the result screen, the shop, the card bag, the
+        // friend invitations, the mailbox, the profile placeholder, the settings, the mission board, the action
+        // points and the event notice are real screens; each stand-in names the screen class it stands for.
+        const int real[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 15, 18, 19};
+        if (std::find(std::begin(real), std::end(real), id) != std::end(real)) continue;
         engine::Node* label = engine::TestKit::findByTag(Screen(), kPlaceholder_Label_Tag);
         ASSERT_NE(label, nullptr) << id;
         EXPECT_EQ(std::string(static_cast<engine::Label*>(label)->getString()).rfind("Scene_", 0), 0u) << id;

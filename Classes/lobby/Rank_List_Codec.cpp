@@ -1,0 +1,101 @@
+#include "Rank_List_Codec.h"
+
+#include <cstdint>
+#include <mutex>
+
+#include "Info.h"
+#include "Net_Reply.h"
+#include "Net_Request.h"
+#include "Scene_Base.h"
+#include "engine/Log.h"
+
+namespace {
+const char* const kTag = "QV";
+}
+
+Rank_List_Codec::Sent Rank_List_Codec::Write_Request(Net_Request& req, const char* logHead) {
+    Sent sent;
+    req << g_Info.m_Echo_Byte << g_Client_Type << g_Info.m_Play_Index;
+    QV_LOGD(kTag, "%s::NET_RANK_LIST: playerIndex = %d", logHead, g_Info.m_Play_Index);
+    req << g_Info.m_Group_Index;
+    std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+    const int count = g_Info.m_Friend_List.m_Count;
+    QV_LOGD(kTag, "%s::NET_RANK_LIST : m_Rank_List_Count_Max = %d", logHead, count);
+    req << count;
+    int i = 0;
+    for (const Net_Info_Rank* row = g_Info.m_Friend_List.Get_First(); row && i < count; row = row->m_pNext, ++i)
+        req << row->m_Play_Index << row->m_Group_Index;
+    sent.m_Friends = i;
+    sent.m_Week_Rows = g_Info.m_Friend_Rank_List.m_Count;
+    return sent;
+}
+
+void Rank_List_Codec::Read_Reply(Net_Reply& r, const Sent& sent, bool withWorld, int room, Rank_List_Reply& out) {
+    out.m_Friends.assign(static_cast<size_t>(sent.m_Friends), Rank_List_Reply::Friend_Row());
+    for (Rank_List_Reply::Friend_Row& row : out.m_Friends) {
+        unsigned short lv = 0;
+        r >> lv >> row.m_Score >> row.m_CHAR_ID >> row.m_wCHAR_Lv >> row.m_wSchool_ID;
+        row.m_Lv = lv;
+    }
+    r >> out.m_Rank_Down >> out.m_New_Post >> out.m_Action_Point >> out.m_Weekly;
+    if (out.m_Weekly == 1) {
+        out.m_Week.assign(static_cast<size_t>(sent.m_Week_Rows), Rank_List_Reply::Week_Row());
+        for (Rank_List_Reply::Week_Row& row : out.m_Week) r >> row.m_Score >> row.m_CHAR_ID >> row.m_wCHAR_Lv;
+        r >> out.m_Prize;
+    }
+    for (int& rank : out.m_Rank) r >> rank;
+    if (!withWorld || r.Malformed()) return;
+
+    int n = 0;
+    r >> n;
+    const int kept = Net_Reply::Clamp_Count(n, room < 0 ? 0 : room);
+    out.m_World.assign(static_cast<size_t>(kept), Rank_List_Reply::World_Row());
+    for (Rank_List_Reply::World_Row& row : out.m_World)
+        r >> row.m_Play_Index >> row.m_Lv >> row.m_Score >> row.m_CHAR_ID >> row.m_CHAR_Lv;
+    // The entries beyond the list's room still lie in the reply: all of them must be there.
+    const int64_t surplus = static_cast<int64_t>(n > kept ? n - kept : 0) * WORLD_ROW_BYTES;
+    if (surplus > r.Left()) {
+        r.Mark_Malformed();
+        return;
+    }
+    r.Skip(static_cast<int>(surplus));
+}
+
+void Rank_List_Codec::Commit_Friends(const Rank_List_Reply& reply) {
+    std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+    size_t i = 0;
+    for (Net_Info_Rank* e = g_Info.m_Friend_List.Get_First(); e && i < reply.m_Friends.size(); e = e->m_pNext, ++i) {
+        const Rank_List_Reply::Friend_Row& row = reply.m_Friends[i];
+        e->m_Lv = row.m_Lv;
+        e->m_Score = row.m_Score;
+        e->m_CHAR_ID = row.m_CHAR_ID;
+        e->m_wCHAR_Lv = row.m_wCHAR_Lv;
+        e->m_wSchool_ID = row.m_wSchool_ID;
+    }
+    g_Info.m_New_Post_Count = reply.m_New_Post;
+    g_Info.m_Action_Point = reply.m_Action_Point;
+    for (int k = 0; k < Rank_List_Reply::RANK_COUNT; ++k) g_Info.m_Rank[k] = reply.m_Rank[k];
+}
+
+int Rank_List_Codec::World_Room() {
+    std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+    const int room = WORLD_LIST_MAX - g_Info.m_World_List.m_Count;
+    return room > 0 ? room : 0;
+}
+
+void Rank_List_Codec::Commit_World(const Rank_List_Reply& reply) {
+    std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+    for (const Rank_List_Reply::World_Row& row : reply.m_World) {
+        if (g_Info.m_World_List.m_Count >= WORLD_LIST_MAX) {
+            QV_LOGW(kTag, "Scene_Rank::NET_RANK_LIST: second list full at %d entries, the rest dropped", WORLD_LIST_MAX);
+            break;
+        }
+        auto* e = new Net_Info_Rank();
+        e->m_Play_Index = row.m_Play_Index;
+        e->m_Lv = row.m_Lv;
+        e->m_Score = row.m_Score;
+        e->m_CHAR_ID = row.m_CHAR_ID;
+        e->m_wCHAR_Lv = static_cast<unsigned short>(row.m_CHAR_Lv);
+        g_Info.m_World_List.Add(e);
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Request and reply 19, the friends' ranking rows: one codec for the lobby,
+// which reads the reply to its end, and the result screen, which stops after
+// the per-game ranks. The request carries the friend list of g_Info in its
+// order; the reply answers one block per friend sent, then the header values,
+// an optional weekly block (one entry per row of the friend list copy, in its
+// order), the fifteen per-game ranks and the second list's further entries.
+#include <vector>
+
+class Net_Reply;
+class Net_Request;
+
+struct Rank_List_Reply {
+    struct Friend_Row {
+        int m_Lv = 0;
+        int m_Score = 0;
+        int m_CHAR_ID = -1;
+        unsigned short m_wCHAR_Lv = 0;
+        unsigned short m_wSchool_ID = 0;
+    };
+    struct Week_Row {
+        int m_Score = 0;
+        int m_CHAR_ID = -1;
+        unsigned short m_wCHAR_Lv = 0;
+    };
+    struct World_Row {
+        int m_Play_Index = -1;
+        int m_Lv = 0;
+        int m_Score = 0;
+        int m_CHAR_ID = -1;
+        int m_CHAR_Lv = 0;
+    };
+    enum { RANK_COUNT = 15 };
+
+    std::vector<Friend_Row> m_Friends;
+    int m_Rank_Down = 0;
+    int m_New_Post = 0;
+    int m_Action_Point = 0;
+    int m_Weekly = 0;
+    std::vector<Week_Row> m_Week;   // filled only when m_Weekly is 1
+    int m_Prize = 0;
+    int m_Rank[RANK_COUNT] = {};
+    std::vector<World_Row> m_World;
+};
+
+class Rank_List_Codec {
+public:
+    enum { PACKET_TYPE = 19 };
+    // A frame's payload length is a u16: the largest reply fits.
+    enum { REPLY_BUFFER = 4 + 65535, READ_CHUNK = 58019 };
+    // Entries the second ranking list holds at most; further ones are read and dropped.
+    enum { WORLD_LIST_MAX = 1000 };
+    // Bytes of one further second-list entry.
+    enum { WORLD_ROW_BYTES = 20 };
+
+    // The rows the request announces (taken with the request, under the record mutex).
+    struct Sent {
+        int m_Friends = 0;
+        int m_Week_Rows = 0;
+    };
+
+    // Writes the fields after the version into req: the server byte, the
+    // client type, the play index, the group, the friend count and each
+    // friend's play index and group in list order.
+    static Sent Write_Request(Net_Request& req, const char* logHead);
+    // Reads the fields after the result byte into out. withWorld false stops
+    // after the per-game ranks. A world count above what the list may still
+    // hold (room) keeps room entries and reads past the rest.
+    static void Read_Reply(Net_Reply& r, const Sent& sent, bool withWorld, int room, Rank_List_Reply& out);
+    // Stores the friend blocks into the friend list in order, the unread-post
+    // count, the action points and the per-game ranks (under the record mutex).
+    static void Commit_Friends(const Rank_List_Reply& reply);
+    // Appends the further entries to the second ranking list (under the record
+    // mutex), at most up to WORLD_LIST_MAX entries in all.
+    static void Commit_World(const Rank_List_Reply& reply);
+    // Entries the second ranking list may still take.
+    static int World_Room();
+};

@@ -34,14 +34,15 @@
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
 #include "Util_Ani_Gage.h"
+#include "Util_Attendance_Box.h"
 #include "Util_Core_Time.h"
 #include "Util_GradeInfo.h"
 #include "Util_Head.h"
 #include "Util_Nickname.h"
 #include "User_Auth_Request.h"
 #include "Util_Rank_Num.h"
+#include "Util_Week_Rank_Box.h"
 #include "Web_Request.h"
-#include "Week_Timer_Text.h"
 #include "engine/Animate.h"
 #include "engine/Animation.h"
 #include "engine/BlendFunc.h"
@@ -163,7 +164,9 @@ engine::Scene* Scene_Rank::scene() {
 
 Scene_Rank::Scene_Rank() : m_Net(this) {}
 
-Scene_Rank::~Scene_Rank() = default;
+Scene_Rank::~Scene_Rank() {
+    if (m_pWeek_Box) m_pWeek_Box->release();
+}
 
 // ===========================================================================
 // init
@@ -681,6 +684,9 @@ void Scene_Rank::Build_Popups_Rest() {
         Popup_Menu(m_pPopup[popup], {m_pPopup_Button[popup][0]}, -1.f, 0, 0);
     };
     help(POP_WEEK_REWARD, "Weekly_Rank_Reward(446x311).png", &Scene_Rank::Callback_Week_Rank_Close);
+    // Built now, added once the rank-list reply has filled it.
+    m_pWeek_Box = Util_Week_Rank_Box::create();
+    if (m_pWeek_Box) m_pWeek_Box->retain();
 
     m_pWeek_Time_Label = Text("0일 00시간", 14, engine::Color3B(255, 255, 255));
     m_pWeek_Time_Label->setAnchorPoint(engine::Point(0.f, 0.5f));
@@ -811,8 +817,19 @@ void Scene_Rank::updateTime_Process(float) {
     if (m_Rank_List_Network.load(std::memory_order_acquire) == 1) {
         updateTime_GradeRank(0.f);
         Spinner(false);
-        // The input goes to a box or popup the build opened, else to the lobby.
-        CHK_FOCUS();
+        if (g_Info.m_Attendance_Count > 0 && g_Info.m_bAttendance_Show == 1 && !m_pAttendance_Box) {
+            m_pAttendance_Box = Util_Attendance_Box::create();
+            if (m_pAttendance_Box) {
+                m_pAttendance_Box->On(g_Info.m_Attendance_Count);
+                addChild(m_pAttendance_Box, Util_Attendance_Box::BOX_Z);
+            }
+            // The board holds the input; the lobby's stays closed.
+            CHK_FOCUS();
+            Self_Run(false);
+        } else {
+            // The input goes to a popup the build opened, else to the lobby.
+            CHK_FOCUS();
+        }
     }
 
     if (const int gift = m_Gift_Result.exchange(GIFT_IDLE, std::memory_order_acq_rel)) {
@@ -847,7 +864,16 @@ void Scene_Rank::updateTime_Process(float) {
         CHK_FOCUS();
     }
 
-    if (m_bWeek_Box_Data.exchange(0, std::memory_order_acq_rel) != 0) m_bWeek_Box_Shown = 1;
+    if (m_bWeek_Box_Data.exchange(0, std::memory_order_acq_rel) != 0 && m_pWeek_Box) {
+        // The box's list is built from the friend list copy, one weekly entry per row in its order.
+        std::vector<Util_Week_Rank_Box::Week_Entry> week;
+        for (const Rank_List_Reply::Week_Row& w : m_Week_Rows) week.push_back({w.m_Score, w.m_CHAR_ID, w.m_wCHAR_Lv});
+        {
+            std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+            m_pWeek_Box->Set_Week_Data(g_Info.m_Friend_Rank_List, week, m_Week_Prize);
+        }
+        m_bWeek_Box_Shown = 1;
+    }
 
     if (m_bReward_Ready.exchange(0, std::memory_order_acq_rel) != 0) {
         const int card = m_Reward_CHAR_ID;
@@ -936,9 +962,20 @@ void Scene_Rank::updateTime_Process(float) {
         }
     }
 
-    if (m_bWeek_Box_Shown == 1) {
-        // The weekly box arrives with its own class; until then the flag only records the data.
-        m_bWeek_Box_Shown = 0;
+    if (m_bWeek_Box_Shown == 1 && m_pWeek_Box) {
+        if (m_pWeek_Box->getParent() != this) {
+            m_pWeek_Box->Show_In(this);
+            // The box takes the input from the lobby (and from a box under it).
+            CHK_FOCUS();
+        } else if (!m_pWeek_Box->isVisible()) {
+            m_bWeek_Box_Shown = 0;
+            CHK_FOCUS();
+        }
+    }
+    if (g_Info.m_bAttendance_Show == 1 && g_Info.m_Attendance_Count > 0 && m_pAttendance_Box &&
+        !m_pAttendance_Box->isVisible()) {
+        g_Info.m_bAttendance_Show = 0;
+        CHK_FOCUS();
     }
 
     if (m_Friend_Rows.Built()) m_Friend_Rows.Gift_Band(m_Friend_Entries, kGift_High, kGift_Low);
@@ -985,7 +1022,7 @@ void Scene_Rank::Choco_Update(float) {
     if (week > 0.f) {
         if (!m_pWeek_Time_Label->isVisible()) m_pWeek_Time_Label->setVisible(true);
         char text[GAME_INFO_TEXT::TEXT_SIZE + 64];
-        Week_Timer_Text(text, sizeof text, static_cast<int>(week));
+        Week_Time_Text(text, sizeof text, week);
         m_pWeek_Time_Label->setString(text);
     }
 }
@@ -1260,6 +1297,7 @@ void Scene_Rank::updateTime_GradeRank(float) {
 
     if (m_Rank_Down_Index > 0) Build_Rank_Down_Popup(m_Rank_Down_Index);
     if (g_Info.m_Attendance_Count > 0) CHK_FOCUS();
+    if (m_pWeek_Box && m_pWeek_Box->getParent() == this && m_pWeek_Box->isVisible()) CHK_FOCUS();
     Action_Refresh();
 
     if (g_Info.m_bFirst_Friend_Build == 0) {
@@ -1494,17 +1532,22 @@ void Scene_Rank::Selt_Run_Rank_Down(bool run) {
 
 void Scene_Rank::CHK_FOCUS() {
     QV_LOGD(kTag, "Scene_Rank::CHK_FOCUS");
-    if (m_pPopup[POP_SCHOOL_WEEK] && m_pPopup[POP_SCHOOL_WEEK]->isVisible()) {
-        Selt_Run_Rank_Down(false);
-        Self_Run(false);
+    const bool school = m_pPopup[POP_SCHOOL_WEEK] && m_pPopup[POP_SCHOOL_WEEK]->isVisible();
+    const bool week = m_pWeek_Box && m_pWeek_Box->getParent() == this && m_pWeek_Box->isVisible();
+    const bool attendance = m_pAttendance_Box && m_pAttendance_Box->isVisible();
+    const bool rankDown = m_pRank_Down && m_pRank_Down->isVisible();
+    if (!school && !week && !attendance && !rankDown) {
+        Self_Run(true);
         return;
     }
-    if (m_pRank_Down && m_pRank_Down->isVisible()) {
-        Selt_Run_Rank_Down(true);
-        Self_Run(false);
-        return;
-    }
-    Self_Run(true);
+    // The topmost open box takes the input: school result, weekly box, attendance, rank-down.
+    const bool toWeek = !school && week;
+    const bool toAttendance = !school && !week && attendance;
+    const bool toRankDown = !school && !week && !attendance;
+    if (m_pWeek_Box) m_pWeek_Box->Self_Run(toWeek);
+    if (m_pAttendance_Box) m_pAttendance_Box->Self_Run(toAttendance);
+    Selt_Run_Rank_Down(toRankDown);
+    Self_Run(false);
 }
 
 void Scene_Rank::keyBackClicked() {
@@ -1859,7 +1902,8 @@ void Scene_Rank::Callback_School_Week_Rank_Close(engine::Ref*) {
 void Scene_Rank::Callback_School_Week_Rank_Close_end() {
     m_pDim_2->setVisible(false);
     m_pPopup[POP_SCHOOL_WEEK]->setVisible(false);
-    Self_Run(true);
+    // An attendance board under it keeps the input.
+    if (!m_pAttendance_Box) Self_Run(true);
 }
 
 void Scene_Rank::Callback_Exit_Yes(engine::Ref*) { Close_Popup(m_pPopup[POP_EXIT], &Scene_Rank::Callback_Exit_End); }

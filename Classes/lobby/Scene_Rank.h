@@ -40,6 +40,8 @@ class Net_Info_Rank;
 class Net_Request;
 class Scene_Util_Effect_Card;
 class Util_Ani_Gage;
+class Util_Attendance_Box;
+class Util_Week_Rank_Box;
 
 class Scene_Rank : public Scene_Base, public Util_Head_Delegate, public Util_Nickname_Delegate, public Util_GradeInfo_Delegate {
 public:
@@ -319,6 +321,8 @@ public:
     engine::Layer* m_pRank_Down_Other = nullptr;
     Scene_Util_Effect_Card* m_pEffect_Card = nullptr;
     engine::Layer* m_pFirst_Popup = nullptr;
+    Util_Week_Rank_Box* m_pWeek_Box = nullptr;       // retained by the lobby; a child once filled
+    Util_Attendance_Box* m_pAttendance_Box = nullptr;
 
     // Popups, built hidden.
     enum Popup {

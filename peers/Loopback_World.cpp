@@ -135,6 +135,7 @@ void Loopback_World::Install_Web(const Options& options) {
     Web_Service_Login web;
     if (options.profile) web.m_Profiles[OPEN_ID].m_Nickname = NICKNAME;
     web.Install(*m_Web);
+    m_Lobby.Install_Web(*m_Web, *m_Share);
     // The nickname popup saves the typed name through the web service.
     m_Web->On_Web("userAction_setInfo.action",
                   [](const Http_Peer::Request&) { return Http_Peer::Reply::Json("{\"flag\":\"1\",\"msg\":\"\"}"); });
@@ -151,12 +152,20 @@ void Loopback_World::Install_Web(const Options& options) {
 void Loopback_World::Install_Servers(const Options& options) {
     m_Player.Install(*m_Servers, {m_Game_Port});
     m_Play.Install(*m_Servers, m_Player);
+    m_Lobby.Install(*m_Servers);
     m_Lobby_Pages.Install(*m_Servers);
     m_Shop.m_Money = m_Player.m_Money;
     m_Shop.m_Star = m_Player.m_Star;
     m_Shop.m_Choco = m_Player.m_Choco;
     m_Shop.Install(*m_Servers);
     m_Shop.Install_Web(*m_Web);
+    // Last week's result comes once, with the first rank list of the run.
+    auto week = Once();
+    m_Servers->On(19, [week, lobby = m_Lobby](const Peer_Request& r) {
+        Sample_Lobby l = lobby;
+        l.m_Weekly = First(week) ? 1 : 0;
+        return Peer_Reply::Answer(l.Rank_List_Reply(r));
+    });
     const Sample_Player player = m_Player;
     const std::vector<int> ports{m_Game_Port};
     auto once = Once();

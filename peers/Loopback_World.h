@@ -3,7 +3,7 @@
 // service knowing the Java stand-in's account, the share service, the patch
 // file server with the sample data files and a server configuration naming
 // the authentication server, and the authentication and game servers
-// answering as Sample_Player, Sample_Play and Sample_Lobby_Pages. The
+// answering as Sample_Player, Sample_Play, Sample_Lobby and Sample_Lobby_Pages. The
 // headless run starts one unless told to use the servers of the settings;
 // tests start one apart from the run and hand its addresses over through a
 // settings file.
@@ -16,6 +16,7 @@
 
 #include "peers/Game_Server_Peer.h"
 #include "peers/Http_Peer.h"
+#include "peers/Sample_Lobby.h"
 #include "peers/Sample_Lobby_Pages.h"
 #include "peers/Sample_Play.h"
 #include "peers/Sample_Player.h"
@@ -59,6 +60,7 @@ public:
     // The content, changeable before Start.
     Sample_Player m_Player;
     Sample_Play m_Play;
+    Sample_Lobby m_Lobby;  // its rank list answers the lobby and the result screen
     Sample_Lobby_Pages m_Lobby_Pages;
     // The shop's, the coupons' and the web payment's side; its balances start from m_Player's.
     Sample_Shop m_Shop;

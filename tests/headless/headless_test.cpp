@@ -115,7 +115,12 @@ TEST(Headless, TheTourPlaysEveryGameThatStandsAndEndsInTheLobby) {
     EXPECT_EQ(r.code, 0) << r.out;
     const size_t list = r.out.find(" legs, games ");
     ASSERT_NE(list, std::string::npos) << r.out;
-    std::vector<std::string> road = {"step: lobby: the lobby is still a placeholder", "scene: Scene_Select"};
+    // The lobby: its rows, the boxes it opens, a gift, a friend's score page and back, then the start button.
+    std::vector<std::string> road = {"step: lobby: the friend rows stand", "lobby: player: closes the weekly rank box",
+                                     "lobby: player: closes the attendance board", "lobby: the gift went out",
+                                     "lobby: player: the info layer's score page", "scene: Scene_MG_Score",
+                                     "lobby: player: back to the lobby", "lobby: player: Start (to the game selection)",
+                                     "scene: Scene_Select"};
     std::istringstream ids(r.out.substr(list + 13, r.out.find('\n', list) - list - 13));
     int rounds = 0;
     for (int g; ids >> g; ++rounds) {
@@ -253,7 +258,9 @@ TEST(Headless, PlaysAgainstTheServersOfTheSettingsAndNoOthers) {
         EXPECT_TRUE(Has(r, "packet " + std::to_string(type) + " sent " + std::to_string(n) + " answered " + std::to_string(n)))
             << type << "\n" << r.out;
     }
-    EXPECT_TRUE(Has(r, "web userAction_getInfo.action " + std::to_string(world.Web().Request_Count()) + " (")) << r.out;
+    int profiles = 0;
+    for (const Http_Peer::Request& q : world.Web().Requests()) profiles += q.path == std::string(Http_Peer::WEB_ROOT) + "/userAction_getInfo.action";
+    EXPECT_TRUE(Has(r, "web userAction_getInfo.action " + std::to_string(profiles) + " (")) << r.out;
     EXPECT_TRUE(Has(r, "files " + std::to_string(world.Files().Request_Count()) + ";")) << r.out;
     Expect_Clean_Log(r);
 }

@@ -164,8 +164,8 @@ TEST(Headless, LogoutFromTheSettingsEndsAtTheLogo) {
     EXPECT_EQ(r.code, 0) << r.out;
     Expect_In_Order(r, {"scene: Scene_Rank", "tour: 2 legs, games none", "logout: player: Settings", "scene: Scene_Setting",
                         "logout: player: Logout", "logout: player: Yes", "logout: logout confirmed", "tour: completed",
-                        "scene: Scene_Logo", "scenes visited: Scene_Logo -> Scene_Title -> Scene_Rank -> Scene_Select -> "
-                        "Scene_Setting -> Scene_Logo;", "failures: 0"});
+                        "scene: Scene_Logo", "scenes visited: Scene_Logo -> Scene_Title -> Scene_Rank -> Scene_MG_Score -> "
+                        "Scene_Rank -> Scene_Select -> Scene_Setting -> Scene_Logo;", "failures: 0"});
     Expect_Clean_Log(r);
 }
 

@@ -9,7 +9,6 @@
 #include "shop_fixture.h"
 
 #include "Menu_Ex.h"
-#include "Scene_Friend.h"
 #include "Scene_Logo.h"
 #include "Scene_Rank.h"
 #include "Scene_Setting.h"
@@ -149,8 +148,8 @@ TEST_F(SettingTest, LeavingWritesTheOptionFileOnlyForAChange) {
 
 TEST_F(SettingTest, ServerSwitchesAreSentWhenOneChangedAndTheReplyLeaves) {
     Serve();
-    // Opened from a screen without a load chain of its own (the lobby's shows the spinner).
-    Open(9);
+    // Opened from scene 17, which builds no screen: no load chain of another screen shows the spinner.
+    Open(17);
     // The messenger notice opens only when the switch turns on.
     Button(Scene_Setting::BTN_RELNU)->activate();
     EXPECT_EQ(g_Info.m_Option_Message, 0);
@@ -174,7 +173,7 @@ TEST_F(SettingTest, ServerSwitchesAreSentWhenOneChangedAndTheReplyLeaves) {
     ASSERT_TRUE(Until([this] { return Requests_Of(71) == 1; }));
     Settle();
     EXPECT_EQ(Last_Frame(71), Frame(71, Le16(2184) + Le32(0x01020304) + Le32(0) + Le32(1) + Le32(1)));
-    EXPECT_NE(Running<Scene_Friend>(), nullptr);
+    EXPECT_EQ(Running<Scene_Setting>(), nullptr);
     EXPECT_FALSE(Spinner_Shown());
 }
 
@@ -198,7 +197,7 @@ TEST_F(SettingTest, ServerSwitchesRepliesAreNotReadAndFailuresOpenNoAlarm) {
             Answer(71, c.reply);
         }
         g_Info.m_Option_Choco = 1;
-        Open(9);
+        Open(17);
         Button(Scene_Setting::BTN_CHOCO)->activate();
         m_Kit.backKey();
         Settle();

@@ -158,8 +158,8 @@ TEST_F(ShopPaymentTest, RefusedBalanceOpensTheTokenErrorWhoseOkRestartsAtTheLogo
 TEST_F(ShopPaymentTest, AnswersAfterTheShopHasGoneReachTheRecordOnly) {
     Serve_Charge();
     Open();
-    // The shop goes back to a screen that loads nothing (the lobby's load chain shows the spinner).
-    g_Back_Scene_ID_Shop = 9;
+    // The shop goes back to scene 17, which builds no screen: no load chain of another screen shows the spinner.
+    g_Back_Scene_ID_Shop = 17;
     m_pShop->Callback_List_Payment(nullptr);
     m_Kit.backKey();
     m_Kit.frame();
@@ -181,7 +181,7 @@ TEST_F(ShopPaymentTest, AnswersAfterTheShopHasGoneReachTheRecordOnly) {
     // Left while the charge runs: the jewels still arrive.
     Scene_Shop* gone = m_pShop;
     gone->retain();
-    g_Back_Scene_ID_Shop = 9;
+    g_Back_Scene_ID_Shop = 17;
     m_Kit.backKey();
     m_Kit.frame();
     EXPECT_TRUE(Until([gone] { return !gone->Request_Running(); }));

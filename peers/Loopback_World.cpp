@@ -166,6 +166,10 @@ void Loopback_World::Install_Servers(const Options& options) {
         l.m_Weekly = First(week) ? 1 : 0;
         return Peer_Reply::Answer(l.Rank_List_Reply(r));
     });
+    m_Social.m_Money = m_Player.m_Money;
+    m_Social.m_Star = m_Player.m_Star;
+    m_Social.m_Choco = m_Player.m_Choco;
+    m_Social.Install(*m_Servers);
     const Sample_Player player = m_Player;
     const std::vector<int> ports{m_Game_Port};
     auto once = Once();

@@ -21,6 +21,7 @@
 #include "peers/Sample_Play.h"
 #include "peers/Sample_Player.h"
 #include "peers/Sample_Shop.h"
+#include "peers/Sample_Social.h"
 
 namespace peers {
 
@@ -64,6 +65,8 @@ public:
     Sample_Lobby_Pages m_Lobby_Pages;
     // The shop's, the coupons' and the web payment's side; its balances start from m_Player's.
     Sample_Shop m_Shop;
+    // The mailbox and the friend invitations; its balances start from m_Player's.
+    Sample_Social m_Social;
 
     // Makes a temporary directory (the patch files and a files directory for
     // the client), starts every server and installs the content.

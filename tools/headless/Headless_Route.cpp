@@ -29,8 +29,12 @@ std::unique_ptr<Headless_Leg> Make_Leg_Shop();
 std::unique_ptr<Headless_Leg> Make_Leg_Setting();
 // Logout from the settings; the run ends at the logo (Leg_Shop.cpp).
 std::unique_ptr<Headless_Leg> Make_Leg_Logout();
-// Back to the lobby, where the tour ends (Leg_Select.cpp).
+// A Choco gift and a card pack read in the mailbox (Leg_Social.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Post();
+// Back to the lobby (Leg_Select.cpp).
 std::unique_ptr<Headless_Leg> Make_Leg_Select_Back();
+// One friend invited; starts and ends in the lobby, where the tour ends (Leg_Social.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Friend();
 
 std::vector<Headless_Tour::Route_Entry> Headless_Route(const Headless_Tour::Options& options) {
     std::vector<Headless_Tour::Route_Entry> route;
@@ -60,6 +64,8 @@ std::vector<Headless_Tour::Route_Entry> Headless_Route(const Headless_Tour::Opti
     // After the games: a Choco bought earlier would stop the clock they rely on.
     add(&Make_Leg_Shop, round++);
     add(&Make_Leg_Setting, round++);
+    add(&Make_Leg_Post, round++);
     add(&Make_Leg_Select_Back, -1);
+    add(&Make_Leg_Friend, round++);
     return route;
 }

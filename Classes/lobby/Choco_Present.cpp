@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
+#include "Java_Entry.h"
+#include "Social_Java_Entry.h"
 #include "engine/Log.h"
 #include "engine/MessageBox.h"
 
@@ -16,32 +19,21 @@ const char* const kOther_Message = "상대방에게 지금은\n콩도리선물�
 }  // namespace
 
 void Choco_Present_Message(int code, char* out, int size) {
-    int slot = -1;
-    switch (code) {
-        case -17:
-        case -16:
-        case -14: slot = 90; break;
-        case -30: slot = 91; break;
-        case -32: slot = 92; break;
-        case -31: slot = 93; break;
-        case -13: slot = 94; break;
-        case -11: slot = 95; break;
-        case -10: slot = 96; break;
-        default: break;
-    }
-    std::snprintf(out, static_cast<size_t>(size), "%s", slot >= 0 ? g_TEXT.Get_Text(slot) : kOther_Message);
+    std::snprintf(out, static_cast<size_t>(size), "%s", Messenger_Code_Text(code, kOther_Message));
 }
 
 void Choco_Present_Choco(int code) {
     QV_LOGD(kTag, "Java_com_orbelco_brqs_dorvelta_Quorvan_ChocoPresentChoco: code = %d", code);
     if (code == 0) {
-        g_CHK_CHOCO_PRESENT.store(1, std::memory_order_release);
+        Java_Entry_Hand_Over([] { g_CHK_CHOCO_PRESENT.store(1, std::memory_order_release); });
         return;
     }
     char message[256];
     Choco_Present_Message(code, message, sizeof message);
-    g_CHK_CHOCO_PRESENT.store(-1, std::memory_order_release);
-    engine::MessageBox::show(message, g_TEXT.Get_Text(51));
+    Java_Entry_Hand_Over([text = std::string(message), title = std::string(g_TEXT.Get_Text(51))] {
+        engine::MessageBox::show(text.c_str(), title.c_str());
+        g_CHK_CHOCO_PRESENT.store(-1, std::memory_order_release);
+    });
 }
 
 bool Set_Choco_Cool_Down(int playIndex, float seconds) {

@@ -2653,8 +2653,8 @@ int Scene_Rank::NET_SCHOOL_RANK_LIST() {
             }
         })
         .Screen([&](const Net_Reply&) {
+            // The second tab's rows are usable from the lobby's creation on.
             m_School_List_Count_Max = static_cast<int>(entries.size());
-            m_bSchool_Rows_Usable = true;
             if (flag == 1) {
                 m_School_Week_First = week[0];
                 m_School_Place = week[1];

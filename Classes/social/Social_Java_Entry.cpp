@@ -23,7 +23,9 @@ void Failed(std::atomic<int>& flag, const char* message) {
 
 }  // namespace
 
-const char* Social_Invite_Message(int code) {
+const char* Social_Invite_Message(int code) { return Messenger_Code_Text(code, "상대방에게 지금은\n친구초대를 할 수 없습니다"); }
+
+const char* Messenger_Code_Text(int code, const char* other) {
     switch (code) {
     case -14:
     case -16:
@@ -34,7 +36,7 @@ const char* Social_Invite_Message(int code) {
     case -13: return g_TEXT.Get_Text(94);
     case -11: return g_TEXT.Get_Text(95);
     case -10: return g_TEXT.Get_Text(96);
-    default: return "상대방에게 지금은\n친구초대를 할 수 없습니다";
+    default: return other;
     }
 }
 

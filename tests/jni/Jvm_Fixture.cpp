@@ -8,6 +8,7 @@
 #include "Java_Bridge.h"
 #include "JniHelper.h"
 #include "Quorvan_Jni.h"
+#include "Quorvan_Lobby_Jni.h"
 #include "Quorvan_Shop_Jni.h"
 #include "Quorvan_Social_Jni.h"
 #include "engine/Log.h"
@@ -51,6 +52,7 @@ public:
         ASSERT_TRUE(Quorvan_Register_Natives(s_env));
         ASSERT_TRUE(Quorvan_Register_Shop_Natives(s_env));
         ASSERT_TRUE(Quorvan_Register_Social_Natives(s_env));
+        ASSERT_TRUE(Quorvan_Register_Lobby_Natives(s_env));
     }
     // The VM stays up until the process ends: it cannot be created twice.
 };

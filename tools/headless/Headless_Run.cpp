@@ -20,6 +20,7 @@
 #include "Info.h"
 #include "Native_Entry.h"
 #include "Quorvan_Jni.h"
+#include "Quorvan_Lobby_Jni.h"
 #include "Quorvan_Login_Jni.h"
 #include "Random_Draw.h"
 #include "Mini_Game_Factory.h"
@@ -243,7 +244,7 @@ bool Headless_Run::Start_Java() {
         return false;
     }
     if (!Quorvan_Register_Natives(env) || !Quorvan_Register_Login_Natives(env) || !Quorvan_Register_Shop_Natives(env) ||
-        !Quorvan_Register_Social_Natives(env)) {
+        !Quorvan_Register_Social_Natives(env) || !Quorvan_Register_Lobby_Natives(env)) {
         Fail("the natives of the Java stand-in could not be registered");
         return false;
     }

@@ -48,6 +48,9 @@ public:
     void Set_Choco(int v) { m_Choco = v; }
     // Seconds to the next Choco, read under the record mutex (the timer counts it down).
     int Get_Choco_Time() const;
+    // One of the record's countdowns (a bonus time, a cool-down), read under
+    // the record mutex: the timer counts them down.
+    float Get_Countdown(const float& seconds) const;
     int Get_Item_Kind_0() const { return m_Item_Kind_0; }
     int Get_Item_Kind_1() const { return m_Item_Kind_1; }
     void Set_Item_Kind(int k0, int k1) { m_Item_Kind_0 = k0; m_Item_Kind_1 = k1; }

@@ -65,6 +65,11 @@ int Info::Get_Choco_Time() const {
     return static_cast<int>(m_fChoco_Left);
 }
 
+float Info::Get_Countdown(const float& seconds) const {
+    std::lock_guard<std::mutex> lock(m_Table_Mutex);
+    return seconds;
+}
+
 int Info::Make_Choco(float dt) {
     if (m_bChoco_Regen == 0 || m_Choco >= m_Choco_Max) {
         return 0;

@@ -141,7 +141,7 @@ void Scene_Result::Compute_Score() {
     m_Total_Score = s;
     m_Total_Score += static_cast<int>(static_cast<float>(s) * g_Info.Get_Lv_Bonus_Rate());
     const int p = g_Info.m_Fv_Bonus;
-    if (g_Info.m_fFv_Bonus_Time > 0.f && p >= 1 && p <= 10) {
+    if (g_Info.Get_Countdown(g_Info.m_fFv_Bonus_Time) > 0.f && p >= 1 && p <= 10) {
         m_Total_Score += static_cast<int>(static_cast<float>(p * s) * 0.01f);
     }
     g_Info.Set_Last_Game_Total_Score(m_Total_Score);
@@ -203,7 +203,7 @@ void Scene_Result::Build_Score_Block() {
     char rate[32];
     std::snprintf(rate, sizeof(rate), "(+%.0f%%)", g_Info.Get_Lv_Bonus_Rate() * 100.f);
     line(Comma(m_Total_Score - s) + " " + rate, 0.66f);
-    if (g_Info.m_fFv_Bonus_Time > 0.f) {
+    if (g_Info.Get_Countdown(g_Info.m_fFv_Bonus_Time) > 0.f) {
         engine::Sprite* bg = engine::Sprite::create("UI_Result_Bonus_Bg(340x44).png");
         bg->setPosition(0.5f * win.width, 0.62f * win.height);
         addChild(bg, 1);
@@ -455,7 +455,7 @@ void Scene_Result::Fill_Card_Slots() {
         else
             QV_LOGW(kTag, "Scene_Result: rented card %d has no definition, left out", g_Info.m_Rent_CHAR_Index);
     }
-    if (g_Info.m_fWD_Bonus_Time > 0.f) {
+    if (g_Info.Get_Countdown(g_Info.m_fWD_Bonus_Time) > 0.f) {
         if (g_Info.m_WD_Bonus_Index >= 0 && g_Info.m_WD_Bonus_Index < Info::WD_BONUS_COUNT)
             m_Card_Slot[4] = {4, CARD_DOG, 0};
         else
@@ -623,7 +623,11 @@ void Scene_Result::Show_Level_Up_Popup() {
     m_pPop_Lv_Up->setVisible(true);
     m_pPop_Lv_Up->setScale(0.f);
     m_pPop_Lv_Up->runAction(engine::ScaleTo::create(0.2f, 1.f));
-    g_Info.Set_Choco_Max();
+    {
+        // The Choco clock has writers on the timer and request threads.
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        g_Info.Set_Choco_Max();
+    }
     m_pPop_Lv_Up_Title->setScale(0.f);
     m_pPop_Lv_Up_Title->runAction(engine::Sequence::create(
         {engine::DelayTime::create(0.2f), engine::ScaleTo::create(0.2f, 1.2f * m_fScale_X),
@@ -840,7 +844,10 @@ int Scene_Result::NET_GAME_RESULT() {
     req.With_Spinner(true)
         .On_Reply([&](Net_Reply& r) { r >> t.choco >> t.star >> t.offer >> t.sale; })
         .Commit([&](const Net_Reply&) {
-            g_Info.Set_Choco(t.choco);
+            {
+                std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+                g_Info.Set_Choco(t.choco);
+            }
             g_Info.Set_Star(t.star);
             g_Info.m_Result_Offer = t.offer;
             g_Info.m_Random_Sale_Offer = t.sale;

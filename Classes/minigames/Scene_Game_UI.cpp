@@ -440,7 +440,7 @@ void Scene_Game_UI::Fill_Bonus_Slots() {
             QV_LOGW(kTag, "Scene_Game_UI: rented card %d has no definition", g_Info.m_Rent_CHAR_Index);
         }
     }
-    if (g_Info.m_fWD_Bonus_Time > 0.f && g_Info.m_WD_Bonus_Index >= 0 &&
+    if (g_Info.Get_Countdown(g_Info.m_fWD_Bonus_Time) > 0.f && g_Info.m_WD_Bonus_Index >= 0 &&
         g_Info.m_WD_Bonus_Index < Info::WD_BONUS_COUNT) {
         m_Bonus_Card_Slot[4] = {4, DOG_INDEX, 0};
     }

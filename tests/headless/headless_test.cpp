@@ -213,6 +213,8 @@ TEST(Headless, FailsWhenTheRoadIsNotCompleted) {
         {"--frames 1500", "failure: the tour was not completed in 1500 frames"},
         {"--to-lobby --no-answers --fault web-json", "failure: the alarm box (kind 3, packet 0) opened"},
         {"--to-lobby --no-answers --fault patch-404", "failure: the network-delay popup opened"},
+        // Servers of the settings, but no files directory a client here can use.
+        {"--servers settings", "failure: the files directory /data/data/com.orbelco.brqs.dorvelta/files/ is not a directory"},
     };
     for (const Case& c : cases) {
         Result r = Run_Headless(c.args);

@@ -53,6 +53,8 @@ constexpr int kFrames_At_End = 30;
 const char* const kFriends = "0,20000002,Mina,http://127.0.0.1/p/2.png;0,20000003,Jun,;1,20000004,Sol,";
 // What the player types when the title asks for a nickname.
 const char* const kTyped_Nickname = "Kettle";
+// The package the Java stand-in reports.
+const char* const kPackage = "com.orbelco.brqs.dorvelta";
 // The fault the Java stand-in plays (the others are the loopback servers').
 const char* const kLogin_Refused = "login-refused";
 
@@ -200,14 +202,13 @@ bool Headless_Run::Start_Servers() {
     Settings& s = Settings::instance();
     if (!m_Options.loopback) {
         // The settings' servers: nothing of the run's own, nothing overridden.
-        const std::string files = s.Get(Settings::FILES_ROOT);
+        const std::string files = s.Files_Directory(kPackage);
         std::printf("headless: servers of the settings: web %s, share %s, files %s; files directory %s\n",
-                    s.Web_Service_URL().c_str(), s.Share_Service_URL().c_str(), s.File_Server_URL().c_str(),
-                    s.Is_Set(Settings::FILES_ROOT) ? files.c_str() : "(the package's)");
+                    s.Web_Service_URL().c_str(), s.Share_Service_URL().c_str(), s.File_Server_URL().c_str(), files.c_str());
         std::fflush(stdout);
         struct stat st {};
-        if (s.Is_Set(Settings::FILES_ROOT) && (stat(files.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
-            Fail("the files directory " + files + " of the settings is not a directory");
+        if (files.empty() || stat(files.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            Fail("the files directory " + files + " is not a directory (QV_FILES_ROOT names another)");
             return false;
         }
         return true;
@@ -237,7 +238,7 @@ bool Headless_Run::Start_Java() {
     const std::string friends = std::string("-Dquorvan.friends=") + kFriends;
     const std::string login = std::string("-Dquorvan.login.ok=") + (m_Options.fault == kLogin_Refused ? "false" : "true");
     JNIEnv* env = Java_VM::Start(m_Options.libjvm, m_Options.jar,
-                                 {"-Xmx128m", "-Dquorvan.package=com.orbelco.brqs.dorvelta", friends.c_str(), login.c_str()},
+                                 {"-Xmx128m", std::string("-Dquorvan.package=") + kPackage, friends, login},
                                  &error);
     if (!env) {
         Fail("Java VM: " + error);

@@ -24,6 +24,8 @@ const Default kDefaults[] = {
     {Settings::WEB_SERVICE_URL, "http://localhost:8080/Rank/rank"},
     {Settings::SHARE_SERVICE_URL, "http://localhost"},
     {Settings::SHARE_APP_KEY, "Tq5mWe8RkLz3NhYu"},
+    {Settings::SHARE_IMAGE_URL, "http://localhost/image/icon_choco.png"},
+    {Settings::SHARE_TARGET_URL, "http://localhost/"},
 };
 
 const char* Find_Default(const std::string& key) {

@@ -16,6 +16,8 @@ public:
     static constexpr const char* WEB_SERVICE_URL = "QV_WEB_SERVICE_URL";      // profiles, rankings, payment
     static constexpr const char* SHARE_SERVICE_URL = "QV_SHARE_SERVICE_URL";  // messenger gift posts
     static constexpr const char* SHARE_APP_KEY = "QV_SHARE_APP_KEY";          // signs the share request
+    static constexpr const char* SHARE_IMAGE_URL = "QV_SHARE_IMAGE_URL";      // the Choco picture of a gift post
+    static constexpr const char* SHARE_TARGET_URL = "QV_SHARE_TARGET_URL";    // the product page a gift post links
     static constexpr const char* FILES_ROOT = "QV_FILES_ROOT";                // replaces the files directory
     static constexpr const char* SETTINGS_FILE = "QV_SETTINGS_FILE";
 

@@ -12,12 +12,6 @@ namespace Choco_Share {
 
 namespace {
 
-// Settings of the post's two addresses (their hosts are the deployment's).
-constexpr const char* kImage_Url_Key = "QV_SHARE_IMAGE_URL";
-constexpr const char* kImage_Url_Default = "http://localhost/image/icon_choco.png";
-constexpr const char* kTarget_Url_Key = "QV_SHARE_TARGET_URL";
-constexpr const char* kTarget_Url_Default = "http://localhost/";
-
 std::string Query(const std::string& base, int32_t stamp, const std::string& appId, const std::string& sig,
                   const std::string& openId) {
     std::string b = base;
@@ -75,11 +69,11 @@ std::string Body(const Post& post) {
     root["oauth_consumer_key"] = post.m_App_ID;
     root["dst"] = "1001";
     root["flag"] = "1";
-    root["image_url"] = s.Get(kImage_Url_Key, kImage_Url_Default);
+    root["image_url"] = s.Get(Settings::SHARE_IMAGE_URL);
     root["openid"] = post.m_Open_ID;
     root["access_token"] = post.m_Access_Token;
     root["src"] = "0";
-    root["target_url"] = s.Get(kTarget_Url_Key, kTarget_Url_Default);
+    root["target_url"] = s.Get(Settings::SHARE_TARGET_URL);
     root["title"] = "苍泉奎文步步高升";
     root["summary"] = "送你一个巧克力饼干,\n也送我一个好不好？";
     // The receivers go as a text that holds JSON, not as a nested array.

@@ -171,8 +171,8 @@ TEST_F(Lobby_Gifts, SharePostIsSignedAndNamesTheReceiver) {
         ASSERT_TRUE(body[f.key].isString()) << f.key;
         EXPECT_EQ(body[f.key].asString(), f.value) << f.key;
     }
-    EXPECT_TRUE(body["image_url"].isString());
-    EXPECT_TRUE(body["target_url"].isString());
+    EXPECT_EQ(body["image_url"].asString(), Settings::instance().Get(Settings::SHARE_IMAGE_URL));
+    EXPECT_EQ(body["target_url"].asString(), Settings::instance().Get(Settings::SHARE_TARGET_URL));
     EXPECT_EQ(body.size(), 15u);
 }
 

@@ -65,9 +65,16 @@ TEST_F(Lobby_Info, ScoreButtonsOpenTheScorePageOfTheirPlayer) {
         ASSERT_TRUE(lobby->m_Info[which].m_pLayer->isVisible());
         Press(lobby->m_Info[which].m_pScore_Button);
         m_Kit.frames(2);
-        EXPECT_NE(Running<Scene_MG_Score>(), nullptr);
+        Scene_MG_Score* page = Running<Scene_MG_Score>();
+        ASSERT_NE(page, nullptr);
         EXPECT_EQ(g_MG_Score_Player_Index, c.shown);
         EXPECT_EQ(g_MG_Score_Back_Scene, 100);
+        // A friend's page asks the server for the scores: let its request end before the record is reset.
+        page->retain();
+        Until([page] { return !page->Request_Running(); });
+        m_Kit.run(engine::Scene::create());
+        m_Kit.frames(2);
+        page->release();
         Next_Case();
         lobby->release();
     }

@@ -112,7 +112,7 @@ float Info::Get_Bonus(int k) const {
             sum += rate ? Bonus_Rate_At_Level(def->m_Bonus[k], 0) : def->m_Bonus[k];
         }
     }
-    if (m_fWD_Bonus_Time > 0.0f && m_WD_Bonus_Index >= 0 && m_WD_Bonus_Index < WD_BONUS_COUNT) {
+    if (Get_Countdown(m_fWD_Bonus_Time) > 0.0f && m_WD_Bonus_Index >= 0 && m_WD_Bonus_Index < WD_BONUS_COUNT) {
         const float v = m_WD_BONUS_INFO[m_WD_Bonus_Index].m_Bonus[k];
         sum += rate ? Bonus_Rate_At_Level(v, 0) : v;
     }

@@ -314,7 +314,8 @@ void Scene_Ready::Build_Card_Row() {
         addChild(m_pDog_Number[j], 1);
     }
     const int bonus = g_Info.m_WD_Bonus_Index;
-    const bool running = g_Info.m_fWD_Bonus_Time > 0.f && bonus >= 0 && bonus < Info::WD_BONUS_COUNT;
+    const float dogTime = g_Info.Get_Countdown(g_Info.m_fWD_Bonus_Time);
+    const bool running = dogTime > 0.f && bonus >= 0 && bonus < Info::WD_BONUS_COUNT;
     if (running) {
         const WD_BONUS_INFO& b = g_Info.m_WD_BONUS_INFO[bonus];
         m_pSlot_Picture[0] = scaled(engine::Sprite::create(b.m_Pic, engine::Rect(b.m_Rect_X, b.m_Rect_Y, b.m_Rect_W, b.m_Rect_H)), 0.66f);
@@ -323,7 +324,7 @@ void Scene_Ready::Build_Card_Row() {
         m_pDog_Time = engine::DigitLabel::create("00:00", "No_Common_Tiny(13x20).png", 13, 20, 33);
         m_pDog_Time->setScaleX(m_fScale_X);
         m_pDog_Time->setScaleY(m_fScale_Y);
-        Set_Clock(m_pDog_Time, static_cast<int>(g_Info.m_fWD_Bonus_Time));
+        Set_Clock(m_pDog_Time, static_cast<int>(dogTime));
         addChild(m_pDog_Time, 2);
     } else {
         m_pSlot_Picture[0] = scaled(engine::Sprite::create("FK_Home(114x159).png", engine::Rect(0, 0, 114, 159)), 1.f);
@@ -521,8 +522,9 @@ void Scene_Ready::Drift_Card_Row(float dt) {
 
 void Scene_Ready::Update_Dog_Time() {
     if (!m_pDog_Time || !m_pDog_Time->isVisible()) return;
-    if (g_Info.m_fWD_Bonus_Time > 0.f) {
-        Set_Clock(m_pDog_Time, static_cast<int>(g_Info.m_fWD_Bonus_Time));
+    const float dogTime = g_Info.Get_Countdown(g_Info.m_fWD_Bonus_Time);
+    if (dogTime > 0.f) {
+        Set_Clock(m_pDog_Time, static_cast<int>(dogTime));
     } else {
         m_pDog_Time->setVisible(false);
     }
@@ -726,7 +728,7 @@ void Scene_Ready::Callback_Character_Info(engine::Ref*) {
     if (g_Info.m_bSwitch[0] == 1) {
         const bool toAbility = !m_bDog_Card_Evert;
         if (m_pSlot_Picture[0]) m_pSlot_Picture[0]->setVisible(!toAbility);
-        if (m_pDog_Time && g_Info.m_fWD_Bonus_Time > 0.f) m_pDog_Time->setVisible(!toAbility);
+        if (m_pDog_Time && g_Info.Get_Countdown(g_Info.m_fWD_Bonus_Time) > 0.f) m_pDog_Time->setVisible(!toAbility);
         m_pDog_Back->setVisible(toAbility);
         int shown = 0;
         for (int i = 0; i < 6 && toAbility; ++i) {

@@ -290,7 +290,7 @@ void Scene_Select::Build_Bonus(int dog) {
     const float x = dog ? 0.465f : 0.155f;
     const float plateX = dog ? 0.51f : 0.2f;
     const float labelX = dog ? 0.58f : 0.27f;
-    const float t = dog ? g_Info.m_fWD_Bonus_Time : g_Info.m_fFv_Bonus_Time;
+    const float t = g_Info.Get_Countdown(dog ? g_Info.m_fWD_Bonus_Time : g_Info.m_fFv_Bonus_Time);
 
     Util_Ani_Gage* gage = Util_Ani_Gage::create();
     gage->Init(this, 1,
@@ -580,8 +580,8 @@ void Scene_Select::Choco_Update(float) {
         Format_Clock(text, sizeof text, g_Info.Get_Choco_Time());
         m_pChoco_Time_Label->setString(text);
     }
-    if (Switch_On(SW_FERN_VILLAGE)) Show_Bonus_Time(m_pFv_Plate, m_pFv_Label, g_Info.m_fFv_Bonus_Time);
-    if (Switch_On(SW_WHITE_DOG)) Show_Bonus_Time(m_pWD_Plate, m_pWD_Label, g_Info.m_fWD_Bonus_Time);
+    if (Switch_On(SW_FERN_VILLAGE)) Show_Bonus_Time(m_pFv_Plate, m_pFv_Label, g_Info.Get_Countdown(g_Info.m_fFv_Bonus_Time));
+    if (Switch_On(SW_WHITE_DOG)) Show_Bonus_Time(m_pWD_Plate, m_pWD_Label, g_Info.Get_Countdown(g_Info.m_fWD_Bonus_Time));
 }
 
 void Scene_Select::Show_Bonus_Time(engine::Sprite* plate, engine::Label* label, float t) {

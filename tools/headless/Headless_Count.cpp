@@ -10,9 +10,11 @@
 
 namespace {
 
-// The web action of an address: its last path segment without the query.
+// The web action of an address: its last path segment without the query
+// ("/share/jx/" is "jx").
 std::string Action_Of(const std::string& url) {
     std::string path = url.substr(0, url.find('?'));
+    while (!path.empty() && path.back() == '/') path.pop_back();
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }

@@ -788,10 +788,13 @@ int Scene_Shop::Net_Exchange(bool choco) {
             // The server's balances, also after a refusal.
             engine::printPacketLine(choco ? "받은 메세지 -----> (Choco -> %d : Jewel -> %d)\n" : "받은 메세지 -----> (Money -> %d : Jewel -> %d)\n",
                                     t.balance, t.star);
-            if (choco)
+            if (choco) {
+                // The Choco clock has a writer on the timer thread.
+                std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
                 g_Info.Set_Choco(t.balance);
-            else
+            } else {
                 g_Info.Set_Money(t.balance);
+            }
             g_Info.Set_Star(t.star);
         })
         .Screen([&](const Net_Reply& r) {

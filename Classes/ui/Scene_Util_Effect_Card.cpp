@@ -33,7 +33,7 @@ namespace {
 
 const char* const kTag = "Scene_Util_Effect_Card";
 
-struct Pack_Look {
+struct Pack_Look_Row {
     int cards;
     float package_x, package_y;
     float bottom_x, bottom_y;
@@ -41,7 +41,9 @@ struct Pack_Look {
     float strip_x;
 };
 
-const Pack_Look kPack[Scene_Util_Effect_Card::KIND_COUNT] = {
+const char* const kLid_Sheet[2] = {"Eff_PackUpNorm(225x78).png", "Eff_PackUpPrem(225x78).png"};
+
+const Pack_Look_Row kPack[Scene_Util_Effect_Card::KIND_COUNT] = {
     {1, 0, 0, 0, 0, 0, 0},        {5, 175, 0, 175, 0, 0, 0},       {1, 0, 252, 0, 220, 1, 154},
     {5, 175, 252, 175, 220, 1, 154}, {1, 0, 252, 0, 220, 1, 154},  {5, 175, 252, 175, 220, 1, 154},
 };
@@ -100,9 +102,8 @@ bool Scene_Util_Effect_Card::init() {
     setTouchEnabled(false);
     setKeypadEnabled(false);
 
-    const char* lids[2] = {"Eff_PackUpNorm(225x78).png", "Eff_PackUpPrem(225x78).png"};
     for (int i = 0; i < 2; ++i) {
-        m_pLid_Texture[i] = engine::TextureCache::instance().addImage(lids[i]);
+        m_pLid_Texture[i] = engine::TextureCache::instance().addImage(kLid_Sheet[i]);
         m_pLid_Texture[i]->retain();
     }
 
@@ -171,19 +172,46 @@ void Scene_Util_Effect_Card::Effect(Scene_Base* owner, int rebuild, int kind, co
     });
 }
 
+Scene_Util_Effect_Card::Pack_Look Scene_Util_Effect_Card::Kind_Look(int kind) {
+    const Pack_Look_Row& row = kPack[(kind >= 0 && kind < KIND_COUNT) ? kind : 0];
+    Pack_Look look;
+    look.m_Cards = row.cards;
+    look.m_Package_Sheet = "Eff_Package(175x252).png";
+    look.m_Package = engine::Point(row.package_x, row.package_y);
+    look.m_Body_Sheet = "Eff_PackDn(175x220).png";
+    look.m_Body = engine::Point(row.bottom_x, row.bottom_y);
+    look.m_Lid_Sheet = kLid_Sheet[row.lid];
+    look.m_Strip_Sheet = "Eff_PackTap(154x78).png";
+    look.m_Strip = engine::Point(row.strip_x, 0);
+    return look;
+}
+
 void Scene_Util_Effect_Card::Start_Effect(Scene_Base* owner, int rebuild, int kind, const int* ids, int count) {
     if (Get_Visible()) return;  // the opening that runs completes first
     if (kind < 0 || kind >= KIND_COUNT) {
         QV_LOGE(kTag, "pack kind %d refused", kind);
         return;
     }
+    Start_Look(owner, rebuild, Kind_Look(kind), ids, count);
+    m_Pack_Kind = kind;
+}
+
+void Scene_Util_Effect_Card::Effect(Scene_Base* owner, int rebuild, const Pack_Look& look, const int* ids, int count) {
+    if (Get_Visible()) return;
+    Start_Look(owner, rebuild, look, ids, count);
+    m_Pack_Kind = -1;
+}
+
+void Scene_Util_Effect_Card::Start_Look(Scene_Base* owner, int rebuild, const Pack_Look& look, const int* ids,
+                                        int count) {
     const int n = ids == nullptr ? 0 : std::clamp(count, 0, static_cast<int>(CARD_MAX));
-    if (n != kPack[kind].cards) {
-        QV_LOGW(kTag, "pack kind %d with %d card ids (expects %d)", kind, count, kPack[kind].cards);
+    if (n != look.m_Cards) {
+        QV_LOGW(kTag, "pack of %d cards with %d card ids", look.m_Cards, count);
     }
     m_pOwner = owner;
     m_Rebuild = rebuild;
-    m_Pack_Kind = kind;
+    m_Look = look;
+    m_Look.m_Cards = std::clamp(look.m_Cards, 1, static_cast<int>(CARD_MAX));
     for (int i = 0; i < CARD_MAX; ++i) {
         int id = i < n ? ids[i] : -1;
         if (i < n && (id < 0 || id >= g_Info.m_CHAR_INFO_Count)) {
@@ -205,7 +233,7 @@ void Scene_Util_Effect_Card::Self_Clean() {
     if (m_pOwner != nullptr) m_pOwner->Self_Clean();
 }
 
-int Scene_Util_Effect_Card::Card_Count() const { return m_Pack_Kind < 0 ? 0 : kPack[m_Pack_Kind].cards; }
+int Scene_Util_Effect_Card::Card_Count() const { return m_Look.m_Cards; }
 
 void Scene_Util_Effect_Card::updateTime_Process(float dt) {
     (void)dt;
@@ -216,8 +244,8 @@ void Scene_Util_Effect_Card::updateTime_Process(float dt) {
 }
 
 void Scene_Util_Effect_Card::Rebuild_Pack() {
-    if (m_Pack_Kind < 0) return;
-    const Pack_Look& look = kPack[m_Pack_Kind];
+    if (m_Look.m_Package_Sheet.empty()) return;
+    const Pack_Look& look = m_Look;
     const engine::Size win = engine::Director::instance().getWinSize();
     for (engine::Sprite** s : {&m_pPackage, &m_pPack_Lid, &m_pPack_Bottom}) {
         if (*s != nullptr) m_pEffect_Node->removeChild(*s, true);
@@ -231,13 +259,14 @@ void Scene_Util_Effect_Card::Rebuild_Pack() {
         m_pEffect_Node->addChild(s, 100);
         return s;
     };
-    m_pPackage = place(engine::Sprite::create("Eff_Package(175x252).png",
-                                              engine::Rect(look.package_x, look.package_y, 175, 252)),
+    m_pPackage = place(engine::Sprite::create(look.m_Package_Sheet,
+                                              engine::Rect(look.m_Package.x, look.m_Package.y, 175, 252)),
                        win.width * 0.5f, win.height * 0.5f, true);
-    m_pPack_Bottom = place(engine::Sprite::create("Eff_PackDn(175x220).png",
-                                                  engine::Rect(look.bottom_x, look.bottom_y, 175, 220)),
-                           win.width * 0.5f, win.height * 0.482f, false);
-    m_pPack_Lid = place(engine::Sprite::createWithTexture(m_pLid_Texture[look.lid], engine::Rect(0, 0, 225, 78)),
+    m_pPack_Bottom =
+        place(engine::Sprite::create(look.m_Body_Sheet, engine::Rect(look.m_Body.x, look.m_Body.y, 175, 220)),
+              win.width * 0.5f, win.height * 0.482f, false);
+    m_pPack_Lid = place(engine::Sprite::createWithTexture(engine::TextureCache::instance().addImage(look.m_Lid_Sheet),
+                                                          engine::Rect(0, 0, 225, 78)),
                         win.width * 0.55f, win.height * 0.66f, false);
 }
 
@@ -255,7 +284,7 @@ void Scene_Util_Effect_Card::ccTouchesBegan(const engine::TouchSet& touches) {
     m_pIn_Card->setScaleY(m_fScale_Y);
     m_pTouch_Text->setVisible(false);
 
-    engine::Texture* sheet = m_pLid_Texture[kPack[m_Pack_Kind].lid];
+    engine::Texture* sheet = engine::TextureCache::instance().addImage(m_Look.m_Lid_Sheet);
     engine::Animation* tear = engine::Animation::create();
     for (int i = 0; i < 8; ++i) {
         tear->addSpriteFrameWithTexture(sheet, engine::Rect(225.0f * (i % 2), 78.0f * (i / 2), 225, 78));
@@ -269,7 +298,8 @@ void Scene_Util_Effect_Card::ccTouchesBegan(const engine::TouchSet& touches) {
 
 void Scene_Util_Effect_Card::Callback_Card_Result_Head_End() {
     const engine::Size win = engine::Director::instance().getWinSize();
-    m_pPack_Tap->setTextureRect(engine::Rect(kPack[m_Pack_Kind].strip_x, 0, 154, 78));
+    m_pPack_Tap->setTexture(engine::TextureCache::instance().addImage(m_Look.m_Strip_Sheet));
+    m_pPack_Tap->setTextureRect(engine::Rect(m_Look.m_Strip.x, m_Look.m_Strip.y, 154, 78));
     m_pPack_Tap->setPosition(win.width * 0.78f, win.height * 0.66f);
     m_pPack_Tap->setOpacity(255);  // the last opening faded it out
     m_pPack_Tap->setVisible(true);

@@ -1,12 +1,14 @@
 #pragma once
-// Overlay that opens a card pack received as a reward: a dimmed screen with a
-// sealed pack; a tap tears the lid, one or five cards fly out and land as card
-// views; then Info turns them over, Close hides the overlay and the bag button
-// leaves for card management. Its owner adds it at z 99999999 and polls
-// Get_Visible.
+// Overlay that opens a card pack received as a reward or bought: a dimmed
+// screen with a sealed pack; a tap tears the lid, one or five cards fly out and
+// land as card views; then Info turns them over, Close hides the overlay and
+// the bag button leaves for card management. Its owner adds it at z 99999999
+// and polls Get_Visible.
 #include <memory>
+#include <string>
 
 #include "engine/Layer.h"
+#include "engine/Point.h"
 
 namespace engine {
 class ColorLayer;
@@ -21,6 +23,20 @@ class Scene_Util_Effect_Card : public engine::Layer {
 public:
     enum { CARD_MAX = 5, KIND_COUNT = 6 };
 
+    // How one pack looks: the top-left corners of its cells in its sheets.
+    struct Pack_Look {
+        int m_Cards = 1;  // 1: one card in the middle; more: the deal to the five places
+        std::string m_Package_Sheet;  // the closed package, 175 x 252
+        engine::Point m_Package;
+        std::string m_Body_Sheet;  // the emptied body, 175 x 220
+        engine::Point m_Body;
+        std::string m_Lid_Sheet;  // eight tear frames of 225 x 78
+        std::string m_Strip_Sheet;  // the torn-off strip, 154 x 78
+        engine::Point m_Strip;
+    };
+    // The look of a reward pack kind 0 to 5 (kind 0's for other kinds).
+    static Pack_Look Kind_Look(int kind);
+
     static Scene_Util_Effect_Card* create();
     Scene_Util_Effect_Card();
     ~Scene_Util_Effect_Card() override;
@@ -31,6 +47,8 @@ public:
     // opening shows. May be called from a request thread: the step then runs
     // on the GL thread, and not at all once the overlay is gone.
     void Effect(Scene_Base* owner, int rebuild, int kind, const int* ids, int count);
+    // The same for a pack of any look (a bought pack); GL thread only.
+    void Effect(Scene_Base* owner, int rebuild, const Pack_Look& look, const int* ids, int count);
     // Whether an opening is in progress (the dim layer shows).
     bool Get_Visible() const;
     void Self_Clean();
@@ -73,8 +91,11 @@ public:
     engine::Sprite* m_pCard_Back[CARD_MAX];
     Menu_Ex* m_pMenu;
 
+    Pack_Look m_Look;
+
 private:
     void Start_Effect(Scene_Base* owner, int rebuild, int kind, const int* ids, int count);
+    void Start_Look(Scene_Base* owner, int rebuild, const Pack_Look& look, const int* ids, int count);
     void Rebuild_Pack();
     void Land_Card(int i);
     void Build_View(int i, float x, float y);

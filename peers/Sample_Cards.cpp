@@ -9,7 +9,7 @@ namespace peers {
 
 namespace {
 
-enum { SAVE = 41, INTEN = 43, COMBI = 45, SLOT = 67, SELL = 115, CAPSULE = 17 };
+enum { SAVE = 41, INTEN = 43, COMBI = 45, SLOT = 67, SELL = 115, CAPSULE = 17, BUY = 17, PRODUCT_LIST = 111 };
 constexpr int kTop_Level = 10;
 
 }  // namespace
@@ -66,6 +66,24 @@ std::string Sample_Cards::Sell_Bytes(int result, int money, const std::vector<Ca
 
 std::string Sample_Cards::Capsule_Bytes(int result, int money, int star, int count) {
     return Peer_Frame(CAPSULE).u8(static_cast<unsigned>(result)).i32(money).i32(star).u16(static_cast<unsigned>(count)).Bytes();
+}
+
+std::string Sample_Cards::Product_List_Bytes(int result, const std::vector<Product>& products, int declaredCount) {
+    Peer_Frame f(PRODUCT_LIST);
+    f.u8(static_cast<unsigned>(result));
+    if (result != 0) return f.Bytes();
+    f.i32(declaredCount >= 0 ? declaredCount : static_cast<int>(products.size()));
+    for (const Product& p : products) f.i32(p.m_Pack_ID).i32(p.m_Star).i32(p.m_Money).i32(p.m_Count).i32(p.m_Mark);
+    return f.Bytes();
+}
+
+std::string Sample_Cards::Buy_Bytes(int result, int money, int star, int productIndex, const std::vector<Won>& cards) {
+    Peer_Frame f(BUY);
+    f.u8(static_cast<unsigned>(result));
+    if (result != 0) return f.Bytes();
+    f.i32(money).i32(star).i32(productIndex);
+    for (const Won& c : cards) f.i32(c.m_ID).i32(c.m_Index);
+    return f.Bytes();
 }
 
 // ---- replies to requests -----------------------------------------------------
@@ -147,6 +165,33 @@ std::string Sample_Cards::Sell_Reply(const Peer_Request& request) {
     return Sell_Bytes(0, m_Money, m_Cards);
 }
 
+std::string Sample_Cards::Product_List_Reply(const Peer_Request&) {
+    return Product_List_Bytes(m_Product_Result, m_Products);
+}
+
+std::string Sample_Cards::Buy_Reply(const Peer_Request& request) {
+    const int pack = Field(request, kFirst_Field);
+    size_t at = 0;
+    while (at < m_Products.size() && m_Products[at].m_Pack_ID != pack) ++at;
+    if (at == m_Products.size()) return Buy_Bytes(3);
+    const Product& p = m_Products[at];
+    if (p.m_Money >= 1 && m_Money < p.m_Money) return Buy_Bytes(1);
+    if (p.m_Money < 1 && m_Star < p.m_Star) return Buy_Bytes(2);
+    if (static_cast<int>(m_Cards.size()) + p.m_Count > m_Capacity) return Buy_Bytes(3);
+    if (p.m_Money >= 1) {
+        m_Money -= p.m_Money;
+    } else {
+        m_Star -= p.m_Star;
+    }
+    std::vector<Won> won;
+    for (int k = 0; k < p.m_Count; ++k) {
+        const int index = m_Draws.empty() ? 0 : m_Draws[m_Next_Draw++ % m_Draws.size()];
+        won.push_back({m_Next_ID++, index});
+        m_Cards.push_back({won.back().m_ID, index, 0});
+    }
+    return Buy_Bytes(0, m_Money, m_Star, static_cast<int>(at), won);
+}
+
 void Sample_Cards::Install(Game_Server_Peer& peer) const {
     struct Shared {
         std::mutex mutex;
@@ -165,6 +210,8 @@ void Sample_Cards::Install(Game_Server_Peer& peer) const {
     peer.On(COMBI, answer(&Sample_Cards::Combi_Reply));
     peer.On(SLOT, answer(&Sample_Cards::Slot_Reply));
     peer.On(SELL, answer(&Sample_Cards::Sell_Reply));
+    peer.On(PRODUCT_LIST, answer(&Sample_Cards::Product_List_Reply));
+    peer.On(BUY, answer(&Sample_Cards::Buy_Reply));
 }
 
 }  // namespace peers

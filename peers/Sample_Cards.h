@@ -2,7 +2,8 @@
 // A plausible game server for the card screens: the player's owned cards and
 // balances as plain fields a test may change, and what each card request does
 // to them. The card bag's requests are answered here (41 save, 43 intensify,
-// 45 combine, 67 bag places, 115 sale); the reply builders with given fields
+// 45 combine, 67 bag places, 115 sale), and the card-pack shop's (111 product
+// list, 17 purchase); the reply builders with given fields
 // serve tests of exact replies. An installed copy keeps its state across
 // requests, so a bag that intensifies and then sells sees one consistent
 // server. The default cards and balances are Sample_Player's.
@@ -24,6 +25,19 @@ public:
         int m_Index;
         int m_Lv;
     };
+    // One card pack on sale, in the wire's order of fields.
+    struct Product {
+        int m_Pack_ID;
+        int m_Star;   // jewel price
+        int m_Money;  // coin price; 1 or more makes it a coin product
+        int m_Count;  // cards in the pack
+        int m_Mark;
+    };
+    // A card a purchase produced: unique id and definition.
+    struct Won {
+        int m_ID;
+        int m_Index;
+    };
 
     // ---- the player as the server knows it
     std::vector<Card> m_Cards{{5001, 3, 2}, {5002, 17, 0}, {5003, 8, 5}, {5004, 3, 1}};
@@ -44,6 +58,13 @@ public:
     int m_Combi_Index = 12;        // definition of the card a combine makes
     int m_Next_ID = 6001;          // unique id of the next card made
 
+    // ---- the card-pack shop
+    std::vector<Product> m_Products{
+        {0, 0, 1000, 1, 0}, {2, 10, 0, 5, 1}, {6, 30, 0, 5, 2}, {27, 5, 0, 1, 3}, {8, 20, 0, 1, 4}};
+    int m_Product_Result = 0;           // a result other than 0 refuses the list
+    std::vector<int> m_Draws{1, 4, 7, 10, 2, 5, 8, 11};  // definitions a pack yields, in turn
+    size_t m_Next_Draw = 0;
+
     // ---- replies of exact fields (counts: -1 the number of cards given)
     static std::string Owned_Block(const std::vector<Card>& cards, int declaredCount = -1);
     static std::string Save_Bytes(int result, const int equip[3]);
@@ -55,6 +76,10 @@ public:
     static std::string Sell_Bytes(int result, int money = 0, const std::vector<Card>& cards = {}, int declaredCount = -1);
     // The capsule variant of 17: result, coins, jewels, u16 count.
     static std::string Capsule_Bytes(int result, int money, int star, int count);
+    static std::string Product_List_Bytes(int result, const std::vector<Product>& products = {}, int declaredCount = -1);
+    // Result 0 carries the balances, the product index and the cards.
+    static std::string Buy_Bytes(int result, int money = 0, int star = 0, int productIndex = 0,
+                                 const std::vector<Won>& cards = {});
 
     // ---- replies to a request, changing the state as the server would
     std::string Save_Reply(const Peer_Request& request);
@@ -62,8 +87,12 @@ public:
     std::string Combi_Reply(const Peer_Request& request);
     std::string Slot_Reply(const Peer_Request& request);
     std::string Sell_Reply(const Peer_Request& request);
+    std::string Product_List_Reply(const Peer_Request& request);
+    // Sells the first product of the pack id asked for: result 1 or 2 for too
+    // few coins or jewels, 3 when the bag has no room or no such pack is on sale.
+    std::string Buy_Reply(const Peer_Request& request);
 
-    // Answers 41, 43, 45, 67 and 115 on peer from a copy of this server.
+    // Answers 41, 43, 45, 67, 115, 111 and 17 on peer from a copy of this server.
     void Install(Game_Server_Peer& peer) const;
 
     // A 32-bit field of a request frame at a payload offset (0 when outside).

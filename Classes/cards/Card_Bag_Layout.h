@@ -2,6 +2,7 @@
 // Measures, pictures and small helpers the card bag's source files share.
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/MenuItem.h"
 #include "engine/Rect.h"
 #include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
@@ -41,6 +42,13 @@ inline void Play(const char* sound) { engine::SoundEngine::instance().playEffect
 
 inline engine::Sprite* Cell(const char* picture, float x, float y, float w, float h) {
     return engine::Sprite::create(picture, engine::Rect(x, y, w, h));
+}
+
+// A button whose three looks are the same cell of one picture.
+inline engine::MenuItem* Cell_Item(const char* picture, float x, float y, float w, float h,
+                                   const engine::MenuItem::Callback& callback) {
+    return engine::MenuItem::create(Cell(picture, x, y, w, h), Cell(picture, x, y, w, h), Cell(picture, x, y, w, h),
+                                    callback);
 }
 
 inline engine::Label* Text(const char* text, float size, const engine::Color3B& color) {

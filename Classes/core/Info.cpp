@@ -231,6 +231,7 @@ void Info::Set_Initial_Values(bool reset) {
     m_Reversal_Effect[1] = REVERSAL_EFFECT{5000, 20, 0};
     m_Reversal_Effect[2] = REVERSAL_EFFECT{10000, 30, 1};
     m_Shop_Product_Count = 0;
+    if (!reset) m_Diary_Page = 0;
     m_Choco = 5;
     m_bChoco_Regen = 0;
     m_fChoco_Left = 420;

@@ -181,6 +181,7 @@ public:
     REVERSAL_EFFECT m_Reversal_Effect[3];
     SHOP_PRODUCT_INFO* m_pShop_Product; // new[]; freed by Reset
     int m_Shop_Product_Count;
+    int m_Diary_Page;           // S page of the card diary, 0..3, from the product list; kept by Reset
     int m_Choco;
     unsigned char m_bChoco_Regen;
     float m_fChoco_Left;

@@ -104,6 +104,7 @@ TEST(InfoDefaults, ResetKeepsTablesFlagsAndListTwoColumns) {
     info->m_fCHAR_Lv_Rate = 0.5f;
     info->m_payMent = 1;
     info->m_Event_Type = 3;
+    info->m_Diary_Page = 2;
     info->m_Shop_Jewel_2[0] = 77;
     info->m_Shop_Jewel_Product_ID[1] = 11;
     info->m_Shop_Jewel_Product_ID_2[1] = 12;
@@ -130,6 +131,7 @@ TEST(InfoDefaults, ResetKeepsTablesFlagsAndListTwoColumns) {
     EXPECT_FLOAT_EQ(info->m_fCHAR_Lv_Rate, 0.5f);
     EXPECT_EQ(info->m_payMent, 1);
     EXPECT_EQ(info->m_Event_Type, 3);
+    EXPECT_EQ(info->m_Diary_Page, 2);
     EXPECT_EQ(info->m_Shop_Jewel_2[0], 77);
     EXPECT_EQ(info->m_Shop_Jewel_Product_ID[1], 11);
     EXPECT_EQ(info->m_Shop_Jewel_Product_ID_2[1], 12);

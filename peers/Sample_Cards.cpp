@@ -9,8 +9,12 @@ namespace peers {
 
 namespace {
 
-enum { SAVE = 41, INTEN = 43, COMBI = 45, SLOT = 67, SELL = 115, CAPSULE = 17, BUY = 17, PRODUCT_LIST = 111 };
+enum { SAVE = 41, INTEN = 43, COMBI = 45, SLOT = 67, SELL = 115, CAPSULE = 17, BUY = 17, PRODUCT_LIST = 111,
+       LOVE_TALK = 31, LOVE_BONUS = 33 };
 constexpr int kTop_Level = 10;
+
+// Results after which a reply carries nothing more.
+bool Ends_Request(int result) { return result == 255 || result == 250 || result == 240; }
 
 }  // namespace
 
@@ -83,6 +87,24 @@ std::string Sample_Cards::Buy_Bytes(int result, int money, int star, int product
     if (result != 0) return f.Bytes();
     f.i32(money).i32(star).i32(productIndex);
     for (const Won& c : cards) f.i32(c.m_ID).i32(c.m_Index);
+    return f.Bytes();
+}
+
+std::string Sample_Cards::Love_Talk_Bytes(int result, int love, int star, int coolDown) {
+    Peer_Frame f(LOVE_TALK);
+    f.u8(static_cast<unsigned>(result));
+    if (Ends_Request(result)) return f.Bytes();
+    f.i32(love).i32(star);
+    if (result == 0) f.i32(coolDown);
+    return f.Bytes();
+}
+
+std::string Sample_Cards::Love_Bonus_Bytes(int result, int kind, int love, int bonus, int time) {
+    Peer_Frame f(LOVE_BONUS);
+    f.u8(static_cast<unsigned>(result));
+    if (Ends_Request(result)) return f.Bytes();
+    f.i32(kind).i32(love).i32(bonus);
+    if (result == 0 && kind == 2) f.i32(time);
     return f.Bytes();
 }
 
@@ -192,6 +214,41 @@ std::string Sample_Cards::Buy_Reply(const Peer_Request& request) {
     return Buy_Bytes(0, m_Money, m_Star, static_cast<int>(at), won);
 }
 
+std::string Sample_Cards::Love_Talk_Reply(const Peer_Request& request) {
+    const int place = Field(request, kFirst_Field) == 1 ? 1 : 0;
+    const bool pay = Field(request, kFirst_Field + 4) == 1;
+    const int action = Field(request, kFirst_Field + 8);
+    if (action < 0 || action >= 5) return Love_Talk_Bytes(3, m_Love[place], m_Star);
+    if (!pay && m_Cooling[place][action]) return Love_Talk_Bytes(1, m_Love[place], m_Star);
+    if (pay && m_Star < m_Skip_Price) return Love_Talk_Bytes(2, m_Love[place], m_Star);
+    if (pay) m_Star -= m_Skip_Price;
+    m_Cooling[place][action] = true;
+    m_Love[place] = std::min(m_Love[place] + m_Love_Step, 100);
+    return Love_Talk_Bytes(0, m_Love[place], m_Star, m_Cool_Down[action]);
+}
+
+std::string Sample_Cards::Love_Bonus_Reply(const Peer_Request& request) {
+    const int place = Field(request, kFirst_Field) == 1 ? 1 : 0;
+    const int kind = Field(request, kFirst_Field + 4);
+    int& drawn = m_Drawn[place];
+    if (kind == 0) {
+        if (m_Love[place] < 100) return Love_Bonus_Bytes(1, kind, m_Love[place], drawn);
+        int& next = m_Next_Bonus[place];
+        drawn = next;
+        next = place == 0 ? (next + 1) % 6 : next % 10 + 1;
+        return Love_Bonus_Bytes(0, kind, m_Love[place], drawn);
+    }
+    if (drawn < 0) return Love_Bonus_Bytes(1, kind, m_Love[place], drawn);
+    const int bonus = drawn;
+    if (kind == 1) {
+        drawn = -1;
+        return Love_Bonus_Bytes(0, kind, m_Love[place], bonus);
+    }
+    drawn = -1;
+    m_Love[place] = 0;
+    return Love_Bonus_Bytes(0, 2, m_Love[place], bonus, m_Bonus_Time);
+}
+
 void Sample_Cards::Install(Game_Server_Peer& peer) const {
     struct Shared {
         std::mutex mutex;
@@ -212,6 +269,8 @@ void Sample_Cards::Install(Game_Server_Peer& peer) const {
     peer.On(SELL, answer(&Sample_Cards::Sell_Reply));
     peer.On(PRODUCT_LIST, answer(&Sample_Cards::Product_List_Reply));
     peer.On(BUY, answer(&Sample_Cards::Buy_Reply));
+    peer.On(LOVE_TALK, answer(&Sample_Cards::Love_Talk_Reply));
+    peer.On(LOVE_BONUS, answer(&Sample_Cards::Love_Bonus_Reply));
 }
 
 }  // namespace peers

@@ -2,8 +2,9 @@
 // A plausible game server for the card screens: the player's owned cards and
 // balances as plain fields a test may change, and what each card request does
 // to them. The card bag's requests are answered here (41 save, 43 intensify,
-// 45 combine, 67 bag places, 115 sale), and the card-pack shop's (111 product
-// list, 17 purchase); the reply builders with given fields
+// 45 combine, 67 bag places, 115 sale), the card-pack shop's (111 product
+// list, 17 purchase) and the affection places' (31 love talk, 33 love bonus);
+// the reply builders with given fields
 // serve tests of exact replies. An installed copy keeps its state across
 // requests, so a bag that intensifies and then sells sees one consistent
 // server. The default cards and balances are Sample_Player's.
@@ -65,6 +66,16 @@ public:
     std::vector<int> m_Draws{1, 4, 7, 10, 2, 5, 8, 11};  // definitions a pack yields, in turn
     size_t m_Next_Draw = 0;
 
+    // ---- the dog (place 0) and the village (place 1)
+    int m_Love[2] = {50, 90};
+    int m_Love_Step = 10;               // per talk, up to 100
+    int m_Skip_Price = 1;               // jewels for a talk during its cool-down
+    int m_Cool_Down[5] = {600, 900, 1200, 1800, 3600};  // seconds, per action
+    bool m_Cooling[2][5] = {};          // a free talk is refused until paid for
+    int m_Bonus_Time = 1800;            // seconds a taken bonus applies
+    int m_Next_Bonus[2] = {0, 1};       // the next bonus drawn: dog 0..5, village 1..10
+    int m_Drawn[2] = {-1, -1};          // the bonus drawn and not yet taken or declined
+
     // ---- replies of exact fields (counts: -1 the number of cards given)
     static std::string Owned_Block(const std::vector<Card>& cards, int declaredCount = -1);
     static std::string Save_Bytes(int result, const int equip[3]);
@@ -80,6 +91,10 @@ public:
     // Result 0 carries the balances, the product index and the cards.
     static std::string Buy_Bytes(int result, int money = 0, int star = 0, int productIndex = 0,
                                  const std::vector<Won>& cards = {});
+    // Love and jewels follow every result but 255, 250 and 240; the cool-down only result 0.
+    static std::string Love_Talk_Bytes(int result, int love = 0, int star = 0, int coolDown = 0);
+    // Kind, love and bonus follow every result but 255, 250 and 240; the time only result 0 of kind 2.
+    static std::string Love_Bonus_Bytes(int result, int kind = 0, int love = 0, int bonus = -1, int time = 0);
 
     // ---- replies to a request, changing the state as the server would
     std::string Save_Reply(const Peer_Request& request);
@@ -91,8 +106,14 @@ public:
     // Sells the first product of the pack id asked for: result 1 or 2 for too
     // few coins or jewels, 3 when the bag has no room or no such pack is on sale.
     std::string Buy_Reply(const Peer_Request& request);
+    // A free talk on an action already used is refused (result 1); a paid one
+    // needs the skip price (result 2 without it). Love grows by the step.
+    std::string Love_Talk_Reply(const Peer_Request& request);
+    // A draw needs full love (result 1 otherwise); declining keeps the love,
+    // taking the bonus empties it and starts the bonus's time.
+    std::string Love_Bonus_Reply(const Peer_Request& request);
 
-    // Answers 41, 43, 45, 67, 115, 111 and 17 on peer from a copy of this server.
+    // Answers 41, 43, 45, 67, 115, 111, 17, 31 and 33 on peer from a copy of this server.
     void Install(Game_Server_Peer& peer) const;
 
     // A 32-bit field of a request frame at a payload offset (0 when outside).

@@ -21,11 +21,13 @@ uint32_t Now_Ms() {
 }
 
 // A countdown above 0 goes down by dt and stops at 0; one at 0 or below stays.
-void Count(float& seconds, float dt) {
-    if (seconds > 0.f) {
-        seconds -= dt;
-        if (seconds <= 0.f) seconds = 0.f;
-    }
+// True when it ran out in this tick.
+bool Count(float& seconds, float dt) {
+    if (!(seconds > 0.f)) return false;
+    seconds -= dt;
+    if (seconds > 0.f) return false;
+    seconds = 0.f;
+    return true;
 }
 
 bool Ends_Timer(int result) { return result == 255 || result == 250 || result == 240; }
@@ -118,10 +120,11 @@ void Util_Core_Time::Count_Down(float dt) {
     Count(g_Info.m_fWeek_Rank_Time, dt);
     Count(g_Info.m_fMission_Time, dt);
     for (float& t : g_Info.m_fWD_Time) Count(t, dt);
-    Count(g_Info.m_fWD_Bonus_Time, dt);
     for (float& t : g_Info.m_fFv_Time) Count(t, dt);
-    // The village bonus ends on its own: the dog bonus keeps its time.
-    Count(g_Info.m_fFv_Bonus_Time, dt);
+    // A bonus whose time runs out is over: the dog's bonus and the village's
+    // prize each end on their own, and the affection places offer a new draw.
+    if (Count(g_Info.m_fWD_Bonus_Time, dt)) g_Info.m_WD_Bonus_Index = -1;
+    if (Count(g_Info.m_fFv_Bonus_Time, dt)) g_Info.m_Fv_Bonus = -1;
     if (g_Info.m_pChoco_Present) {
         int n = g_Info.m_Choco_Present_Count;
         if (n > Info::CHOCO_PRESENT_MAX) n = Info::CHOCO_PRESENT_MAX;

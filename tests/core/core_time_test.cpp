@@ -93,14 +93,23 @@ TEST_F(Core_Time, CountsTheGiftAndRentCoolDowns) {
     g_Info.m_Rent_Friend_List.Reset();
 }
 
-TEST_F(Core_Time, VillageBonusEndsWithoutEndingTheDogBonus) {
+TEST_F(Core_Time, EachBonusEndsOnItsOwnWhenItsTimeRunsOut) {
+    g_Info.m_Fv_Bonus = 4;
     g_Info.m_fFv_Bonus_Time = 0.5f;
     g_Info.m_WD_Bonus_Index = 2;
     g_Info.m_fWD_Bonus_Time = 50.f;
     ASSERT_TRUE(Tick(1.0));
-    EXPECT_LE(g_Info.m_fFv_Bonus_Time, 0.f);
+    EXPECT_FLOAT_EQ(g_Info.m_fFv_Bonus_Time, 0.f);
+    EXPECT_EQ(g_Info.m_Fv_Bonus, -1);
     EXPECT_EQ(g_Info.m_WD_Bonus_Index, 2);
     EXPECT_FLOAT_EQ(g_Info.m_fWD_Bonus_Time, 49.f);
+
+    g_Info.m_Fv_Bonus = 6;  // no time: not counted, left as it is
+    g_Info.m_fWD_Bonus_Time = 1.f;
+    ASSERT_TRUE(Tick(1.0));
+    EXPECT_EQ(g_Info.m_WD_Bonus_Index, -1);
+    EXPECT_FLOAT_EQ(g_Info.m_fWD_Bonus_Time, 0.f);
+    EXPECT_EQ(g_Info.m_Fv_Bonus, 6);
 }
 
 struct ChocoCase {

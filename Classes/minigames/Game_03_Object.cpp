@@ -2,12 +2,12 @@
 
 #include "Info.h"
 #include "Scene_Game_Base.h"
+#include "Util_Star_Burst.h"
 #include "engine/Animate.h"
 #include "engine/Animation.h"
 #include "engine/CallFunc.h"
 #include "engine/Director.h"
 #include "engine/MoveTo.h"
-#include "engine/ParticleExplosion.h"
 #include "engine/RepeatForever.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
@@ -40,22 +40,7 @@ int Game_03_Object::Changed_Honey_Points(int stage) {
     return row ? row->m_Value[Clamp_Stage(stage)] : 0;
 }
 
-void Game_03_Object::Star_Burst(engine::Node* layer, const engine::Point& at) {
-    if (!layer) return;
-    engine::ParticleExplosion* burst = engine::ParticleExplosion::createWithTotalParticles(16);
-    burst->setTexture(engine::TextureCache::instance().addImage("MG_Eff_Star(64x64).png"));
-    burst->setBlendAdditive(true);
-    burst->setLife(0.3f);
-    burst->setLifeVar(0.1f);
-    burst->setSpeed(200.f);
-    burst->setSpeedVar(20.f);
-    burst->setStartSize(1.f);
-    burst->setStartSizeVar(1.f);
-    burst->setEndSize(30.f);
-    burst->setAutoRemoveOnFinish(true);
-    burst->setPosition(at);
-    layer->addChild(burst, 11);
-}
+void Game_03_Object::Star_Burst(engine::Node* layer, const engine::Point& at) { Util_Star_Burst(layer, at); }
 
 void Game_03_Object::Init_Game_03_Object(engine::Node* layer, int type, int points, bool withItem, int stage) {
     engine::TextureCache& cache = engine::TextureCache::instance();

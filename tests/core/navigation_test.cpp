@@ -149,9 +149,9 @@ TEST_F(NavigationTest, EveryIdBuildsItsLabelledScreen) {
         ASSERT_EQ(Running_Id(), id);
         // The title, the lobby, the game selection, the pre-game, the result screen, the shop, the card bag,
         // the card-pack shop, the friend invitations, the mailbox, the profile placeholder, the settings, the
-        // mission board, the action points and the event notice are real screens; each stand-in names the
-        // screen class it stands for.
-        const int real[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 18, 19};
+        // dog, the village, the mission board, the action points and the event notice are real screens; each
+        // stand-in names the screen class it stands for.
+        const int real[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 19};
         if (std::find(std::begin(real), std::end(real), id) != std::end(real)) continue;
         engine::Node* label = engine::TestKit::findByTag(Screen(), kPlaceholder_Label_Tag);
         ASSERT_NE(label, nullptr) << id;

@@ -1,5 +1,7 @@
 // Result screen: totals, credits, best score, rank-up, the popups on the way
 // out and where each button leads.
+#include <algorithm>
+
 #include "Menu_Ex.h"
 #include "Scene_CHAR_Book.h"
 #include "Scene_Select.h"
@@ -140,7 +142,11 @@ TEST_F(Result_Flow, RightButtonShowsLevelUpThenRankUpThenOpensTheCardShop) {
 
     m_pScreen->Callback_GO_Rank_Rank_Up(nullptr);
     ASSERT_TRUE(Until([this] { return Running<Scene_CHAR_Book>(); }));
-    EXPECT_EQ(m_Peer.Requests().size(), 2u);
+    // The result screen's two requests (the card-pack shop may already be asking for its products).
+    const auto requests = m_Peer.Requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [](const peers::Peer_Request& r) { return r.m_Type != 111; }),
+              2);
     EXPECT_EQ(g_CHK_Game_Result, 1);
     EXPECT_EQ(g_Back_Scene_ID_CHAR_Book, 2);
 }

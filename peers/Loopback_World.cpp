@@ -159,6 +159,18 @@ void Loopback_World::Install_Servers(const Options& options) {
     m_Shop.m_Choco = m_Player.m_Choco;
     m_Shop.Install(*m_Servers);
     m_Shop.Install_Web(*m_Web);
+    Sample_Cards cards = m_Cards;
+    cards.m_Money = m_Player.m_Money;
+    cards.m_Star = m_Player.m_Star;
+    cards.m_Cards.clear();
+    for (const Sample_Player::Card& c : m_Player.m_Cards) cards.m_Cards.push_back({c.m_ID, c.m_Index, c.m_Lv});
+    for (int k = 0; k < 3; ++k) cards.m_Equip[k] = m_Player.m_Equip[k];
+    cards.m_Capacity = m_Player.m_Bag_Size;
+    cards.m_Capacity_Max = m_Player.m_Card_Capacity;
+    // The cool-downs of the record run out on the client's clock: the server takes a first talk of each action.
+    cards.m_Love[0] = m_Player.m_Dog_Love;
+    cards.m_Love[1] = m_Player.m_Village_Love;
+    cards.Install(*m_Servers);
     // Last week's result comes once, with the first rank list of the run.
     auto week = Once();
     m_Servers->On(19, [week, lobby = m_Lobby](const Peer_Request& r) {

@@ -3,7 +3,7 @@
 // service knowing the Java stand-in's account, the share service, the patch
 // file server with the sample data files and a server configuration naming
 // the authentication server, and the authentication and game servers
-// answering as Sample_Player, Sample_Play, Sample_Lobby and Sample_Lobby_Pages. The
+// answering as Sample_Player, Sample_Play, Sample_Lobby, Sample_Lobby_Pages and Sample_Cards. The
 // headless run starts one unless told to use the servers of the settings;
 // tests start one apart from the run and hand its addresses over through a
 // settings file.
@@ -16,6 +16,7 @@
 
 #include "peers/Game_Server_Peer.h"
 #include "peers/Http_Peer.h"
+#include "peers/Sample_Cards.h"
 #include "peers/Sample_Lobby.h"
 #include "peers/Sample_Lobby_Pages.h"
 #include "peers/Sample_Play.h"
@@ -67,6 +68,8 @@ public:
     Sample_Shop m_Shop;
     // The mailbox and the friend invitations; its balances start from m_Player's.
     Sample_Social m_Social;
+    // The card screens' and the affection places' side; its cards, balances and loves start from m_Player's.
+    Sample_Cards m_Cards;
 
     // Makes a temporary directory (the patch files and a files directory for
     // the client), starts every server and installs the content.

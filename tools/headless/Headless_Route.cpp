@@ -31,6 +31,11 @@ std::unique_ptr<Headless_Leg> Make_Leg_Setting();
 std::unique_ptr<Headless_Leg> Make_Leg_Logout();
 // A Choco gift and a card pack read in the mailbox (Leg_Social.cpp).
 std::unique_ptr<Headless_Leg> Make_Leg_Post();
+// Through the card bag to the card-pack shop, a pack bought (request 17) and
+// opened, and back through the bag (Leg_Cards.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Card_Shop();
+// The dog (place 0) or the village (1): one talk, request 31 (Leg_Cards.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Love(int place);
 // Back to the lobby (Leg_Select.cpp).
 std::unique_ptr<Headless_Leg> Make_Leg_Select_Back();
 // One friend invited; starts and ends in the lobby, where the tour ends (Leg_Social.cpp).
@@ -61,6 +66,9 @@ std::vector<Headless_Tour::Route_Entry> Headless_Route(const Headless_Tour::Opti
         ++round;
     }
     add(&Make_Leg_Mission, round++);
+    add(&Make_Leg_Card_Shop, round++);
+    add([] { return Make_Leg_Love(0); }, round++);
+    add([] { return Make_Leg_Love(1); }, round++);
     // After the games: a Choco bought earlier would stop the clock they rely on.
     add(&Make_Leg_Shop, round++);
     add(&Make_Leg_Setting, round++);

@@ -149,7 +149,8 @@ public:
             Scene_Select* s = Idle_Select(t);
             if (!s) return RUNNING;
             const bool dog = m_Place == Love_Rules::PLACE_DOG;
-            engine::MenuItem* button = s->Button_Item(dog ? Scene_Select::BTN_WHITE_DOG : Scene_Select::BTN_FERN_VILLAGE);
+            engine::MenuItem* button =
+                s->Button_Item(dog ? Scene_Select::BTN_WHITE_DOG : Scene_Select::BTN_FERN_VILLAGE);
             if (!button || !button->isVisible()) return t.Skip("the record switches the place's button off");
             if (!t.Tap_Item(button)) return RUNNING;
             t.Line(dog ? "player: the dog" : "player: the village");

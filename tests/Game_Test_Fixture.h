@@ -86,6 +86,25 @@ inline void Answer_With(peers::Game_Server_Peer& peer, unsigned short type, cons
     peer.On(type, [bytes](const peers::Peer_Request&) { return peers::Peer_Reply::Answer(bytes); });
 }
 
+// Frames while a request thread still works, then two more: what it hands to
+// the GL thread (its alarm, the release of its screen) runs before the test ends.
+inline void Settle_Threads(engine::TestKit& kit) {
+    for (int i = 0; i < 400 && Threads_Busy(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        kit.frame();
+    }
+    kit.frames(2);
+}
+
+// The end of a test whose screen may have asked a server: its request ends,
+// and the alarm box and spinner it may have opened are closed again.
+inline void Leave_Screen(engine::TestKit& kit) {
+    kit.run(engine::Scene::create());
+    Settle_Threads(kit);
+    if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->setVisible(false);
+    if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(false);
+}
+
 // The end of a screen test against a loopback server: the alarm box closed,
 // an empty scene run, no game servers, the server stopped. A request still
 // waiting on it ends now; its screen is let go on the GL thread, so frames
@@ -96,13 +115,7 @@ inline void Leave_Screen_And_Server(engine::TestKit& kit, peers::Game_Server_Pee
     kit.frames(2);
     Set_GAME_SERVER_INFO(nullptr, 0);
     peer.Stop();
-    // A request still waiting on the stopped server ends now; its screen is
-    // let go on the GL thread, so frames must run for it.
-    for (int i = 0; i < 400 && Threads_Busy(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        kit.frame();
-    }
-    kit.frames(2);
+    Settle_Threads(kit);
 }
 
 // The screen of class T among the running scene's children, or null.

@@ -37,7 +37,6 @@ const OWN_CHAR_INFO* Find_Own_Card(int uniqueId) {
 }
 
 void Equip_Cards(GAME_INFO_CHAR (&cards)[CARD_COUNT], engine::Node* layer, const char* screen) {
-    const engine::Size win = engine::Director::instance().getWinSize();
     for (int i = 0; i < CARD_COUNT; ++i) {
         cards[i].Set_Reset();
         const int unique = g_Info.m_Equip_CHAR[i];
@@ -47,10 +46,16 @@ void Equip_Cards(GAME_INFO_CHAR (&cards)[CARD_COUNT], engine::Node* layer, const
             QV_LOGW(screen, "%s: equipped card %d is not owned", screen, unique);
             continue;
         }
-        cards[i].Init_GAME_INFO_CHAR(layer, 100, 0, own->m_CHAR_Index, own->m_Lv, kCard_Scale[i],
-                                     GAME_INFO_CHAR::TYPE_FLIP);
-        cards[i].Set_Position(kCard_X[i] * win.width, kCard_Y[i] * win.height, 0);
+        Show_Card(cards[i], i, layer, own->m_CHAR_Index, own->m_Lv);
     }
+}
+
+void Show_Card(GAME_INFO_CHAR& card, int slot, engine::Node* layer, int charIndex, int level) {
+    if (slot < 0 || slot >= CARD_COUNT) return;
+    const engine::Size win = engine::Director::instance().getWinSize();
+    card.Init_GAME_INFO_CHAR(layer, 100, 0, charIndex, static_cast<unsigned short>(level), kCard_Scale[slot],
+                             GAME_INFO_CHAR::TYPE_FLIP);
+    card.Set_Position(kCard_X[slot] * win.width, kCard_Y[slot] * win.height, 0);
 }
 
 void Show_Name(engine::Label* label, const Net_Info_Rank& me) {

@@ -26,6 +26,9 @@ const OWN_CHAR_INFO* Find_Own_Card(int uniqueId);
 // stays empty and a card the player does not own is skipped with a warning.
 void Equip_Cards(GAME_INFO_CHAR (&cards)[CARD_COUNT], engine::Node* layer, const char* screen);
 
+// Shows one card at the place of a slot (0 to 2) of an info layer, face up.
+void Show_Card(GAME_INFO_CHAR& card, int slot, engine::Node* layer, int charIndex, int level);
+
 // "Lv.<level>\n<nickname>".
 void Show_Name(engine::Label* label, const Net_Info_Rank& me);
 

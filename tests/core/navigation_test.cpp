@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Game_Test_Fixture.h"
 #include "Info.h"
 #include "Scene_Action_Point.h"
 #include "Scene_Base.h"
@@ -62,6 +63,10 @@ protected:
         g_TAB_RANK_SELECT = 0;
         g_MG_Score_Back_Scene = 0;
         g_Scene_Shop_Present = -1;
+    }
+    void TearDown() override {
+        // A screen that asked a server (the school ranking) ends its request here.
+        game_test_fixture::Leave_Screen(m_Kit);
     }
 
     // The screen of the running scene (null for an empty scene).
@@ -149,9 +154,9 @@ TEST_F(NavigationTest, EveryIdBuildsItsLabelledScreen) {
         ASSERT_EQ(Running_Id(), id);
         // The title, the lobby, the game selection, the pre-game, the result screen, the shop, the card bag,
         // the card-pack shop, the friend invitations, the mailbox, the profile placeholder, the settings, the
-        // dog, the village, the mission board, the action points and the event notice are real screens; each
-        // stand-in names the screen class it stands for.
-        const int real[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 19};
+        // dog, the village, the mission board, the school ranking, the action points and the event notice are
+        // real screens; each stand-in names the screen class it stands for.
+        const int real[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19};
         if (std::find(std::begin(real), std::end(real), id) != std::end(real)) continue;
         engine::Node* label = engine::TestKit::findByTag(Screen(), kPlaceholder_Label_Tag);
         ASSERT_NE(label, nullptr) << id;
@@ -219,7 +224,7 @@ TEST_F(NavigationTest, DirectWaysOut) {
 
     // The school ranking closes into the lobby's world tab.
     m_Kit.runInScene(Scene_Student_Rank::create());
-    static_cast<Scene_Student_Rank*>(Screen())->Callback_Back(nullptr);
+    static_cast<Scene_Student_Rank*>(Screen())->Callback_Close(nullptr);
     m_Kit.frame();
     EXPECT_EQ(Running_Id(), 2);
     EXPECT_EQ(g_TAB_RANK_SELECT, 1);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Game_Test_Fixture.h"
 #include "Info.h"
 #include "Net_Info_Rank.h"
 #include "Ready_Player_Info.h"
@@ -59,7 +60,11 @@ protected:
         m_pHost = Host::create();
         m_Kit.runInScene(m_pHost);
     }
-    void TearDown() override { m_Record.Restore(); }
+    void TearDown() override {
+        // The school ranking a test opened ends its first request here.
+        game_test_fixture::Leave_Screen(m_Kit);
+        m_Record.Restore();
+    }
     Ready_Player_Info& Make() {
         m_pHost->info.Build(m_pHost, m_pHost);
         return m_pHost->info;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Game_Test_Fixture.h"
 #include "Info.h"
 #include "Net_Info_Rank.h"
 #include "Scene_Base.h"
@@ -44,7 +45,11 @@ protected:
         m_pHost = Host::create();
         m_Kit.runInScene(m_pHost);
     }
-    void TearDown() override { m_Record.Restore(); }
+    void TearDown() override {
+        // The school ranking a test opened ends its first request here.
+        game_test_fixture::Leave_Screen(m_Kit);
+        m_Record.Restore();
+    }
     Select_Player_Info* Make() {
         Select_Player_Info* p = Select_Player_Info::create(m_pHost, [this](bool on) { m_Input.push_back(on); });
         m_pHost->addChild(p, 100);

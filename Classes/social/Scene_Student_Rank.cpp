@@ -380,7 +380,6 @@ void Scene_Student_Rank::updateTime_Process(float) {
             m_nGift_Row = -1;
             m_bGift_Wait_Post = false;
         }
-        if (type == PT_CS_SCHOOL_ADMISSION) m_pDim->setVisible(false);
         Self_Run(true);
     }
 

@@ -1,0 +1,197 @@
+// The school invite box of the own school's ranking: the grid of playing
+// friends, an invitation through the option check and the Java side, its
+// answers, and the alarm of its option check answered in the box.
+#include "GAME_INFO_TEXT.h"
+#include "Util_School_Invite_Box.h"
+#include "engine/ColorLayer.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Sprite.h"
+#include "school_fixture.h"
+
+namespace school_test {
+namespace {
+
+using game_test_fixture::Le32;
+
+class School_Invite_Box : public School {
+protected:
+    void Friends(int n) {
+        for (int i = 0; i < n; ++i) {
+            Net_Info_Rank* f = side_test::Entry(6000 + i, 0, ("friend" + std::to_string(i)).c_str(), -1, 0, 70 + i);
+            std::snprintf(f->m_Open_ID, sizeof f->m_Open_ID, "mirel_%d", i);
+            g_Info.m_Friend_List.Add(f);
+        }
+    }
+    Util_School_Invite_Box* Box(int friends, const peers::Sample_School& c = peers::Sample_School()) {
+        Friends(friends);
+        Open(OWN, c);
+        Press(m_pScreen->Invite_Button());
+        return m_pScreen->Invite_Box();
+    }
+    void Invite(Util_School_Invite_Box* box, int i) {
+        Press(box->Cell_At(i).item);
+        Wait();
+        Press(box->Popup_Button(Util_Friend_Box::POP_INVITE, 0));
+        Wait();
+        Settle();
+        m_Kit.frame();
+    }
+    std::string Text_With(int slot, const char* name) {
+        char b[256];
+        g_TEXT.Format_Text(b, sizeof b, slot, name);
+        return b;
+    }
+};
+
+TEST_F(School_Invite_Box, FriendsFillTwoColumnsWithoutThePlayer) {
+    Util_School_Invite_Box* box = Box(3);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(m_pScreen->Invite_Box_Open());
+    EXPECT_TRUE(m_pScreen->Inactive());
+    ASSERT_EQ(box->Friends().m_Count, 3);
+    for (const Net_Info_Rank* f = box->Friends().Get_First(); f; f = f->m_pNext) EXPECT_NE(f->m_Play_Index, ME);
+    EXPECT_EQ(box->Row_Count(), 2);
+    const float sy = H() / 800.f;
+    const float x[3] = {0.285f, 0.715f, 0.285f}, y[3] = {0.68f * H(), 0.68f * H(), 0.68f * H() - 87.f * sy};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(box->Cell_At(i).bg->getPositionX(), x[i] * W()) << i;
+        EXPECT_FLOAT_EQ(box->Cell_At(i).bg->getPositionY(), y[i]) << i;
+        EXPECT_EQ(box->Cell_At(i).item->getTag(), i);
+    }
+    // Four rows or fewer never scroll.
+    const float before = box->Cell_At(0).bg->getPositionY();
+    const engine::Rect b = box->Cell_At(0).bg->boundingBox();
+    const float px = b.origin.x + 0.1f * b.size.width, py = b.origin.y + 0.8f * b.size.height;
+    Down(px, py);
+    Move(px, py + 50.f);
+    Up(px, py + 50.f);
+    EXPECT_FLOAT_EQ(box->Cell_At(0).bg->getPositionY(), before);
+}
+
+TEST_F(School_Invite_Box, WithoutFriendsOnlyTheFrame) {
+    Util_School_Invite_Box* box = Box(0);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Cell_Count(), 0);
+    EXPECT_EQ(box->Row_Count(), 0);
+    ASSERT_NE(box->Close_Button(), nullptr);
+}
+
+TEST_F(School_Invite_Box, ManyFriendsScrollWithinTheirRange) {
+    Util_School_Invite_Box* box = Box(12);
+    ASSERT_EQ(box->Row_Count(), 6);
+    // On a lower cell's picture, away from its invite button.
+    const engine::Rect b = box->Cell_At(6).bg->boundingBox();
+    const float x = b.origin.x + 0.1f * b.size.width, y = b.origin.y + 0.8f * b.size.height;
+    Down(x, y);
+    Move(x, y + 20.f);
+    EXPECT_FLOAT_EQ(box->Cell_At(0).bg->getPositionY(), box->Scroll_Min() + 20.f);
+    EXPECT_FLOAT_EQ(box->Cell_At(11).bg->getPositionY(), box->Cell_At(0).bg->getPositionY() - 5.f * 87.f * H() / 800.f);
+    Move(x, 0.73f * H());
+    EXPECT_FLOAT_EQ(box->Cell_At(0).bg->getPositionY(), box->Scroll_Max());
+    Up(x, 0.73f * H());
+}
+
+TEST_F(School_Invite_Box, AnInvitationSentDisablesThatFriendForGood) {
+    Util_School_Invite_Box* box = Box(3);
+    Press(box->Cell_At(1).item);
+    Wait();
+    EXPECT_FALSE(box->Active());
+    EXPECT_TRUE(box->Popup_Layer(Util_Friend_Box::POP_INVITE)->isVisible());
+    EXPECT_EQ(box->Popup_Label(Util_Friend_Box::POP_INVITE)->getString(), Text_With(167, "friend1"));
+    Press(box->Popup_Button(Util_Friend_Box::POP_INVITE, 0));
+    Wait();
+    Settle();
+    m_Kit.frame();
+    EXPECT_EQ(Last(73)->m_Frame, Frame(73, Le32(6001) + Le32(71)));
+    EXPECT_TRUE(box->Invitation_Pending());
+    EXPECT_FALSE(box->Active());
+
+    School_Invite(0);
+    m_Kit.frame();
+    Wait();
+    EXPECT_TRUE(box->Popup_Layer(Util_Friend_Box::POP_REWARD)->isVisible());
+    EXPECT_EQ(box->Popup_Label(Util_Friend_Box::POP_REWARD)->getString(), Text_With(168, "friend1"));
+    EXPECT_FALSE(box->Cell_At(1).item->isEnabled());
+    Press(box->Popup_Button(Util_Friend_Box::POP_REWARD, 0));
+    Wait();
+    EXPECT_TRUE(box->Active());
+
+    // Closed and opened again: the same box, the friend still done.
+    Press(box->Close_Button());
+    Wait();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(m_pScreen->Invite_Box_Open());
+    EXPECT_FALSE(m_pScreen->Inactive());
+    Press(m_pScreen->Invite_Button());
+    EXPECT_EQ(m_pScreen->Invite_Box(), box);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->Cell_At(1).item->isEnabled());
+    EXPECT_TRUE(box->Cell_At(0).item->isEnabled());
+}
+
+TEST_F(School_Invite_Box, AFriendWithoutMessagesCannotBeInvited) {
+    peers::Sample_School c;
+    c.m_Message = 0;
+    Util_School_Invite_Box* box = Box(2, c);
+    Invite(box, 0);
+    Wait();
+    EXPECT_TRUE(box->Popup_Layer(Util_Friend_Box::POP_MESSAGE)->isVisible());
+    EXPECT_FALSE(box->Invitation_Pending());
+    Press(box->Popup_Button(Util_Friend_Box::POP_MESSAGE, 0));
+    Wait();
+    EXPECT_TRUE(box->Active());
+}
+
+TEST_F(School_Invite_Box, ARefusedInvitationLeavesTheFriendOpen) {
+    Util_School_Invite_Box* box = Box(2);
+    Invite(box, 0);
+    School_Invite(-31);
+    m_Kit.frame();
+    EXPECT_TRUE(box->Active());
+    EXPECT_TRUE(box->Cell_At(0).item->isEnabled());
+    EXPECT_FALSE(box->Popup_Layer(Util_Friend_Box::POP_REWARD)->isVisible());
+    ASSERT_EQ(engine::MessageBox::shown().size(), 1u);
+    EXPECT_EQ(engine::MessageBox::shown()[0].message, "초대메세지를 보낼 수 없는 사용자입니다.");
+    // An answer nobody waits for does nothing.
+    School_Invite(0);
+    m_Kit.frame();
+    EXPECT_FALSE(box->Popup_Layer(Util_Friend_Box::POP_REWARD)->isVisible());
+}
+
+TEST_F(School_Invite_Box, TheBoxAnswersTheAlarmOfItsOptionCheck) {
+    Util_School_Invite_Box* box = Box(2);
+    Refuse();
+    Invite(box, 1);
+    ASSERT_TRUE(Alarm_Open(0, 73));
+    EXPECT_FALSE(box->Active());
+    Serve();
+    peers::Sample_School().Install(m_Peer);
+    gp_Util_Alarm_Box->Callback_Reconnect(nullptr);
+    Settle();
+    m_Kit.frame();
+    EXPECT_EQ(Last(73)->m_Frame, Frame(73, Le32(6001) + Le32(71)));
+    EXPECT_TRUE(box->Invitation_Pending());
+}
+
+TEST_F(School_Invite_Box, TheBackKeyOnlyClicks) {
+    Util_School_Invite_Box* box = Box(1);
+    const int clicks = Plays("SOUND_UI_Click.wav");
+    m_Kit.backKey();
+    m_Kit.frame();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(Plays("SOUND_UI_Click.wav"), clicks + 1);
+    EXPECT_EQ(Running<Scene_Student_Rank>(), m_pScreen);
+}
+
+TEST_F(School_Invite_Box, NoInvitationsWithoutARecordedOwnSchool) {
+    g_Info.m_wSchool = 12345;
+    Friends(1);
+    Open(12345);
+    Press(m_pScreen->Invite_Button());
+    EXPECT_EQ(m_pScreen->Invite_Box(), nullptr);
+    EXPECT_FALSE(m_pScreen->Inactive());
+}
+
+}  // namespace
+}  // namespace school_test

@@ -9,6 +9,18 @@ JNIEXPORT void JNICALL Java_com_orbelco_brqs_dorvelta_Quorvan_ChocoPresentInvite
     Social_Entry_ChocoPresentInvite(code);
 }
 
+JNIEXPORT void JNICALL Java_com_orbelco_brqs_dorvelta_Quorvan_ChocoPresentChocoSchool(JNIEnv*, jclass, jint code) {
+    Social_Entry_ChocoPresentChocoSchool(code);
+}
+
+JNIEXPORT void JNICALL Java_com_orbelco_brqs_dorvelta_Quorvan_SchoolInvite(JNIEnv*, jclass, jint code) {
+    Social_Entry_SchoolInvite(code);
+}
+
+JNIEXPORT jint JNICALL Java_com_orbelco_brqs_dorvelta_Quorvan_ChocoPresentProud(JNIEnv*, jclass, jint code) {
+    return Social_Entry_ChocoPresentProud(code);
+}
+
 }  // extern "C"
 
 bool Quorvan_Register_Social_Natives(JNIEnv* env) {
@@ -17,6 +29,9 @@ bool Quorvan_Register_Social_Natives(JNIEnv* env) {
     // One line per entry point, with its Java signature.
     const JNINativeMethod methods[] = {
         QV_SOCIAL_NATIVE(ChocoPresentInvite, "(I)V"),
+        QV_SOCIAL_NATIVE(ChocoPresentChocoSchool, "(I)V"),
+        QV_SOCIAL_NATIVE(SchoolInvite, "(I)V"),
+        QV_SOCIAL_NATIVE(ChocoPresentProud, "(I)I"),
     };
 #undef QV_SOCIAL_NATIVE
     return Quorvan_Register_Methods(env, "com/orbelco/brqs/dorvelta/Quorvan", methods,

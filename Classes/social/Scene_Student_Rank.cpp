@@ -7,7 +7,7 @@
 #include "Info.h"
 #include "Menu_Ex.h"
 #include "Scene_Rank.h"
-#include "School_Java_Entry.h"
+#include "Social_Java_Entry.h"
 #include "School_Tables.h"
 #include "Screen_Util.h"
 #include "Side_Parts.h"

@@ -3,6 +3,7 @@
 // school, and the invite box.
 #include <cstdio>
 
+#include "Choco_Present.h"
 #include "GAME_INFO_TEXT.h"
 #include "Game_Info_Rank.h"
 #include "Info.h"
@@ -11,7 +12,7 @@
 #include "Scene_MG_Score.h"
 #include "Scene_Shop.h"
 #include "Scene_Student_Rank.h"
-#include "School_Java_Entry.h"
+#include "Social_Java_Entry.h"
 #include "School_Tables.h"
 #include "Screen_Util.h"
 #include "Util_School_Invite_Box.h"
@@ -234,7 +235,10 @@ void Scene_Student_Rank::Update_Gift_Flags() {
             g_CHK_CHOCO_PRESENT_SCHOOL.store(1, std::memory_order_release);
         }
     }
-    if (const int go = g_CHK_CHOCO_PRESENT_SCHOOL.exchange(0, std::memory_order_acq_rel)) {
+    // The lobby's gift post answer, then the school's own.
+    for (std::atomic<int>* flag : {&g_CHK_CHOCO_PRESENT, &g_CHK_CHOCO_PRESENT_SCHOOL}) {
+        const int go = flag->exchange(0, std::memory_order_acq_rel);
+        if (go == 0) continue;
         if (m_nGift_Row < 0 || !m_bGift_Wait_Post) {
             QV_LOGW(kTag, "gift post answer %d without a gift waiting for it, ignored", go);
         } else if (go == 1) {

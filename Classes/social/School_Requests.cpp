@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "Choco_Present.h"
 #include "Info.h"
 #include "Net_Reply.h"
 #include "Net_Request.h"
@@ -39,34 +40,7 @@ void Read(Net_Reply& r, Choco_Present_Reply& out) { r >> out.m_Present_Point >> 
 void Commit(const Choco_Present_Reply& in, int receiver) {
     g_Info.m_Present_Point = in.m_Present_Point;
     g_Info.m_Action_Point = in.m_Action_Point;
-    std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
-    Choco_Present_Info* table = g_Info.m_pChoco_Present;
-    if (!table) {
-        QV_LOGE(kTag, "PT_CS_PRESENT_CHOCO: no gift cool-down table, cool-down of %d not kept", receiver);
-        return;
-    }
-    int count = g_Info.m_Choco_Present_Count;
-    count = count < 0 ? 0 : (count > Info::CHOCO_PRESENT_MAX ? Info::CHOCO_PRESENT_MAX : count);
-    const float seconds = static_cast<float>(in.m_Seconds);
-    bool found = false;
-    for (int i = 0; i < count; ++i) {
-        if (table[i].m_Play_Index != receiver) continue;
-        table[i].m_fTime = seconds;
-        found = true;
-    }
-    if (found) return;
-    int slot = count;
-    if (count == Info::CHOCO_PRESENT_MAX) {
-        // Every place is counted: the cool-down that ends first gives way.
-        slot = 0;
-        for (int i = 1; i < count; ++i)
-            if (table[i].m_fTime < table[slot].m_fTime) slot = i;
-        QV_LOGW(kTag, "PT_CS_PRESENT_CHOCO: gift cool-down table full, entry %d reused", slot);
-    } else {
-        ++count;
-    }
-    table[slot] = Choco_Present_Info{receiver, seconds};
-    g_Info.m_Choco_Present_Count = count;
+    Set_Choco_Cool_Down(receiver, static_cast<float>(in.m_Seconds));
 }
 
 void Option_CHK(Net_Request& req, const Target& who) {

@@ -41,9 +41,8 @@ struct Choco_Present_Reply {
     int m_Seconds = 0;  // the receiver's new cool-down
 };
 void Read(Net_Reply& r, Choco_Present_Reply& out);
-// A gift accepted: the points into g_Info and the receiver's cool-down
-// (every entry of the receiver; a new one when there is none, and in a full
-// table the entry whose cool-down ends first), under the record mutex.
+// A gift accepted: the points into g_Info and the receiver's cool-down, kept
+// as the lobby keeps it (Set_Choco_Cool_Down).
 void Commit(const Choco_Present_Reply& in, int receiver);
 
 // 73: whether a player accepts Choco gifts and messenger messages.

@@ -10,7 +10,7 @@
 #include "Net_Reply.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
-#include "School_Java_Entry.h"
+#include "Social_Java_Entry.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/MenuItem.h"

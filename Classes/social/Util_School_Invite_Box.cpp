@@ -6,7 +6,7 @@
 #include "Info.h"
 #include "Java_Bridge.h"
 #include "Scene_Student_Rank.h"
-#include "School_Java_Entry.h"
+#include "Social_Java_Entry.h"
 #include "School_Tables.h"
 #include "engine/Label.h"
 #include "engine/Log.h"

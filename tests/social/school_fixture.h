@@ -16,7 +16,8 @@
 #include "Scene_Rank.h"
 #include "Scene_Shop.h"
 #include "Scene_Student_Rank.h"
-#include "School_Java_Entry.h"
+#include "Social_Java_Entry.h"
+#include "Util_Friend_Box.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/MessageBox.h"
@@ -171,6 +172,16 @@ protected:
     engine::MenuItem* Gift_Item(int i) const {
         engine::Menu* menu = m_pScreen->Row(i).m_pRent_Menu;
         return menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(i)) : nullptr;
+    }
+    // A friend of a friend box chosen and confirmed: its option check and what
+    // the box does with the answer in the next frame.
+    void Choose_Friend(Util_Friend_Box* box, int i) {
+        Press(box->Cell_At(i).item);
+        Wait();
+        Press(box->Popup_Button(Util_Friend_Box::POP_INVITE, 0));
+        Wait();
+        Settle();
+        m_Kit.frame();
     }
     bool Alarm_Open(int kind, int type) const {
         return gp_Util_Alarm_Box->isVisible() && gp_Util_Alarm_Box->Get_Kind() == kind &&

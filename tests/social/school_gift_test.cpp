@@ -210,7 +210,7 @@ TEST_F(School_Gift, AFailedGiftIsSentAgainForTheSameSchoolmate) {
 TEST_F(School_Gift, AGoAheadWithoutAGiftUnderWaySendsNothing) {
     Open_Gifts();
     for (int code : {0, -31}) {
-        Choco_Present_Choco_School(code);
+        Social_Entry_ChocoPresentChocoSchool(code);
         m_Kit.frames(2);
         EXPECT_EQ(g_CHK_CHOCO_PRESENT_SCHOOL.load(), 0) << code;
         EXPECT_EQ(Sent(53), 0) << code;
@@ -269,7 +269,7 @@ TEST_F(School_Gift, JavaAnswersRaiseTheirFlagAndNameTheRefusal) {
     } cases[] = {{-17, 90}, {-16, 90}, {-14, 90}, {-30, 91}, {-32, 92}, {-31, 93}, {-13, 94}, {-11, 95}, {-10, 96}, {-15, -1}};
     for (const auto& c : cases) {
         engine::MessageBox::clear();
-        Choco_Present_Choco_School(c.code);
+        Social_Entry_ChocoPresentChocoSchool(c.code);
         EXPECT_EQ(g_CHK_CHOCO_PRESENT_SCHOOL.exchange(0), -1) << c.code;
         ASSERT_EQ(engine::MessageBox::shown().size(), 1u) << c.code;
         EXPECT_EQ(engine::MessageBox::shown()[0].title, g_TEXT.Get_Text(51));
@@ -278,7 +278,7 @@ TEST_F(School_Gift, JavaAnswersRaiseTheirFlagAndNameTheRefusal) {
             << c.code;
     }
     engine::MessageBox::clear();
-    Choco_Present_Choco_School(0);
+    Social_Entry_ChocoPresentChocoSchool(0);
     EXPECT_EQ(g_CHK_CHOCO_PRESENT_SCHOOL.exchange(0), 1);
     EXPECT_TRUE(engine::MessageBox::shown().empty());
 
@@ -294,8 +294,8 @@ TEST_F(School_Gift, JavaAnswersRaiseTheirFlagAndNameTheRefusal) {
     };
     for (const auto& c : fixed) {
         engine::MessageBox::clear();
-        School_Invite(c.code);
-        EXPECT_EQ(Choco_Present_Proud(c.code), 0);
+        Social_Entry_SchoolInvite(c.code);
+        EXPECT_EQ(Social_Entry_ChocoPresentProud(c.code), 0);
         EXPECT_EQ(g_CHK_SCHOLL_INVITE.exchange(0), -1);
         EXPECT_EQ(g_CHK_CHOCO_PRESENT_PROUD.exchange(0), -1);
         ASSERT_EQ(engine::MessageBox::shown().size(), 2u);

@@ -29,14 +29,6 @@ protected:
         Press(m_pScreen->Invite_Button());
         return m_pScreen->Invite_Box();
     }
-    void Invite(Util_School_Invite_Box* box, int i) {
-        Press(box->Cell_At(i).item);
-        Wait();
-        Press(box->Popup_Button(Util_Friend_Box::POP_INVITE, 0));
-        Wait();
-        Settle();
-        m_Kit.frame();
-    }
     std::string Text_With(int slot, const char* name) {
         char b[256];
         g_TEXT.Format_Text(b, sizeof b, slot, name);
@@ -107,7 +99,7 @@ TEST_F(School_Invite_Box, AnInvitationSentDisablesThatFriendForGood) {
     EXPECT_TRUE(box->Invitation_Pending());
     EXPECT_FALSE(box->Active());
 
-    School_Invite(0);
+    Social_Entry_SchoolInvite(0);
     m_Kit.frame();
     Wait();
     EXPECT_TRUE(box->Popup_Layer(Util_Friend_Box::POP_REWARD)->isVisible());
@@ -134,7 +126,7 @@ TEST_F(School_Invite_Box, AFriendWithoutMessagesCannotBeInvited) {
     peers::Sample_School c;
     c.m_Message = 0;
     Util_School_Invite_Box* box = Box(2, c);
-    Invite(box, 0);
+    Choose_Friend(box, 0);
     Wait();
     EXPECT_TRUE(box->Popup_Layer(Util_Friend_Box::POP_MESSAGE)->isVisible());
     EXPECT_FALSE(box->Invitation_Pending());
@@ -145,8 +137,8 @@ TEST_F(School_Invite_Box, AFriendWithoutMessagesCannotBeInvited) {
 
 TEST_F(School_Invite_Box, ARefusedInvitationLeavesTheFriendOpen) {
     Util_School_Invite_Box* box = Box(2);
-    Invite(box, 0);
-    School_Invite(-31);
+    Choose_Friend(box, 0);
+    Social_Entry_SchoolInvite(-31);
     m_Kit.frame();
     EXPECT_TRUE(box->Active());
     EXPECT_TRUE(box->Cell_At(0).item->isEnabled());
@@ -154,7 +146,7 @@ TEST_F(School_Invite_Box, ARefusedInvitationLeavesTheFriendOpen) {
     ASSERT_EQ(engine::MessageBox::shown().size(), 1u);
     EXPECT_EQ(engine::MessageBox::shown()[0].message, "초대메세지를 보낼 수 없는 사용자입니다.");
     // An answer nobody waits for does nothing.
-    School_Invite(0);
+    Social_Entry_SchoolInvite(0);
     m_Kit.frame();
     EXPECT_FALSE(box->Popup_Layer(Util_Friend_Box::POP_REWARD)->isVisible());
 }
@@ -162,7 +154,7 @@ TEST_F(School_Invite_Box, ARefusedInvitationLeavesTheFriendOpen) {
 TEST_F(School_Invite_Box, TheBoxAnswersTheAlarmOfItsOptionCheck) {
     Util_School_Invite_Box* box = Box(2);
     Refuse();
-    Invite(box, 1);
+    Choose_Friend(box, 1);
     ASSERT_TRUE(Alarm_Open(0, 73));
     EXPECT_FALSE(box->Active());
     Serve();

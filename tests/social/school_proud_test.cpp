@@ -51,17 +51,6 @@ protected:
         m_pHost->m_pBox = box;
         return box;
     }
-    void Settle_Box() {
-        Settle();
-    }
-    void Brag(Util_Proud_Box* box, int i) {
-        Press(box->Cell_At(i).item);
-        Wait();
-        Press(box->Popup_Button(Util_Friend_Box::POP_INVITE, 0));
-        Wait();
-        Settle_Box();
-        m_Kit.frame();
-    }
     std::string Text_With(int slot, const char* name) {
         char b[256];
         g_TEXT.Format_Text(b, sizeof b, slot, name);
@@ -82,11 +71,11 @@ TEST_F(School_Proud, ABragSentIsAcknowledgedWhateverTheServerSays) {
         EXPECT_EQ(box->Popup_Label(Util_Friend_Box::POP_INVITE)->getString(), Text_With(165, "pal1"));
         Press(box->Popup_Button(Util_Friend_Box::POP_INVITE, 0));
         Wait();
-        Settle_Box();
+        Settle();
         m_Kit.frame();
         EXPECT_EQ(Last(73)->m_Frame, Frame(73, Le32(8001) + Le32(91)));
         EXPECT_TRUE(box->Brag_Pending());
-        Choco_Present_Proud(0);
+        Social_Entry_ChocoPresentProud(0);
         m_Kit.frame();
         Wait();
         EXPECT_TRUE(box->Popup_Layer(Util_Friend_Box::POP_REWARD)->isVisible());
@@ -94,7 +83,7 @@ TEST_F(School_Proud, ABragSentIsAcknowledgedWhateverTheServerSays) {
         EXPECT_FALSE(box->Cell_At(1).item->isEnabled());
         Press(box->Popup_Button(Util_Friend_Box::POP_REWARD, 0));
         Wait();
-        Settle_Box();
+        Settle();
         EXPECT_EQ(Last(105)->m_Frame, Frame(105, ""));
         EXPECT_TRUE(box->Active());
         EXPECT_FALSE(gp_Util_Alarm_Box->isVisible());
@@ -108,7 +97,7 @@ TEST_F(School_Proud, NoMessagesNoBragAndARefusalGivesTheBoxBack) {
     peers::Sample_School c;
     c.m_Message = 0;
     Util_Proud_Box* box = Open_Box(1, c);
-    Brag(box, 0);
+    Choose_Friend(box, 0);
     Wait();
     EXPECT_TRUE(box->Popup_Layer(Util_Friend_Box::POP_MESSAGE)->isVisible());
     EXPECT_FALSE(box->Brag_Pending());
@@ -119,8 +108,8 @@ TEST_F(School_Proud, NoMessagesNoBragAndARefusalGivesTheBoxBack) {
     m_Peer.On(73, [](const peers::Peer_Request&) {
         return peers::Peer_Reply::Answer(peers::Peer_Frame(73).i32(0).i32(0).u8(0).i32(1).i32(1).Bytes());
     });
-    Brag(box, 0);
-    Choco_Present_Proud(-13);
+    Choose_Friend(box, 0);
+    Social_Entry_ChocoPresentProud(-13);
     m_Kit.frame();
     EXPECT_TRUE(box->Active());
     EXPECT_TRUE(box->Cell_At(0).item->isEnabled());
@@ -130,19 +119,19 @@ TEST_F(School_Proud, NoMessagesNoBragAndARefusalGivesTheBoxBack) {
 
 TEST_F(School_Proud, TheHostHandsOnTheAlarmAnswers) {
     Util_Proud_Box* box = Open_Box(1);
-    Brag(box, 0);
-    Choco_Present_Proud(0);
+    Choose_Friend(box, 0);
+    Social_Entry_ChocoPresentProud(0);
     m_Kit.frame();
     Wait();
     Refuse();
     Press(box->Popup_Button(Util_Friend_Box::POP_REWARD, 0));
     Wait();
-    Settle_Box();
+    Settle();
     ASSERT_TRUE(Alarm_Open(0, 105));
     Serve();
     peers::Sample_School().Install(m_Peer);
     gp_Util_Alarm_Box->Callback_Reconnect(nullptr);
-    Settle_Box();
+    Settle();
     EXPECT_EQ(Sent(105), 1);
     EXPECT_TRUE(box->Active());
 }
@@ -152,7 +141,7 @@ TEST_F(School_Proud, AllButtonsCanBeTurnedOff) {
     box->CHK_Proud_Account();
     for (int i = 0; i < box->Cell_Count(); ++i) EXPECT_FALSE(box->Cell_At(i).item->isEnabled()) << i;
     // A brag answer nobody waits for is dropped.
-    Choco_Present_Proud(0);
+    Social_Entry_ChocoPresentProud(0);
     m_Kit.frame();
     EXPECT_FALSE(box->Popup_Layer(Util_Friend_Box::POP_REWARD)->isVisible());
 }

@@ -22,6 +22,9 @@ public class LoadCheck {
         ok &= Quorvan.Friend(9, "a", "b", "c") == 0;
         ok &= Quorvan.LogIn(0, "", "", "", "", "", "", "") == 0;
         Quorvan.ChocoPresentInvite(-10);
+        Quorvan.ChocoPresentChocoSchool(-10);
+        Quorvan.SchoolInvite(-10);
+        ok &= Quorvan.ChocoPresentProud(-10) == 0;
         ok &= Quorvan.CHNPayment(1) == 0;
         ok &= Quorvan.OrbelcoGetBalanceReturn("not json", 0L, "") == 0;
         ok &= Quorvan.payCallBack(0) == 1;

@@ -324,6 +324,27 @@ TYPED_TEST(Affection, ClocksAndTheBonusButtonAtEntry) {
     EXPECT_STREQ(this->Place()->m_pPercent_Label->getString(), "99%");
 }
 
+TYPED_TEST(Affection, LeftDuringATalkTheRecordStillGetsTheLove) {
+    using P = typename TestFixture::P;
+    this->m_Peer.On(TALK, [](const peers::Peer_Request&) {
+        return Peer_Reply::Answer(Sample_Cards::Love_Talk_Bytes(0, 70, 12, 300)).After_Ms(150);
+    });
+    g_Back_Scene_ID_Fv = 3;
+    this->Open();
+    this->Press_Action(2);
+    ASSERT_TRUE(this->Place()->m_Net.Busy());
+    this->m_Kit.backKey();
+    this->m_Kit.frame();
+    this->m_pScreen = nullptr;
+    EXPECT_NE(this->template Running<Scene_Select>(), nullptr);
+    ASSERT_TRUE(this->m_Peer.Wait_For_Requests(1, 5.0));
+    ASSERT_TRUE(this->Until([] { return !game_test_fixture::Threads_Busy(); }));
+    EXPECT_EQ(this->Love_Field(), 70);
+    EXPECT_EQ(g_Info.Get_Star(), 12);
+    EXPECT_FLOAT_EQ(this->Cool_Downs()[2], 300.f);
+    EXPECT_EQ(P::place == 0 ? g_Info.m_Fv_Love : g_Info.m_WD_Love, 0);
+}
+
 // ---- the tutorial ----------------------------------------------------------------------
 
 template <class T>

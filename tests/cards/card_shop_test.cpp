@@ -414,3 +414,35 @@ TEST_F(Card_Shop, ShortageYesOpensTheShopOnItsTabAndComesBackToAListWithoutARequ
 
 }  // namespace
 }  // namespace card_screen_test
+
+namespace card_screen_test {
+namespace {
+
+TEST_F(Card_Shop, LeftDuringAPurchaseTheRecordStillGetsTheCards) {
+    Serve();
+    m_Peer.On(BUY, [](const peers::Peer_Request&) {
+        return Peer_Reply::Answer(Sample_Cards::Buy_Bytes(0, 500, 30, 1, {{900, 2}, {901, 3}, {902, 4}, {903, 5}, {904, 6}}))
+            .After_Ms(150);
+    });
+    g_Back_Scene_ID_CHAR_Book = 3;
+    Open_With(kSale);
+    Scene_CHAR_Book* shop = Shop();
+    Tap_Item(Pick_Item(1));
+    ASSERT_TRUE(shop->m_Net.Busy());
+    m_Kit.backKey();
+    m_Kit.frame();
+    m_pScreen = nullptr;
+    EXPECT_NE(Running<Scene_Select>(), nullptr);
+    ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
+    ASSERT_TRUE(Until([] { return !game_test_fixture::Threads_Busy(); }));
+    EXPECT_EQ(Own_Cards::Count(), 9);
+    EXPECT_EQ(g_Info.Get_Money(), 500);
+    EXPECT_EQ(g_Info.Get_Star(), 30);
+    EXPECT_EQ(Own_Cards::Snapshot()[8].m_Unique_ID, 904);
+    // The screen part is dropped: nothing opens on the game selection.
+    m_Kit.frames(5);
+    EXPECT_FALSE(Alarm_Open());
+}
+
+}  // namespace
+}  // namespace card_screen_test

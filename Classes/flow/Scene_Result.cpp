@@ -398,26 +398,37 @@ void Scene_Result::Build_Rank_Up_Popup() {
     engine::Label* l = engine::Label::create(text, "Arial", 18.f * m_fScale_Y);
     l->setPosition(0.5f * win.width, 0.64f * win.height);
     m_pPop_Rank_Up->addChild(l, 2);
-    auto row = [&](const Net_Info_Rank* entry, float cellY, int rank, int score, float y) {
+    // A row: head, row picture, nickname, place with its medal and score, all
+    // on one holder so the swap moves them together.
+    auto row = [&](const Net_Info_Rank* entry, float cellY, Util_Rank_Num& place, int rank, int score, float y) {
         engine::Node* holder = engine::Node::create();
         m_pPop_Rank_Up->addChild(holder, 3);
         engine::Sprite* bg = Cell("UI_Result_List_Rank(400x80).png", 0, cellY, 400, 80);
+        bg->setScale(m_fScale_X);
         bg->setPosition(0.5f * win.width, y * win.height);
         holder->addChild(bg, 0);
-        char buf[96];
-        std::snprintf(buf, sizeof(buf), "%d  %s", rank, entry ? entry->m_Nickname : "");
-        engine::Label* nick = engine::Label::create(buf, "Arial", 18.f * m_fScale_Y);
-        nick->setPosition(0.4f * win.width, y * win.height);
+        place.Init(holder, 2, true);
+        place.Set_Num(rank, 0.16f * win.width, y * win.height, true);
+        if (engine::Sprite* head = RankInfo::createHead(entry ? entry->m_Pic : "", entry ? entry->m_User_Type : 0)) {
+            head->setScaleX(0.5f * m_fScale_X);
+            head->setScaleY(0.5f * m_fScale_Y);
+            head->setPosition(0.29f * win.width, y * win.height);
+            holder->addChild(head, 1);
+        }
+        engine::Label* nick = engine::Label::create(entry ? entry->m_Nickname : "", "Arial", 18.f * m_fScale_Y);
+        nick->setPosition(0.5f * win.width, y * win.height);
         holder->addChild(nick, 1);
         engine::Label* sc = engine::Label::create(Comma(score).c_str(), "Arial", 18.f * m_fScale_Y);
-        sc->setPosition(0.75f * win.width, y * win.height);
+        sc->setPosition(0.77f * win.width, y * win.height);
         holder->addChild(sc, 1);
         return holder;
     };
+    // The friend takes the player's old place, the player the friend's.
     const Net_Info_Rank* friendRow = g_Info.m_Friend_List.Get_INFO(m_New_Rank_Index);
     const Net_Info_Rank* me = g_Info.m_Friend_List.Get_INFO(m_Old_Rank_Index);
-    m_pRow_Friend = row(friendRow, 80, m_Old_Rank_Index + 1, friendRow ? friendRow->m_Score : 0, 0.61f);
-    m_pRow_Me = row(me, 0, m_New_Rank_Index + 1, g_Info.Get_Total_Score(), 0.5f);
+    m_pRow_Friend =
+        row(friendRow, 80, m_Rank_Num_Friend, m_Old_Rank_Index + 1, friendRow ? friendRow->m_Score : 0, 0.61f);
+    m_pRow_Me = row(me, 0, m_Rank_Num_Me, m_New_Rank_Index + 1, g_Info.Get_Total_Score(), 0.5f);
     engine::MenuItem* ok =
         Button("Btn_Etc(113x51).png", 0, 113, 51, [this](engine::Ref* s) { Callback_GO_Rank_Rank_Up(s); });
     ok->setScale(m_fScale_X);

@@ -12,6 +12,7 @@
 #include "Net_Owner.h"
 #include "Rank_List_Codec.h"
 #include "Scene_Base.h"
+#include "Util_Rank_Num.h"
 
 namespace engine {
 class ColorLayer;
@@ -93,6 +94,8 @@ public:
     engine::Layer* Get_Rank_Up_Popup() const { return m_pPop_Rank_Up; }
     engine::Node* Get_My_Row() const { return m_pRow_Me; }
     engine::Node* Get_Friend_Row() const { return m_pRow_Friend; }
+    const Util_Rank_Num& Get_My_Rank_Num() const { return m_Rank_Num_Me; }
+    const Util_Rank_Num& Get_Friend_Rank_Num() const { return m_Rank_Num_Friend; }
     int Get_Card_Count() const { return m_Card_Count; }
     int Get_Exp_Bonus_Sum() const { return m_Exp_Bonus_Sum; }
     const GAME_INFO_CHAR& Get_Card_View(int slot) const { return m_Card_View[slot]; }
@@ -148,6 +151,8 @@ private:
     bool m_bCHK_RANK_UP = false;
     engine::Node* m_pRow_Me = nullptr;
     engine::Node* m_pRow_Friend = nullptr;
+    Util_Rank_Num m_Rank_Num_Me;
+    Util_Rank_Num m_Rank_Num_Friend;
     bool m_bGo_Card_Shop = false;
     bool m_bNew_Best = false;
     bool m_bLeft = false;

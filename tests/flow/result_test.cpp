@@ -5,6 +5,8 @@
 #include "Menu_Ex.h"
 #include "Scene_CHAR_Book.h"
 #include "Scene_Select.h"
+#include "Util_Rank_Num.h"
+#include "engine/DigitLabel.h"
 #include "engine/Sprite.h"
 #include "result_fixture.h"
 
@@ -94,6 +96,58 @@ TEST_F(Result, RankUpFindsTheFirstLowerFriend) {
         if (c.up) {
             EXPECT_EQ(m_pScreen->Get_Places_Gained(), c.gained);
             ASSERT_NE(m_pScreen->Get_Rank_Up_Popup(), nullptr);
+        }
+    }
+}
+
+TEST_F(Result, RankUpPopupRowsShowHeadsPlacesAndMedals) {
+    // The friend overtaken takes the player's old place, the player the
+    // friend's; each row has its own head, and places 1 to 3 their medal.
+    struct Case {
+        std::vector<int> scores;  // ranking order; the player's entry is at `me`
+        int me;
+        int friendIndex, friendPlace, myPlace;
+        const char* myMedal;  // animation of the player's place, null when none
+        const char* friendMedal;
+    } cases[] = {
+        {{2000, 1000, 900, 800}, 3, 1, 4, 2, "Eff_Medal(60x64).png", nullptr},
+        {{1000, 1200}, 1, 0, 2, 1, "Eff_Trophy(60x64).png", "Eff_Medal(60x64).png"},
+    };
+    const engine::Rect medalRect[3] = {{19, 42, 51, 46}, {95, 34, 51, 53}, {169, 34, 51, 53}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.me);
+        g_Info.m_Friend_List.Reset();
+        std::vector<Friend> rows;
+        for (size_t i = 0; i < c.scores.size(); ++i)
+            rows.push_back({static_cast<int>(i) == c.me ? kMe : 100 + static_cast<int>(i), 1, c.scores[i], "f"});
+        Friends(rows);
+        for (int i = 0; i < g_Info.m_Friend_List.m_Count; ++i)
+            std::snprintf(g_Info.m_Friend_List.Get_INFO(i)->m_Pic, sizeof(Net_Info_Rank::m_Pic), "%d", i + 1);
+        Open();
+        ASSERT_TRUE(m_pScreen->Rank_Up_Pending());
+        const struct {
+            engine::Node* row;
+            const Util_Rank_Num& place;
+            int number, entry;
+            const char* medal;
+        } shown[2] = {{m_pScreen->Get_Friend_Row(), m_pScreen->Get_Friend_Rank_Num(), c.friendPlace, c.friendIndex,
+                       c.friendMedal},
+                      {m_pScreen->Get_My_Row(), m_pScreen->Get_My_Rank_Num(), c.myPlace, c.me, c.myMedal}};
+        for (const auto& r : shown) {
+            ASSERT_NE(r.row, nullptr);
+            const std::string head = "tx_t" + std::to_string(r.entry + 1) + ".png";
+            EXPECT_NE(engine::TestKit::findByPicture(r.row, head), nullptr) << head;
+            ASSERT_NE(r.place.m_pRank_Label, nullptr);
+            EXPECT_EQ(r.place.m_pRank_Label->getParent(), r.row) << "the place moves with its row";
+            EXPECT_EQ(std::string(r.place.m_pRank_Label->getString()), std::to_string(r.number));
+            EXPECT_EQ(r.place.m_pRank_Sprite->isVisible(), r.medal != nullptr);
+            if (r.medal) {
+                EXPECT_EQ(r.place.m_pRank_Sprite->getTextureRect(), medalRect[r.number - 1]);
+                ASSERT_NE(r.place.m_pAni_Sprite, nullptr);
+                EXPECT_NE(engine::TestKit::findByPicture(r.row, r.medal), nullptr);
+            } else {
+                EXPECT_EQ(r.place.m_pAni_Sprite, nullptr);
+            }
         }
     }
 }

@@ -320,9 +320,9 @@ void Scene_Game_00::CHK_Source_Alarm(bool show) {
 
 void Scene_Game_00::CHK_Bonus_Source_Alarm(bool show) {
     // Showing the sources puts away the twelve ingredients, and the reverse.
+    // A cup's marker stays: its automatic preparation may still be running,
+    // or its order is yet to come.
     for (int i = 0; i < INGREDIENTS; ++i) m_pSource[i]->setVisible(!show);
-    for (int i = 0; i < 3; ++i)
-        if (show) m_pSource_Item[i]->setVisible(false);
     for (int j = 0; j < SOURCES; ++j) {
         m_pBonus_Source[j]->setVisible(show);
         m_pBonus_Source_Select[j]->setVisible(show && j == m_Cook_Recipe_Index);
@@ -361,16 +361,17 @@ void Scene_Game_00::Step_Correct(int ingredient, bool tapped) {
     Cook_Make();
     QV_LOGD(kTag, "==========> 맞다");
     const engine::Point at = m_pCook_Cup->getPosition();
-    const int* steps = m_Customer[m_Customer_Now].m_Steps;
-    // Read before scoring: a stage change inside Set_Score may draw a new order.
-    const bool last = step + 1 >= STEPS || steps[step + 1] < 0;
     m_pGame_UI->Set_Score(m_Point, at.x, at.y, 0.3f);
     m_pGame_UI->Correct_Effect(at.x, at.y, 0);
-    if (last) {
+    // Read after scoring: a hit that starts bonus time puts the order back on
+    // the first source, and the order goes on from there.
+    const int now = m_Cook_Recipe_Index;
+    const int* steps = m_Customer[m_Customer_Now].m_Steps;
+    if (now < 0 || now + 1 >= STEPS || steps[now + 1] < 0) {
         Order_Complete(tapped);
         return;
     }
-    m_Cook_Recipe_Index = step + 1;
+    m_Cook_Recipe_Index = now + 1;
     CHK_Source_Alarm(true);
     if (Is_Bonus()) CHK_Bonus_Source_Alarm(true);
 }

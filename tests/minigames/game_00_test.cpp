@@ -168,6 +168,91 @@ TEST_F(Game00Test, GameStartedInBonusTimeBringsASecondCustomerServedBySlidingAcr
     EXPECT_EQ(m_pUI->m_fBonus_Select, target - 1.f);
 }
 
+TEST_F(Game00Test, BonusTimeBegunByAHitGoesOnWithTheWaitingOrderFromItsSecondSource) {
+    // The hit that fills stage 2 starts bonus time: the waiting customer
+    // keeps his order, which starts over at the first source and goes on at
+    // the second; a marked cup keeps its marker while its preparation runs.
+    struct Case {
+        const char* name;
+        int step;      // the step whose hit starts bonus time
+        bool marked;   // made by the marked cup's automatic preparation
+        bool played;   // every stage played through from the first customer
+    } cases[] = {
+        {"the last step of a marked cup's preparation", 2, true, false},
+        {"the last tap of an order, played from the first customer", 2, false, true},
+        {"the first tap of an order", 0, false, false},
+        {"the middle tap of an order", 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Init's marker draw 2 leaves the first order unmarked.
+        ASSERT_NE(Start_With(10, c.marked ? 10 : 0, {c.marked ? 2 : 0, 0, 0}), nullptr);
+        int entered = -1;
+        if (c.played) {
+            for (int i = 0; i < 200 && m_pUI->m_Fever_Stage != 3; ++i) {
+                if (!m_pGame->m_bCustomer_Ready) m_Kit.seconds(0.3f);
+                entered = m_pGame->m_Cook_Recipe_Index;
+                Tap_Ingredient(Order()[entered]);
+            }
+        } else {
+            // A stage-2 customer orders recipe 18 + 27: cup 1, drink 6, topping 10
+            // (marked: the next marker interval is drawn as he comes in).
+            m_pUI->m_Fever_Stage = 2;
+            if (c.marked) QV_Random_Script({0, 27, 4});
+            else QV_Random_Script({0, 27});
+            Serve();
+            ASSERT_EQ(std::vector<int>(Order(), Order() + 4), (std::vector<int>{1, 6, 10, -1}));
+            ASSERT_EQ(m_pGame->m_pSource_Item[1]->isVisible(), c.marked);
+            m_pUI->m_Fever_Count = m_pUI->m_Fever_Stage_Max[0][2] - 1 - c.step;
+            if (c.marked) {
+                Tap_Ingredient(1);
+                ASSERT_EQ(m_pGame->m_bCook_Auto, 1);
+                for (int i = 0; i < 60 && m_pUI->m_Fever_Stage != 3; ++i) {
+                    entered = m_pGame->m_Cook_Recipe_Index;
+                    m_Kit.frame();
+                }
+            } else {
+                for (int s = 0; s <= c.step; ++s) {
+                    EXPECT_EQ(m_pUI->m_Fever_Stage, 2);
+                    entered = s;
+                    Tap_Ingredient(Order()[s]);
+                }
+            }
+        }
+        ASSERT_EQ(m_pUI->m_Fever_Stage, 3);
+        EXPECT_EQ(entered, c.step);
+        const std::vector<int> order(Order(), Order() + 4);
+        EXPECT_EQ(m_pGame->m_Cook_Recipe_Index, 1);
+        EXPECT_EQ(m_pGame->m_bCustomer_Ready, 1) << "not served by the hit that began bonus time";
+        EXPECT_EQ(m_pGame->m_bCook_Auto, c.marked ? 1 : 0);
+        EXPECT_EQ(m_pGame->m_pSource_Item[order[0]]->isVisible(), c.marked);
+        for (int j = 0; j < Scene_Game_00::SOURCES; ++j) {
+            EXPECT_TRUE(m_pGame->m_pBonus_Source[j]->isVisible()) << j;
+            EXPECT_EQ(m_pGame->m_pBonus_Source_Select[j]->isVisible(), j == 1) << j;
+            // The sources show the next customer's drink, drawn as bonus time began.
+            const engine::Rect r = m_pGame->m_pBonus_Source[j]->getTextureRect();
+            EXPECT_EQ(static_cast<int>(r.origin.x / 120) + 4 * static_cast<int>(r.origin.y / 116),
+                      m_pGame->m_Customer[m_pGame->m_Customer_Next].m_Steps[j])
+                << j;
+        }
+
+        // The second and third sources serve him, as taps or as the preparation's next ticks.
+        const int combo = m_pUI->m_Combo;
+        const float select = m_pUI->m_fBonus_Select;
+        if (c.marked) {
+            for (int i = 0; i < 60 && m_pGame->m_bCook_Auto; ++i) m_Kit.frame();
+        } else {
+            for (int j = 1; j < 3; ++j) m_Kit.tapAtGL(m_pGame->m_pBonus_Source[j]->getPosition());
+        }
+        EXPECT_EQ(m_pGame->m_bCustomer_Ready, 0);
+        EXPECT_EQ(m_pUI->m_Combo, combo + 2);
+        EXPECT_EQ(m_pUI->m_fBonus_Select, select - 1.f);
+        EXPECT_FALSE(m_pGame->m_pSource_Item[order[0]]->isVisible());
+        EXPECT_EQ(m_pGame->m_Cook_Step[0], -1);
+        Settle();  // its trend event is answered before the next game replaces it
+    }
+}
+
 TEST_F(Game00Test, ClockRunOutEndsTheGameOnTheTipScreen) {
     ASSERT_NE(Start_With(10, 0, {0, 0}), nullptr);
     g_Info.Set_Last_Game_ID(5);

@@ -9,7 +9,6 @@
 #include "GAME_INFO_CHAR.h"
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
-#include "LabelAtlas_Ex.h"
 #include "Menu_Ex.h"
 #include "NET_INFO_MGR.h"
 #include "Net_Request.h"
@@ -79,7 +78,8 @@ const OWN_CHAR_INFO* Owned_Card(int uniqueId) {
     return nullptr;
 }
 
-void Set_Number(LabelAtlas_Ex* label, const char* format, int value) {
+// The top bar and the rank show plain numbers, without thousands separators.
+void Set_Number(engine::DigitLabel* label, const char* format, int value) {
     if (!label) return;
     char text[32];
     std::snprintf(text, sizeof text, format, value);
@@ -167,7 +167,7 @@ bool Scene_Ready::init() {
     Build_Menu();
     m_Items.Build(this, this);
 
-    m_pRank_Label = LabelAtlas_Ex::create("1", "No_Common_Small(17x21).png", 17, 21, 33);
+    m_pRank_Label = engine::DigitLabel::create("1", "No_Common_Small(17x21).png", 17, 21, 33);
     Set_Number(m_pRank_Label, "%d", g_Info.m_Rank[game] + 1);
     m_pRank_Label->setScaleX(m_fScale_X);
     m_pRank_Label->setScaleY(m_fScale_Y);
@@ -234,17 +234,17 @@ void Scene_Ready::Build_Top_Bar() {
         addChild(n, z);
     };
 
-    LabelAtlas_Ex* lv = LabelAtlas_Ex::create("1", "No_Common_Small(17x21).png", 17, 21, 33);
-    Set_Number(lv, "%0d", g_Info.Get_Lv());
-    place(lv, 0.075f, 0.954f, 3);
-    lv->setScaleX(1.2f * m_fScale_X);
-    lv->setScaleY(1.2f * m_fScale_Y);
+    m_pLv_Label = engine::DigitLabel::create("1", "No_Common_Small(17x21).png", 17, 21, 33);
+    Set_Number(m_pLv_Label, "%0d", g_Info.Get_Lv());
+    place(m_pLv_Label, 0.075f, 0.954f, 3);
+    m_pLv_Label->setScaleX(1.2f * m_fScale_X);
+    m_pLv_Label->setScaleY(1.2f * m_fScale_Y);
 
     const float rate = g_Info.Get_Exp_Rate();
-    LabelAtlas_Ex* exp = LabelAtlas_Ex::create("0%", "No_Common_Tiny(13x20).png", 13, 20, 33);
-    Set_Number(exp, "%d%%", static_cast<int>(rate * 100.f));
-    exp->setAnchorPoint(engine::Point(1.f, 0.5f));
-    place(exp, 0.25f, 0.95f, 3);
+    m_pExp_Label = engine::DigitLabel::create("0%", "No_Common_Tiny(13x20).png", 13, 20, 33);
+    Set_Number(m_pExp_Label, "%d%%", static_cast<int>(rate * 100.f));
+    m_pExp_Label->setAnchorPoint(engine::Point(1.f, 0.5f));
+    place(m_pExp_Label, 0.25f, 0.95f, 3);
     engine::Sprite* barEmpty = engine::Sprite::create("Bg_Level(105x34).png", engine::Rect(0, 34, 105, 34));
     barEmpty->setAnchorPoint(engine::Point(0, 0.5f));
     place(barEmpty, 0.04f, 0.95f, 2);
@@ -255,12 +255,12 @@ void Scene_Ready::Build_Top_Bar() {
 
     place(engine::Sprite::create("Bg_money(125x34).png", engine::Rect(0, 0, 125, 34)), 0.305f, 0.95f, 1);
     place(engine::Sprite::create("Icon_Small(41x39).png", engine::Rect(0, 0, 41, 39)), 0.265f, 0.95f, 1);
-    m_pMoney_Label = LabelAtlas_Ex::create("0", "No_Common_Tiny(13x20).png", 13, 20, 33);
+    m_pMoney_Label = engine::DigitLabel::create("0", "No_Common_Tiny(13x20).png", 13, 20, 33);
     m_pMoney_Label->setAnchorPoint(engine::Point(1.f, 0.5f));
     place(m_pMoney_Label, 0.535f, 0.95f, 1);
     place(engine::Sprite::create("Bg_Level(25x34).png", engine::Rect(0, 0, 125, 34)), 0.67f, 0.95f, 1);
     place(engine::Sprite::create("Icon_Small(41x39).png", engine::Rect(41, 0, 41, 39)), 0.63f, 0.95f, 1);
-    m_pStar_Label = LabelAtlas_Ex::create("0", "No_Common_Tiny(13x20).png", 13, 20, 33);
+    m_pStar_Label = engine::DigitLabel::create("0", "No_Common_Tiny(13x20).png", 13, 20, 33);
     m_pStar_Label->setAnchorPoint(engine::Point(1.f, 0.5f));
     place(m_pStar_Label, 0.89f, 0.95f, 1);
     Write_Balances();

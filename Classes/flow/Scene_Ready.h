@@ -24,7 +24,6 @@ class Ref;
 class Sprite;
 }  // namespace engine
 class GAME_INFO_CHAR;
-class LabelAtlas_Ex;
 class Menu_Ex;
 class Scene_CHAR_Select;
 class Util_Ani_Gage;
@@ -145,9 +144,11 @@ public:
     float m_Dog_Values[6] = {};
     engine::DigitLabel* m_pDog_Time = nullptr;
     Util_Ani_Gage* m_pPower_Gage = nullptr;
-    LabelAtlas_Ex* m_pMoney_Label = nullptr;
-    LabelAtlas_Ex* m_pStar_Label = nullptr;
-    LabelAtlas_Ex* m_pRank_Label = nullptr;
+    engine::DigitLabel* m_pLv_Label = nullptr;
+    engine::DigitLabel* m_pExp_Label = nullptr;
+    engine::DigitLabel* m_pMoney_Label = nullptr;
+    engine::DigitLabel* m_pStar_Label = nullptr;
+    engine::DigitLabel* m_pRank_Label = nullptr;
     engine::Sprite* m_pChoco_Time_Bg = nullptr;
     engine::Label* m_pChoco_Time = nullptr;
     engine::Label* m_pChoco_Count = nullptr;

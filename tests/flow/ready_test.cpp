@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "CHAR_INFO.h"
-#include "LabelAtlas_Ex.h"
 #include "Scene_CHAR_Book.h"
 #include "Scene_CHAR_Buy.h"
 #include "Scene_CHAR_Select.h"
@@ -193,6 +192,34 @@ TEST_F(Ready, DogCardStaysWithoutTheSwitch) {
     m_pReady->Callback_Character_Info(nullptr);
     EXPECT_FALSE(m_pReady->m_pDog_Back->isVisible());
     EXPECT_TRUE(m_pReady->m_bDog_Card_Evert);  // the side flag still turns
+}
+
+TEST_F(Ready, TopBarAndRankShowPlainNumbers) {
+    // Level 12 of a table 0, 100, ..., experience 1257 of 1200..1300: 57 %.
+    g_Info.m_pExp_Table = new int[20];
+    for (int i = 0; i < 20; ++i) g_Info.m_pExp_Table[i] = i * 100;
+    g_Info.m_Exp_Table_Count = 20;
+    g_Info.m_Lv = 12;
+    g_Info.m_Exp = 1257;
+    g_Info.Set_Last_Game_ID(3);
+    struct Case {
+        int money, star, rank;
+        const char *moneyText, *starText, *rankText;
+    } cases[] = {
+        {1234567, 12345, 1499, "1234567", "12345", "1500"},
+        {999, 0, 0, "999", "0", "1"},
+    };
+    for (const Case& c : cases) {
+        g_Info.Set_Money(c.money);
+        g_Info.Set_Star(c.star);
+        g_Info.m_Rank[3] = c.rank;
+        Open();
+        EXPECT_STREQ(m_pReady->m_pLv_Label->getString(), "12");
+        EXPECT_STREQ(m_pReady->m_pExp_Label->getString(), "57%");
+        EXPECT_STREQ(m_pReady->m_pMoney_Label->getString(), c.moneyText);
+        EXPECT_STREQ(m_pReady->m_pStar_Label->getString(), c.starText);
+        EXPECT_STREQ(m_pReady->m_pRank_Label->getString(), c.rankText);
+    }
 }
 
 TEST_F(Ready, RankAndMailBadgeFollowTheRecord) {

@@ -488,8 +488,11 @@ void Scene_CHAR_Select::Friend_Start() {
 
 void Scene_CHAR_Select::Callback_Back(engine::Ref*) {
     QV_LOGD(kTag, "Scene_CHAR_Select::Callback_Back");
+    // Only a shown overlay holds the pre-game screen's input: hidden, the back
+    // key must not hand it back over that screen's popup, request or way out.
+    const bool shown = isVisible();
     setVisible(false);
-    if (m_pReady) m_pReady->Self_Run(true);
+    if (shown && m_pReady) m_pReady->Self_Run(true);
     Sound("SOUND_UI_Click.wav");
 }
 

@@ -180,8 +180,8 @@ bool Scene_Ready::init() {
 
     m_pCHAR_Select = Scene_CHAR_Select::create(this);
     if (m_pCHAR_Select) {
-        // Hidden, it takes no touch until Start opens it.
-        m_pCHAR_Select->Self_Run(false);
+        // Hidden, it keeps its input: touches find no row and the back key
+        // gives this screen no input back (the overlay does not hold it).
         m_pCHAR_Select->setVisible(false);
         addChild(m_pCHAR_Select, kPopup_Z);
     }

@@ -10,8 +10,10 @@
 #include "FRIEND_INFO_MGR.h"
 #include "Friend_Invite_Info.h"
 #include "Game_Info_Rank.h"
+#include "Menu_Ex.h"
 #include "Scene_CHAR_Select.h"
 #include "Scene_Logo.h"
+#include "Scene_Select.h"
 #include "engine/ColorLayer.h"
 #include "engine/DigitLabel.h"
 #include "engine/Menu.h"
@@ -122,6 +124,26 @@ protected:
         return f;
     }
     bool Input_On() const { return m_pSel->isTouchEnabled(); }
+    // Touch and keys of the overlay as the engine dispatches them.
+    bool Overlay_Input() const {
+        return m_pSel->isTouchEnabled() && m_pSel->isKeypadEnabled() &&
+               engine::Director::instance().getKeypadDispatcher().isRegistered(m_pSel);
+    }
+    // A tap at a fraction of the screen (y up), then the buttons' release step.
+    void Tap_GL(float fx, float fy) {
+        const engine::Size& win = engine::Director::instance().getWinSize();
+        m_Kit.tapAtGL(engine::Point(fx * win.width, fy * win.height));
+        m_Kit.seconds(0.1f);
+    }
+    // The pre-game screen's Start pressed with a friend's card to rent.
+    void Open_By_Start() {
+        Open();
+        m_pSel = m_pReady->m_pCHAR_Select;
+        ASSERT_NE(m_pSel, nullptr);
+        Tap_GL(0.5f, 0.18f);
+        ASSERT_TRUE(m_pSel->isVisible());
+        ASSERT_EQ(m_pReady->m_bInput_Lock, 1);
+    }
 
     Scene_CHAR_Select* m_pSel = nullptr;
 };
@@ -419,20 +441,69 @@ TEST_F(Rent, StartWithoutAFriendClearsARentChosenBefore) {
 
 TEST_F(Rent, CloseAndBackKeyHideTheOverlayAndKeepTheChoice) {
     for (int way = 0; way < 2; ++way) {
-        SCOPED_TRACE(way == 0 ? "close button" : "back key, also while hidden");
+        SCOPED_TRACE(way == 0 ? "close button" : "back key");
         g_Info.m_Friend_List.Reset();
         Friends(1);
-        Show();
+        Open_By_Start();
         g_Info.m_Rent_Play_Index = 101;
         if (way == 0) {
-            m_pSel->Callback_Back(nullptr);
+            Tap_GL(0.9f, 0.82f);
         } else {
-            m_pSel->setVisible(false);
-            m_pSel->keyBackClicked();
+            m_Kit.backKey();
         }
         EXPECT_FALSE(m_pSel->isVisible());
         EXPECT_EQ(g_Info.m_Rent_Play_Index, 101);
-        EXPECT_TRUE(Input_On()) << "the hidden overlay keeps its input";
+        EXPECT_TRUE(Overlay_Input()) << "the hidden overlay keeps its input";
+        EXPECT_EQ(m_pReady->m_bInput_Lock, 0) << "the pre-game screen has its input back";
+        EXPECT_TRUE(engine::Director::instance().getKeypadDispatcher().isRegistered(m_pReady));
+        m_Kit.run(engine::Scene::create());
+        m_Kit.frames(2);
+    }
+}
+
+TEST_F(Rent, TheHiddenOverlayKeepsItsInputAndGivesTheScreenNone) {
+    struct Case {
+        const char* what;
+        int choco;
+        bool startFirst;  // Start pressed before the back key (Choco 0: the shortage popup)
+    } cases[] = {{"idle: the back key leaves", 5, false}, {"Choco popup open", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_Info.m_Friend_List.Reset();
+        Friends(1);
+        g_Info.Set_Choco(c.choco);
+        Open();
+        m_pSel = m_pReady->m_pCHAR_Select;
+        ASSERT_NE(m_pSel, nullptr);
+        ASSERT_FALSE(m_pSel->isVisible());
+        EXPECT_TRUE(Overlay_Input()) << "hidden from the start, with its input";
+
+        // A tap where the first row lies selects nothing on the hidden overlay.
+        const engine::Point row = m_pSel->m_pRows[0].m_pBG->getPosition();
+        Tap_GL(row.x / engine::Director::instance().getWinSize().width,
+               row.y / engine::Director::instance().getWinSize().height);
+        EXPECT_EQ(m_pSel->m_Current_Select_Index, -1);
+        EXPECT_FALSE(m_pSel->m_pInfo_Popup->isVisible());
+
+        if (c.startFirst) {
+            Tap_GL(0.5f, 0.18f);
+            ASSERT_TRUE(Popup_Open(Scene_Ready::POP_CHOCO));
+        }
+        engine::SoundEngine::instance().reset();
+        m_Kit.backKey();
+        // The overlay got the key (its click), and handed no input back.
+        EXPECT_GE(Plays("SOUND_UI_Click.wav"), 1);
+        EXPECT_FALSE(m_pSel->isVisible());
+        EXPECT_EQ(m_pReady->m_bInput_Lock, 1);
+        EXPECT_FALSE(m_pReady->m_pMenu->isTouchEnabled());
+        if (c.startFirst) {
+            EXPECT_TRUE(Popup_Open(Scene_Ready::POP_CHOCO));
+            EXPECT_EQ(Plays("SOUND_UI_Click.wav"), 1);
+        } else {
+            EXPECT_EQ(Plays("SOUND_UI_Click.wav"), 2) << "the screen's Back and the overlay's";
+            m_Kit.frame();
+            EXPECT_TRUE(Running_Screen<Scene_Select>());
+        }
         m_Kit.run(engine::Scene::create());
         m_Kit.frames(2);
     }

@@ -779,6 +779,7 @@ void Scene_Result::Callback_To_Card_Bonus_00_End(engine::Node* icon) {
         Set_Total_Money_Display(Get_Total_Money_Display() + bonus);
         m_pMoney_Label->setString(Comma(base + Get_Total_Money_Display()).c_str());
         g_Info.Set_Money(g_Info.Get_Money() + bonus);
+        Credit(icon->getTag(), 0, bonus);
     }
     Icon_Landed(icon);
 }
@@ -790,6 +791,7 @@ void Scene_Result::Callback_To_Card_Bonus_01_End(engine::Node* icon) {
         if (g_bItem_Exp_Bonus) a *= 5;
         const int bonus = static_cast<int>(static_cast<float>(a) * r);
         m_Exp_Bonus_Sum += bonus;
+        Credit(icon->getTag(), 1, bonus);
         m_pExp_Label->setString(Comma(a + m_Exp_Bonus_Sum).c_str());
         QV_LOGD(kTag, "경험치 %d : %d : %d", m_Exp_Bonus_Sum, a, bonus);
         if (g_Info.Add_Exp(bonus) == 1 && !m_bCHK_LV_UP) {
@@ -798,6 +800,10 @@ void Scene_Result::Callback_To_Card_Bonus_01_End(engine::Node* icon) {
         }
     }
     Icon_Landed(icon);
+}
+
+void Scene_Result::Credit(int slot, int k, int bonus) {
+    if (slot >= 0 && slot < CARD_SLOTS) m_Card_Credit[slot][k] += bonus;
 }
 
 void Scene_Result::Icon_Landed(engine::Node* icon) {

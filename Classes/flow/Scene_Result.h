@@ -100,6 +100,10 @@ public:
     int Get_Exp_Bonus_Sum() const { return m_Exp_Bonus_Sum; }
     const GAME_INFO_CHAR& Get_Card_View(int slot) const { return m_Card_View[slot]; }
     engine::Sprite* Get_Card_Sprite(int slot) const { return m_pCard_Sprite[slot]; }
+    // What one card slot's bonus k (0 Money, 1 experience) added so far; 0 outside the slots.
+    int Get_Card_Credit(int slot, int k) const {
+        return slot >= 0 && slot < CARD_SLOTS && (k == 0 || k == 1) ? m_Card_Credit[slot][k] : 0;
+    }
     // The dog bonus in a card slot.
     enum { CARD_DOG = 10000, CARD_SLOTS = 5 };
 
@@ -126,6 +130,7 @@ private:
     float Card_Bonus_Value(int slot, int k) const;
     float Card_Bonus_Rate(int slot, int k) const;
     void Icon_Landed(engine::Node* icon);
+    void Credit(int slot, int k, int bonus);
 
     float m_fScale_X = 1.f;
     float m_fScale_Y = 1.f;
@@ -175,6 +180,7 @@ private:
     engine::Sprite* m_pCard_Sprite[CARD_SLOTS] = {};
     Card_Slot m_Card_Slot[CARD_SLOTS];
     GAME_INFO_CHAR m_Card_View[CARD_SLOTS];
+    int m_Card_Credit[CARD_SLOTS][2] = {};
 
     Net_Owner m_Net;
 };

@@ -279,6 +279,10 @@ TEST_F(Result, CardBonusesLandOnTheMoneyAndExperienceLines) {
     EXPECT_TRUE(m_pScreen->Get_Menu()->isVisible());
     EXPECT_EQ(m_pScreen->Get_Total_Money_Display(), 30);
     EXPECT_EQ(g_Info.Get_Money(), 2220);
+    // Each slot keeps what its own card added: slot 0 the 30, slot 2's card has no bonus.
+    EXPECT_EQ(m_pScreen->Get_Card_Credit(0, 0), 30);
+    EXPECT_EQ(m_pScreen->Get_Card_Credit(0, 1), 0);
+    EXPECT_EQ(m_pScreen->Get_Card_Credit(2, 0), 0);
     EXPECT_EQ(g_Info.m_Exp, 549);
     EXPECT_TRUE(m_pScreen->Get_Card_View(0).Has_Card());
     EXPECT_TRUE(m_pScreen->Get_Card_View(2).Has_Card());
@@ -312,6 +316,7 @@ TEST_F(Result, DogBonusStaysAPictureAndUsesItsOwnPercentages) {
     ASSERT_NE(m_pScreen->Get_Card_Sprite(4), nullptr);
     EXPECT_TRUE(m_pScreen->Get_Card_Sprite(4)->isVisible());
     EXPECT_EQ(m_pScreen->Get_Exp_Bonus_Sum(), 54);  // int(549 * 0.1f)
+    EXPECT_EQ(m_pScreen->Get_Card_Credit(4, 1), 54);
     EXPECT_EQ(g_Info.m_Exp, 549 + 54);
     EXPECT_TRUE(m_pScreen->Get_Menu()->isVisible());
 }

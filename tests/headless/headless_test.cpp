@@ -144,11 +144,15 @@ TEST(Headless, TheTourPlaysEveryGameThatStandsAndEndsInTheLobby) {
     }
     EXPECT_GE(rounds, 7) << "games 00 to 06 stand";
     for (const char* l : {"mission board: player: Missions", "mission board: request 93 answered",
-                          "mission board: the game selection follows", "card-pack shop: player: the card-pack shop",
+                          "mission board: the game selection follows", "card bag: player: Bag",
+                          "card bag: request 41 answered: equipped 5002", "card bag: request 43 answered: success",
+                          "card bag: back in the bag", "card-pack shop: player: the card-pack shop",
                           "card-pack shop: request 17 answered", "card-pack shop: player: tears the pack open",
                           "card-pack shop: the pack opened on 1 card(s)", "card-pack shop: the game selection follows",
                           "dog: request 31 answered", "dog: the game selection follows", "village: request 31 answered",
-                          "village: the game selection follows", "shop: request 23 answered", "shop: request 25 answered",
+                          "village: the game selection follows", "pre-game: request 11 answered",
+                          "result: card 5002 (equip slot 0) credited Money +", "result: the game selection follows",
+                          "shop: request 23 answered", "shop: request 25 answered",
                           "shop: the Java stand-in plays a platform purchase", "shop: request 117 answered: jewels",
                           "shop: the game selection follows", "settings: request 59 answered", "settings: request 61 answered",
                           "settings: player: OK on the reward", "settings: player: sound off",
@@ -162,6 +166,7 @@ TEST(Headless, TheTourPlaysEveryGameThatStandsAndEndsInTheLobby) {
     EXPECT_TRUE(Has(r, "packet 21 sent 1 answered 1")) << r.out;
     EXPECT_TRUE(Has(r, "packet 111 sent 1 answered 1")) << r.out;
     EXPECT_TRUE(Has(r, "packet 31 sent 2 answered 2")) << r.out;
+    EXPECT_TRUE(Has(r, "packet 41 sent 1 answered 1, packet 43 sent 1 answered 1")) << r.out;
     Expect_Clean_Log(r);
 }
 

@@ -19,8 +19,9 @@ std::unique_ptr<Headless_Leg> Make_Leg_Ready();
 std::unique_ptr<Headless_Leg> Make_Leg_Tip(int game);
 // One game with seeded input to its end; ends on the tip screen (Leg_Game.cpp).
 std::unique_ptr<Headless_Leg> Make_Leg_Game(int game);
-// Requests 13 and 19; ends on the game selection (Leg_Result.cpp).
-std::unique_ptr<Headless_Leg> Make_Leg_Result();
+// Requests 13 and 19, and what the card of that unique id (-1: none) credited;
+// ends on the game selection (Leg_Result.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Result(int card);
 // The mission board and request 93 (Leg_Mission.cpp).
 std::unique_ptr<Headless_Leg> Make_Leg_Mission();
 // Coins and Choco for jewels, a platform purchase credited by the server (Leg_Shop.cpp).
@@ -31,7 +32,12 @@ std::unique_ptr<Headless_Leg> Make_Leg_Setting();
 std::unique_ptr<Headless_Leg> Make_Leg_Logout();
 // A Choco gift and a card pack read in the mailbox (Leg_Social.cpp).
 std::unique_ptr<Headless_Leg> Make_Leg_Post();
-// Through the card bag to the card-pack shop, a pack bought (request 17) and
+// The card bag: an equipped card swapped for another and saved (request 41),
+// the freed card intensified (request 43); ends in the bag (Leg_Cards.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_Card_Bag();
+// The card the card bag's leg equipped, -1 before (Leg_Cards.cpp).
+int Card_Equipped_In_Bag();
+// From the card bag (or through it) to the card-pack shop, a pack bought (request 17) and
 // opened, and back through the bag (Leg_Cards.cpp).
 std::unique_ptr<Headless_Leg> Make_Leg_Card_Shop();
 // The dog (place 0) or the village (1): one talk, request 31 (Leg_Cards.cpp).
@@ -53,22 +59,29 @@ std::vector<Headless_Tour::Route_Entry> Headless_Route(const Headless_Tour::Opti
     }
     // One round per game: a leg that is skipped (the game cannot be chosen)
     // skips the rest of its round.
-    for (int game : options.games) {
-        // The first round also visits the score page and the game's ranking.
-        if (round == 0) add(&Make_Leg_Score, round);
+    // card: checked on the result (Make_Leg_Result), asked for when the leg starts.
+    auto play = [&](int game, bool card) {
         add([game] { return Make_Leg_Select(game); }, round);
         if (round == 0) add(&Make_Leg_Rank_Sub, round);
         add(&Make_Leg_Ready, round);
         add([game] { return Make_Leg_Tip(game); }, round);
         add([game] { return Make_Leg_Game(game); }, round);
         add([] { return Make_Leg_Tip(-1); }, round);
-        add(&Make_Leg_Result, round);
+        add([card] { return Make_Leg_Result(card ? Card_Equipped_In_Bag() : -1); }, round);
         ++round;
+    };
+    for (int game : options.games) {
+        // The first round also visits the score page and the game's ranking.
+        if (round == 0) add(&Make_Leg_Score, round);
+        play(game, false);
     }
     add(&Make_Leg_Mission, round++);
+    add(&Make_Leg_Card_Bag, round++);
     add(&Make_Leg_Card_Shop, round++);
     add([] { return Make_Leg_Love(0); }, round++);
     add([] { return Make_Leg_Love(1); }, round++);
+    // The last game once more: the card saved in the bag credits its bonus.
+    if (!options.games.empty()) play(options.games.back(), true);
     // After the games: a Choco bought earlier would stop the clock they rely on.
     add(&Make_Leg_Shop, round++);
     add(&Make_Leg_Setting, round++);

@@ -1,6 +1,7 @@
-// The result screen: once the card bonuses have landed, the left button (on
-// to the game selection), the level-up and rank-up popups when they open,
-// the game result 13 and the rank list 19, and the game selection again.
+// The result screen: once the card bonuses have landed, what a card given to
+// the leg (the one the bag leg equipped) added, the left button (on to the
+// game selection), the level-up and rank-up popups when they open, the game
+// result 13 and the rank list 19, and the game selection again.
 #include "Headless_Leg.h"
 #include "Info.h"
 #include "Menu_Ex.h"
@@ -21,10 +22,16 @@ engine::MenuItem* First_Item(engine::Node* root) {
 
 class Leg_Result : public Headless_Leg {
 public:
-    Leg_Result() : Headless_Leg("result") {
-        Step("", [](Headless_Tour& t) {
+    // card: the unique id of an owned card whose bonus must be on the result (-1 none).
+    explicit Leg_Result(int card) : Headless_Leg("result") {
+        Step("", [card](Headless_Tour& t) {
             Scene_Result* r = t.Screen<Scene_Result>();
             if (!r || !r->Get_Menu() || !r->Get_Menu()->isVisible()) return RUNNING;
+            return card < 0 ? DONE : Card_Credited(t, *r, card);
+        });
+        Step("", [](Headless_Tour& t) {
+            Scene_Result* r = t.Screen<Scene_Result>();
+            if (!r) return RUNNING;
             const bool best = r->Is_New_Best();
             engine::MenuItem* left = Headless_Tour::Find_Item(r->Get_Menu(), "Btn_Result(168x73).png",
                                                               engine::Rect(0, best ? 0 : 146, 168, 73));
@@ -40,6 +47,25 @@ public:
     }
 
 private:
+    // The equip slot of the card (the result's slots 0 to 2 are the equip
+    // slots) and what the result credited for it.
+    static Outcome Card_Credited(Headless_Tour& t, const Scene_Result& r, int card) {
+        int slot = -1;
+        for (int i = 0; i < 3; ++i)
+            if (g_Info.m_Equip_CHAR[i] == card) slot = i;
+        if (slot < 0 || !r.Get_Card_View(slot).Has_Card())
+            return t.Fail("card " + std::to_string(card) + " is not on the result");
+        const int money = r.Get_Card_Credit(slot, 0), exp = r.Get_Card_Credit(slot, 1);
+        if (money <= 0 && exp <= 0 && r.Get_Total_Score() > 0)
+            return t.Fail("card " + std::to_string(card) + " credited nothing on a score of " +
+                          std::to_string(r.Get_Total_Score()));
+        t.Line("card " + std::to_string(card) + " (equip slot " + std::to_string(slot) + ") credited Money +" +
+               std::to_string(money) + ", experience +" + std::to_string(exp) + " (all " +
+               std::to_string(r.Get_Card_Count()) + " cards: Money +" + std::to_string(r.Get_Total_Money_Display()) +
+               ", experience +" + std::to_string(r.Get_Exp_Bonus_Sum()) + ")");
+        return DONE;
+    }
+
     // Answers the level-up and rank-up popups until the reply of type arrived.
     Outcome Popups_Until(Headless_Tour& t, unsigned short type) {
         if (t.Replies_Since(Leg_Mark(), type) > 0) return DONE;
@@ -61,4 +87,4 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Headless_Leg> Make_Leg_Result() { return std::make_unique<Leg_Result>(); }
+std::unique_ptr<Headless_Leg> Make_Leg_Result(int card) { return std::make_unique<Leg_Result>(card); }

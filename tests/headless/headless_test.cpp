@@ -151,7 +151,7 @@ TEST(Headless, TheTourPlaysEveryGameThatStandsAndEndsInTheLobby) {
                           "card-pack shop: the pack opened on 1 card(s)", "card-pack shop: the game selection follows",
                           "dog: request 31 answered", "dog: the game selection follows", "village: request 31 answered",
                           "village: the game selection follows", "pre-game: request 11 answered",
-                          "result: card 5002 (equip slot 0) credited Money +", "result: the game selection follows",
+                          "result: card 5002 (equip slot 0, bonuses 0.05 and 0.03) credited Money +", "result: the game selection follows",
                           "shop: request 23 answered", "shop: request 25 answered",
                           "shop: the Java stand-in plays a platform purchase", "shop: request 117 answered: jewels",
                           "shop: the game selection follows", "settings: request 59 answered", "settings: request 61 answered",

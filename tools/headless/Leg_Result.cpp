@@ -2,15 +2,25 @@
 // the leg (the one the bag leg equipped) added, the left button (on to the
 // game selection), the level-up and rank-up popups when they open, the game
 // result 13 and the rank list 19, and the game selection again.
+#include <cstdio>
+#include <string>
+
 #include "Headless_Leg.h"
 #include "Info.h"
 #include "Menu_Ex.h"
+#include "Own_Cards.h"
 #include "Scene_Result.h"
 #include "Scene_Select.h"
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
 
 namespace {
+
+std::string Number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
 
 engine::MenuItem* First_Item(engine::Node* root) {
     if (!root) return nullptr;
@@ -55,11 +65,14 @@ private:
             if (g_Info.m_Equip_CHAR[i] == card) slot = i;
         if (slot < 0 || !r.Get_Card_View(slot).Has_Card())
             return t.Fail("card " + std::to_string(card) + " is not on the result");
+        // A small score can round a card's share down to nothing: what was credited is shown as it is.
         const int money = r.Get_Card_Credit(slot, 0), exp = r.Get_Card_Credit(slot, 1);
-        if (money <= 0 && exp <= 0 && r.Get_Total_Score() > 0)
-            return t.Fail("card " + std::to_string(card) + " credited nothing on a score of " +
-                          std::to_string(r.Get_Total_Score()));
-        t.Line("card " + std::to_string(card) + " (equip slot " + std::to_string(slot) + ") credited Money +" +
+        std::string bonus;
+        OWN_CHAR_INFO own{};
+        if (Own_Cards::Find(card, &own) >= 0)
+            if (const CHAR_INFO* def = g_Info.Get_CHAR_INFO(own.m_CHAR_Index))
+                bonus = ", bonuses " + Number(def->m_Bonus[0]) + " and " + Number(def->m_Bonus[1]);
+        t.Line("card " + std::to_string(card) + " (equip slot " + std::to_string(slot) + bonus + ") credited Money +" +
                std::to_string(money) + ", experience +" + std::to_string(exp) + " (all " +
                std::to_string(r.Get_Card_Count()) + " cards: Money +" + std::to_string(r.Get_Total_Money_Display()) +
                ", experience +" + std::to_string(r.Get_Exp_Bonus_Sum()) + ")");

@@ -9,12 +9,18 @@
 #include "Game_Test_Fixture.h"
 #include "Info.h"
 #include "Net_Server_Info.h"
+#include "Scene_CHAR_Book.h"
+#include "Scene_CHAR_Buy.h"
+#include "Scene_Fern_Village.h"
 #include "Scene_Logo.h"
 #include "Scene_Mission.h"
+#include "Scene_Post.h"
 #include "Scene_Rank.h"
 #include "Scene_Ready.h"
 #include "Scene_Select.h"
+#include "Scene_Setting.h"
 #include "Scene_Shop.h"
+#include "Scene_White_Dog.h"
 #include "Select_Player_Info.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
@@ -25,6 +31,7 @@
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
+#include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
 #include "engine/TestKit.h"
 #include "peers/Game_Server_Peer.h"
@@ -37,6 +44,11 @@ namespace {
 using game_test_fixture::Use_Port;
 
 const float kH = 800.f;
+
+template <class T>
+bool Is(engine::Node* n) {
+    return dynamic_cast<T*>(n) != nullptr;
+}
 
 // Games 0..n-1 of this order in the list, the rest none.
 void Set_List(const std::vector<int>& ids) {
@@ -485,6 +497,40 @@ TEST_F(Select, ButtonsLeadWhereTheySay) {
     m_Kit.backKey();
     m_Kit.frame();
     EXPECT_TRUE(Shows<Scene_Rank>());
+}
+
+TEST_F(Select, SideButtonsMoveToTheirScenesWhichRememberTheSelection) {
+    struct Case {
+        int button;
+        int* back;  // the target's back-scene global
+        bool (*shows)(engine::Node*);
+        int clicks, barks;  // "SOUND_UI_Click.wav", "SOUND_GO_FK.wav"
+    };
+    // Scenes 8 (card-pack shop), 7 (card management), 10, 12, 13 and 14.
+    const Case cases[] = {
+        {Scene_Select::BTN_SHOP, &g_Back_Scene_ID_CHAR_Book, Is<Scene_CHAR_Book>, 1, 0},
+        {Scene_Select::BTN_BAG, &g_Back_Scene_ID_CHAR_Buy, Is<Scene_CHAR_Buy>, 1, 0},
+        {Scene_Select::BTN_POST, &g_Back_Scene_ID_Post, Is<Scene_Post>, 1, 0},
+        {Scene_Select::BTN_SETTING, &g_Back_Scene_ID_Setting, Is<Scene_Setting>, 1, 0},
+        {Scene_Select::BTN_WHITE_DOG, &g_Back_Scene_ID_WD, Is<Scene_White_Dog>, 0, 1},
+        {Scene_Select::BTN_FERN_VILLAGE, &g_Back_Scene_ID_Fv, Is<Scene_Fern_Village>, 0, 0},
+    };
+    g_Info.m_bSwitch[0] = g_Info.m_bSwitch[1] = 1;  // the dog and village shortcuts
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const int kept = *c.back;
+        *c.back = 2;
+        Open();
+        engine::SoundEngine::instance().reset();
+        m_Kit.tapAtGL(m_pScreen->Button_Item(c.button)->getPosition());
+        m_Kit.seconds(0.3f);
+        EXPECT_TRUE(c.shows(Running()));
+        EXPECT_EQ(*c.back, 3);
+        EXPECT_EQ(game_test_fixture::Plays("SOUND_UI_Click.wav"), c.clicks);
+        EXPECT_EQ(game_test_fixture::Plays("SOUND_GO_FK.wav"), c.barks);
+        game_test_fixture::Leave_Screen(m_Kit);
+        *c.back = kept;
+    }
 }
 
 }  // namespace

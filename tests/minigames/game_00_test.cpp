@@ -1,13 +1,16 @@
 // Mini-game 0 on its frame: orders by fever stage and the ingredients they
 // light up, misses and their lock, the automatic preparation of a marked cup,
-// a game started in bonus time with its three sources, and the end; scripted
-// draws on the fake clock.
+// a game started in bonus time with its three sources, bonus time begun by a
+// hit in play, each recipe's picture, and the end; scripted draws on the fake
+// clock.
 #include "Scene_Game_00.h"
 
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "game_02_03_fixture.h"
 
 namespace {
@@ -251,6 +254,59 @@ TEST_F(Game00Test, BonusTimeBegunByAHitGoesOnWithTheWaitingOrderFromItsSecondSou
         EXPECT_EQ(m_pGame->m_Cook_Step[0], -1);
         Settle();  // its trend event is answered before the next game replaces it
     }
+}
+
+TEST_F(Game00Test, EveryRecipeShowsItsOwnCellOfItsCupSheet) {
+    // "recipe:column,row" of each sheet's 128 x 128 cells.
+    const struct {
+        const char* sheet;
+        const char* cells;
+    } sheets[] = {
+        {"MG_01_Cup_01(128x128).png",
+         "66:0,0 0:1,0 1:2,0 2:3,0 9:0,1 10:1,1 11:2,1 18:3,1 19:0,2 20:1,2 21:2,2 22:3,2 23:0,3 24:1,3 25:2,3 26:3,3"},
+        {"MG_01_Cup_02(128x128).png",
+         "27:0,0 28:1,0 29:2,0 30:3,0 31:0,1 32:1,1 33:2,1 34:3,1 35:0,2 67:1,2 3:2,2 4:3,2 5:0,3 12:1,3 13:2,3 14:3,3"},
+        {"MG_01_Cup_03(128x128).png",
+         "42:0,0 43:1,0 44:2,0 45:3,0 46:0,1 47:1,1 36:2,1 37:3,1 38:0,2 39:1,2 40:2,2 41:3,2 68:0,3 6:1,3 7:2,3 8:3,3"},
+        {"MG_01_Cup_04(128x128).png",
+         "15:0,0 16:1,0 17:2,0 54:3,0 55:0,1 56:1,1 57:2,1 58:3,1 59:0,2 60:1,2 61:2,2 62:3,2 63:0,3 64:1,3 65:2,3 48:3,3"},
+        {"MG_01_Cup_05(128x128).png", "49:1,0 50:2,0 51:3,0 52:0,1 53:1,1"},
+    };
+    ASSERT_NE(Start_With(10, 0, {0, 0}), nullptr);
+    std::set<int> seen;
+    for (const auto& sheet : sheets) {
+        std::istringstream cells(sheet.cells);
+        int recipe = 0, col = 0, row = 0;
+        char colon = 0, comma = 0;
+        while (cells >> recipe >> colon >> col >> comma >> row) {
+            SCOPED_TRACE(testing::Message() << "recipe " << recipe);
+            seen.insert(recipe);
+            const engine::Sprite* shown = nullptr;
+            if (recipe < Scene_Game_00::ORDERABLE) {
+                // An order's bubble.
+                m_pGame->Customer_Make(m_pGame->m_Customer_Next, recipe);
+                shown = m_pGame->m_Customer[m_pGame->m_Customer_Next].m_pOrder;
+            } else {
+                // A bare cup: the counter once the cup of an order is tapped.
+                const int cup = recipe - Scene_Game_00::ORDERABLE;
+                m_pGame->Customer_Make(m_pGame->m_Customer_Now, 3 * cup);
+                Tap_Ingredient(cup);
+                ASSERT_EQ(m_pGame->m_Cook_Recipe_Index, 1);
+                shown = m_pGame->m_pCook_Cup;
+                m_pGame->m_Cook_Recipe_Index = 0;
+                m_pGame->m_Cook_Step[0] = -1;
+            }
+            ASSERT_NE(shown, nullptr);
+            ASSERT_NE(shown->getTexture(), nullptr);
+            EXPECT_EQ(shown->getTexture()->getName(), sheet.sheet);
+            const engine::Rect r = shown->getTextureRect();
+            EXPECT_EQ(r.origin.x, 128.f * col);
+            EXPECT_EQ(r.origin.y, 128.f * row);
+            EXPECT_EQ(r.size.width, 128.f);
+            EXPECT_EQ(r.size.height, 128.f);
+        }
+    }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(Scene_Game_00::RECIPES));
 }
 
 TEST_F(Game00Test, ClockRunOutEndsTheGameOnTheTipScreen) {

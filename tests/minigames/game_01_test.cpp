@@ -126,6 +126,55 @@ TEST_F(Game01Test, SecondTouchDecidesHitOrMissAndTouchingTheSelectionAgainIsIgno
     EXPECT_GE(Played("SOUND_UI_Click.wav"), 1);
 }
 
+TEST_F(Game01Test, ATouchThatBeginsHitsTheBlocksFaceADragItsWholeBox) {
+    // Block 5 alone on the board, so no neighbour's box overlaps it.
+    ASSERT_NE(Start_Layout0(10, 0), nullptr);
+    m_Kit.seconds(0.8f);
+    const int cell = kLayout0[0];
+    for (int i = 0; i < Scene_Game_01::CELLS; ++i)
+        if (i != cell) m_pGame->m_pBlock[i].m_pBlock->setVisible(false);
+    const engine::Rect b = m_pGame->m_pBlock[cell].m_pBlock->boundingBox();
+    // A touch that begins: the left 0.738 of the width, raised by 0.248 of the height.
+    const float left = b.getMinX(), right = b.getMinX() + 0.738f * b.size.width;
+    const float bottom = b.getMinY() + 0.248f * b.size.height, top = b.getMaxY() + 0.248f * b.size.height;
+    const float midX = 0.5f * (left + right), midY = 0.5f * (bottom + top);
+    const float d = 0.25f;  // just inside or just outside
+    struct Case {
+        const char* name;
+        bool drag;
+        float x, y;
+        bool hit;
+    } cases[] = {
+        {"tap inside the left edge", false, left + d, midY, true},
+        {"tap left of it", false, left - d, midY, false},
+        {"tap inside the narrowed right edge", false, right - d, midY, true},
+        {"tap right of the narrowed edge", false, right + d, midY, false},
+        {"tap inside the raised top", false, midX, top - d, true},
+        {"tap above the raised top", false, midX, top + d, false},
+        {"tap inside the raised bottom", false, midX, bottom + d, true},
+        {"tap below the raised bottom", false, midX, bottom - d, false},
+        {"drag onto the box's right edge", true, b.getMaxX() - d, b.getMidY(), true},
+        {"drag right of the box", true, b.getMaxX() + d, b.getMidY(), false},
+        {"drag onto the box's bottom edge", true, b.getMidX(), b.getMinY() + d, true},
+        {"drag below the box", true, b.getMidX(), b.getMinY() - d, false},
+        {"drag onto the box's top edge", true, b.getMidX(), b.getMaxY() - d, true},
+        {"drag above the box", true, b.getMidX(), b.getMaxY() + d, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pGame->m_Select_Index = m_pGame->m_Touch_Index = -1;
+        m_pGame->m_pSelect->setVisible(false);
+        if (c.drag) {
+            m_Kit.touchDown(5.f, 795.f);
+            m_Kit.touchMove(c.x, 800.f - c.y);
+            m_Kit.touchUp(c.x, 800.f - c.y);
+        } else {
+            m_Kit.tapAtGL(engine::Point(c.x, c.y));
+        }
+        EXPECT_EQ(m_pGame->m_Select_Index, c.hit ? cell : -1);
+    }
+}
+
 TEST_F(Game01Test, TouchesDoNothingDuringPopInShakeAndBomb) {
     ASSERT_NE(Start_Layout0(10, 0), nullptr);
     struct Case {

@@ -218,6 +218,89 @@ TEST_F(Game03Test, AnItemPotTurnsEverythingIntoHoneyOfTheStageWorthItsRowValue) 
     }
 }
 
+// The part of a bounding box that catching compares: fractions of it.
+engine::Rect Part_Of(const engine::Rect& r, float x, float y, float w, float h) {
+    return engine::Rect(r.getMinX() + x * r.size.width, r.getMinY() + y * r.size.height, w * r.size.width,
+                        h * r.size.height);
+}
+
+TEST_F(Game03Test, CatchingComparesTheBoxesMiddlesAndTheTighterOnesOnceABeeIsChecked) {
+    ASSERT_NE(Start_Quiet(), nullptr);
+    const engine::Rect heroBox = m_pGame->m_pHero->boundingBox();
+    const engine::Rect wide = Part_Of(heroBox, 0.2f, 0.2f, 0.6f, 0.6f);   // against honey
+    const engine::Rect tight = Part_Of(heroBox, 0.3f, 0.3f, 0.4f, 0.4f);  // against bees
+    const float d = 0.25f;  // just overlapping or just apart
+    // Moves the object so that its compared box lies on the side of ref with
+    // this gap (negative: overlapping), centred on ref the other way.
+    auto put = [](Game_03_Object* o, const engine::Rect& ref, int side, float gap) {
+        o->m_pSprite->stopAllActions();
+        const bool bee = o->m_Type == Game_03_Object::TYPE_BEE;
+        const engine::Rect box = bee ? Part_Of(o->m_pSprite->boundingBox(), 0.4f, 0.5f, 0.15f, 0.15f)
+                                     : Part_Of(o->m_pSprite->boundingBox(), 0.2f, 0.2f, 0.6f, 0.6f);
+        float dx = ref.getMidX() - box.getMidX(), dy = ref.getMidY() - box.getMidY();
+        if (side == 0) dx = ref.getMaxX() + gap - box.getMinX();   // right of it
+        if (side == 1) dx = ref.getMinX() - gap - box.getMaxX();   // left of it
+        if (side == 2) dy = ref.getMaxY() + gap - box.getMinY();   // above it
+        if (side == 3) dy = ref.getMinY() - gap - box.getMaxY();   // below it
+        o->m_pSprite->setPosition(o->m_pSprite->getPosition() + engine::Point(dx, dy));
+    };
+    auto clear = [&] {
+        for (Game_03_Object*& o : m_pGame->m_pObject) {
+            if (o) o->release();
+            o = nullptr;
+        }
+        m_Kit.seconds(0.6f);  // a stun ends
+    };
+    for (int type : {Game_03_Object::TYPE_HONEY, Game_03_Object::TYPE_BEE}) {
+        for (int side = 0; side < 4; ++side) {
+            for (bool overlap : {true, false}) {
+                SCOPED_TRACE(testing::Message() << (type == Game_03_Object::TYPE_BEE ? "bee" : "honey") << " on side "
+                                                << side << (overlap ? " overlapping" : " apart"));
+                Game_03_Object* o = Place(type, kFar);
+                put(o, type == Game_03_Object::TYPE_BEE ? tight : wide, side, overlap ? -d : d);
+                m_Kit.frame();
+                EXPECT_EQ(Objects(), overlap ? 0 : 1);
+                EXPECT_EQ(m_pGame->m_bMiss, overlap && type == Game_03_Object::TYPE_BEE ? 1 : 0);
+                clear();
+            }
+        }
+    }
+    // A pot inside the wide box but outside the tight one: caught before the
+    // first bee of the pass, missed after it.
+    for (bool beeFirst : {false, true}) {
+        SCOPED_TRACE(beeFirst ? "a bee checked first" : "the pot checked first");
+        Game_03_Object* bee = beeFirst ? Place(Game_03_Object::TYPE_BEE, kFar) : nullptr;
+        Game_03_Object* pot = Place(Game_03_Object::TYPE_HONEY, kFar);
+        if (!beeFirst) bee = Place(Game_03_Object::TYPE_BEE, kFar);
+        put(pot, tight, 0, d);
+        ASSERT_LT(tight.getMaxX() + d, wide.getMaxX());
+        const int score = m_pUI->Get_Score();
+        m_Kit.frame();
+        EXPECT_EQ(m_pUI->Get_Score() > score, !beeFirst);
+        EXPECT_EQ(Objects(), beeFirst ? 2 : 1);
+        (void)bee;
+        clear();
+    }
+}
+
+TEST_F(Game03Test, BonusTimeLastsTwentySpawnsAllHoney) {
+    g_Info.Set_Game_Item(3, true);
+    g_Info.Set_Item_Kind(4, -1);  // the random box's start in bonus time
+    ASSERT_NE(Start_Quiet(), nullptr);
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(m_pUI->m_Fever_Stage, Scene_Game_UI::BONUS_STAGE);
+        m_pGame->m_Create_Tick = 0;
+        const int before = Objects();
+        m_pGame->updateTime_Create(0.2f);
+        ASSERT_EQ(Objects(), before + 1);
+        Game_03_Object* made = nullptr;
+        for (Game_03_Object* o : m_pGame->m_pObject) made = o ? o : made;
+        EXPECT_EQ(made->m_Type, Game_03_Object::TYPE_HONEY);
+    }
+    EXPECT_EQ(m_pUI->m_Fever_Stage, 0);
+}
+
 TEST_F(Game03Test, AFlightThatEndsWhilePlayIsHeldStaysUntilCatchingResumes) {
     g_Info.Set_Last_Game_ID(3);
     m_pGame = Scene_Game_03::create();

@@ -37,8 +37,8 @@ protected:
         return n;
     }
     // One spawn tick with scripted draws: x in hundredths of the width from
-    // 0.1 W, the longest jump of its kind, the lowest jump height.
-    Game_04_Object* Spawn(bool hero, int x100) {
+    // 0.1 W, the longest jump of its kind, the jump height's draw (0: the lowest).
+    Game_04_Object* Spawn(bool hero, int x100, long height = 0) {
         const int stage = UI()->m_Fever_Stage;
         std::vector<long> draws;
         if (stage != Scene_Game_UI::BONUS_STAGE) draws.push_back(0);  // tick reset (dropped in stage 2)
@@ -48,7 +48,7 @@ protected:
         if (!hero && stage != Scene_Game_UI::BONUS_STAGE && m_pGame->m_Item_Count <= 1) draws.push_back(0);
         if (!hero && stage == Scene_Game_UI::BONUS_STAGE) draws.push_back(0);  // picture
         draws.push_back(x100);
-        draws.push_back(0);  // height
+        draws.push_back(height);
         QV_Random_Script(draws);
         const int before = Spawned();
         m_pGame->m_Create_Tick = 0;
@@ -57,6 +57,28 @@ protected:
         return m_pGame->m_pObject[before];
     }
 };
+
+TEST_F(Game04Test, AJumpPeaksAtThreeTenthsOfTheScreenPlusItsDrawnHundredths) {
+    Start_Quiet();
+    const float H = 800.f;
+    struct Case {
+        long draw;
+        int hundredths;  // of H above the start
+    } cases[] = {{0, 30}, {7, 37}, {19, 49}, {20, 30}, {45, 35}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draw);
+        Game_04_Object* o = Spawn(false, 0, c.draw);
+        const float start = o->m_pSprite->getPositionY();
+        EXPECT_FLOAT_EQ(start, 0.2f * H);
+        float peak = start;
+        for (int i = 0; i < 400 && o->m_bLive; ++i) {
+            m_Kit.frame();
+            if (o->m_pSprite->getPositionY() > peak) peak = o->m_pSprite->getPositionY();
+        }
+        EXPECT_FALSE(o->m_bLive);
+        EXPECT_NEAR(peak - start, 0.01f * static_cast<float>(c.hundredths) * H, 0.5f);
+    }
+}
 
 TEST_F(Game04Test, HeroTouchIsAMissThatAShieldAbsorbs) {
     Start_Quiet();

@@ -74,6 +74,41 @@ TEST_F(Game05Test, TapsThatHitNothingCostNothing) {
     EXPECT_EQ(game_test::Plays("SOUND_miss.wav"), 0);
 }
 
+TEST_F(Game05Test, AWindowOpensOnADrawAboveItsStagesThresholdAndNoneInBonusTime) {
+    Start_Quiet();
+    struct Case {
+        int stage;
+        long threshold;  // of the draw modulo 10000
+    } cases[] = {{0, 5900}, {1, 3900}, {2, 1700}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage);
+        UI()->m_Fever_Stage = c.stage;
+        const long t = c.threshold;
+        // One draw per window (and a delay draw after each that opens).
+        const long draw[Scene_Game_05::WINDOW_COUNT] = {t, t + 1, 10000 + t, 10000 + t + 1, t - 1, 9999, 0, t + 1, t};
+        const std::set<int> opens = {1, 3, 5, 7};
+        std::vector<long> draws;
+        for (int i = 0; i < Scene_Game_05::WINDOW_COUNT; ++i) {
+            draws.push_back(draw[i]);
+            if (opens.count(i)) draws.push_back(0);
+        }
+        draws.push_back(12345);
+        QV_Random_Script(draws);
+        m_pGame->updateWindow_Open(0.18f);
+        EXPECT_EQ(QV_lrand48(), 12345) << "one draw per window and one per opening";
+        for (int i = 0; i < Scene_Game_05::WINDOW_COUNT; ++i) {
+            EXPECT_EQ(W(i)->m_bOpening, opens.count(i) == 1) << i;
+            W(i)->stopAllActions();
+            W(i)->m_bOpening = false;
+        }
+    }
+    UI()->m_Fever_Stage = Scene_Game_UI::BONUS_STAGE;
+    QV_Random_Script({12345});
+    m_pGame->updateWindow_Open(0.18f);
+    EXPECT_EQ(QV_lrand48(), 12345);
+    for (int i = 0; i < Scene_Game_05::WINDOW_COUNT; ++i) EXPECT_FALSE(W(i)->m_bOpening) << i;
+}
+
 TEST_F(Game05Test, MonsterShotScoresItsKindOnceAndClosesTheWindow) {
     Start_Quiet();
     const struct {

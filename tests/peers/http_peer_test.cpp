@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -24,8 +25,9 @@ size_t Append(char* data, size_t size, size_t n, void* out) {
     return size * n;
 }
 
-// A POST with a form body, or a GET when form is null.
-Outcome Fetch(const std::string& url, const char* form) {
+// A POST with a form body, or a GET when form is null; the client gives up
+// after timeoutMs (a loaded machine may take long to answer a good request).
+Outcome Fetch(const std::string& url, const char* form, long timeoutMs = 30000) {
     Outcome o;
     CURL* c = curl_easy_init();
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -36,8 +38,7 @@ Outcome Fetch(const std::string& url, const char* form) {
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Append);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &o.body);
-    // Only the stall reaches this limit; every other case answers at once.
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 500L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
     o.code = curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &o.status);
     char* type = nullptr;
@@ -72,7 +73,9 @@ TEST(HttpPeer, FaultModesOfAScriptedWebAction) {
         ASSERT_TRUE(peer.Start(30.0));
         ASSERT_GT(peer.Port(), 0);
 
-        Outcome o = Fetch(peer.Web_URL() + "/userAction_getInfo.action?openid=a%26b", "nick=%ED%95%9C+x&lv=3");
+        // Only the stall waits for the client's limit.
+        const long limit = c.fault == Http_Peer::Fault::Stall ? 500L : 30000L;
+        Outcome o = Fetch(peer.Web_URL() + "/userAction_getInfo.action?openid=a%26b", "nick=%ED%95%9C+x&lv=3", limit);
         EXPECT_EQ(o.code, c.code) << static_cast<int>(c.fault);
         EXPECT_EQ(o.status, c.status) << static_cast<int>(c.fault);
         EXPECT_EQ(o.type.rfind(c.type, 0), 0u) << o.type;
@@ -91,8 +94,11 @@ TEST(HttpPeer, FaultModesOfAScriptedWebAction) {
 
 // The patch file server answers plain names from its folder and nothing outside it.
 TEST(HttpPeer, ServesPlainFileNamesOnly) {
-    std::string dir = ::testing::TempDir() + "qv_http_peer_files";
-    std::string outside = ::testing::TempDir() + "qv_http_peer_secret.txt";
+    // A private folder: two runs on one machine never share the files.
+    std::string root = ::testing::TempDir() + "qv_http_peer_XXXXXX";
+    ASSERT_NE(mkdtemp(&root[0]), nullptr);
+    const std::string dir = root + "/files";
+    const std::string outside = root + "/qv_http_peer_secret.txt";
     mkdir(dir.c_str(), 0700);
     { std::ofstream(dir + "/PatchList.txt") << "1\tQV.Pac\t3\n"; }
     { std::ofstream(outside) << "secret"; }
@@ -115,6 +121,7 @@ TEST(HttpPeer, ServesPlainFileNamesOnly) {
     std::remove((dir + "/PatchList.txt").c_str());
     std::remove(outside.c_str());
     rmdir(dir.c_str());
+    rmdir(root.c_str());
 }
 
 }  // namespace

@@ -44,7 +44,12 @@ public:
     void Set_Star(int v) { m_Star = v; }
     int Get_Money() const { return m_Money; }
     void Set_Money(int v) { m_Money = v; }
-    int Get_Choco() const { return m_Choco; }
+    // The Choco count, read under the record mutex (the timer adds to it);
+    // writers hold the mutex themselves.
+    int Get_Choco() const {
+        std::lock_guard<std::mutex> lock(m_Table_Mutex);
+        return m_Choco;
+    }
     void Set_Choco(int v) { m_Choco = v; }
     // Seconds to the next Choco, read under the record mutex (the timer counts it down).
     int Get_Choco_Time() const;

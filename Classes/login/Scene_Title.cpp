@@ -380,6 +380,12 @@ void Scene_Title::updateTime_Process(float) {
             }
             break;
         case CHK_AUTH_GOT_USER_INFO:
+            // The record may have come in after step 1 read the login kind:
+            // a balance answer waiting is acted on before the lobby.
+            if (m_Login_Kind == 3 && g_CHK_SIG.load(std::memory_order_acquire) != 0) {
+                Charge_Balance_Answer();
+                return;
+            }
             if (!m_bRecord_Input_Back) {
                 m_bRecord_Input_Back = true;
                 Input(true);

@@ -512,9 +512,9 @@ TEST_F(Game13Test, ARowStopsAtAGapAndTakesAnItemInItWithoutFiringIt) {
     EXPECT_EQ(Hits(), 1);
     m_Kit.seconds(1.f);
     EXPECT_EQ(m_pGame->Block_At(5, 2), beyond);
-    for (int c = 0; c < G::COLS; ++c) {
-        for (int r = 0; r < G::ROWS; ++r) EXPECT_NE(m_pGame->Block_At(c, r), vertical);
-    }
+    // The taken item is gone from the board (its block is freed: the board is
+    // read by kind, since a new block may take the old one's address).
+    for (const std::string& row : Now()) EXPECT_EQ(row.find('V'), std::string::npos) << row;
 }
 
 TEST_F(Game13Test, BonusTimeClearsTheBoardOnceAndLaysSixLineItemsThatCountAsTargets) {

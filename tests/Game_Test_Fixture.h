@@ -2,8 +2,12 @@
 // Set-up the screen and mini-game tests share: the layers the title screen
 // makes once for the process, the game-server list pointed at loopback peers,
 // and a count of the effects played.
+#include <gtest/gtest.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +56,21 @@ inline void Wait_For_Threads(int ms = 1) {
     if (Threads_Busy()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// Frames, with short real-time waits, until no background thread is at work,
+// then `after` frames more, so that the steps the threads posted (an alarm,
+// the release of a screen) run before the kit's reset could drop them. False
+// when a thread was still at work after about ten seconds.
+inline bool Settle_Threads(engine::TestKit& kit, int after = 2) {
+    for (int i = 0; i < 2000 && Threads_Busy(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        kit.frame();
+    }
+    // Below 0: a thread body was run without Net_Start counting it.
+    const bool settled = !Threads_Busy() && Work_Threads_Running() == 0;
+    kit.frames(after);
+    return settled;
+}
+
 // Game servers on 127.0.0.1 at these ports, in this order (none: no server).
 inline void Use_Servers(const std::vector<int>& ports) {
     std::vector<GAME_SERVER_INFO> s(ports.size());
@@ -86,21 +105,11 @@ inline void Answer_With(peers::Game_Server_Peer& peer, unsigned short type, cons
     peer.On(type, [bytes](const peers::Peer_Request&) { return peers::Peer_Reply::Answer(bytes); });
 }
 
-// Frames while a request thread still works, then two more: what it hands to
-// the GL thread (its alarm, the release of its screen) runs before the test ends.
-inline void Settle_Threads(engine::TestKit& kit) {
-    for (int i = 0; i < 400 && Threads_Busy(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        kit.frame();
-    }
-    kit.frames(2);
-}
-
 // The end of a test whose screen may have asked a server: its request ends,
 // and the alarm box and spinner it may have opened are closed again.
 inline void Leave_Screen(engine::TestKit& kit) {
     kit.run(engine::Scene::create());
-    Settle_Threads(kit);
+    EXPECT_TRUE(Settle_Threads(kit)) << "a request thread outlived its test";
     if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->setVisible(false);
     if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(false);
 }
@@ -108,15 +117,37 @@ inline void Leave_Screen(engine::TestKit& kit) {
 // The end of a screen test against a loopback server: the alarm box closed,
 // an empty scene run, no game servers, the server stopped. A request still
 // waiting on it ends now; its screen is let go on the GL thread, so frames
-// run for it.
+// run for it; the alarm box and the spinner are left hidden.
 inline void Leave_Screen_And_Server(engine::TestKit& kit, peers::Game_Server_Peer& peer) {
     if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->setVisible(false);
     kit.run(engine::Scene::create());
     kit.frames(2);
     Set_GAME_SERVER_INFO(nullptr, 0);
     peer.Stop();
-    Settle_Threads(kit);
+    EXPECT_TRUE(Settle_Threads(kit)) << "a request thread outlived its test";
+    // An alarm or spinner those threads posted has no screen to answer it.
+    if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->setVisible(false);
+    if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(false);
 }
+
+// Holds a peer's answers until the test has seen what must come before them
+// (input taken away while a request runs, say) and opens the gate. A gate
+// never opened lets the answer go after about five seconds, so that a failed
+// test does not hang the peer.
+class Reply_Gate {
+public:
+    peers::Peer_Handler Hold(peers::Peer_Handler answer) const {
+        std::shared_ptr<std::atomic<bool>> open = m_pOpen;
+        return [open, answer](const peers::Peer_Request& r) {
+            for (int i = 0; i < 5000 && !open->load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return answer(r);
+        };
+    }
+    void Open() const { m_pOpen->store(true); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_pOpen = std::make_shared<std::atomic<bool>>(false);
+};
 
 // The screen of class T among the running scene's children, or null.
 template <class T>

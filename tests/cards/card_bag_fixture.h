@@ -127,16 +127,7 @@ protected:
     }
     void TearDown() override {
         if (m_pBag && Still_Open()) Settle();
-        gp_Util_Alarm_Box->setVisible(false);
-        if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(false);
-        m_Kit.run(engine::Scene::create());
-        m_Kit.frames(2);
-        Set_GAME_SERVER_INFO(nullptr, 0);
-        m_Peer.Stop();
-        for (int i = 0; i < 20; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            m_Kit.frame();
-        }
+        game_test_fixture::Leave_Screen_And_Server(m_Kit, m_Peer);
         g_Back_Scene_ID_CHAR_Buy = m_Back_Scene;
         g_Back_Scene_ID_Shop = m_Shop_Back;
         g_Scene_Shop_Tab = m_Shop_Tab;
@@ -170,8 +161,7 @@ protected:
     }
     // Waits for the request thread, then lets its posted steps and the bag's frames run.
     void Settle() {
-        EXPECT_TRUE(Until([this] { return !Still_Open() || !m_pBag->m_Net.Busy(); }));
-        m_Kit.frames(3);
+        EXPECT_TRUE(game_test_fixture::Settle_Threads(m_Kit, 3));
         Still_Open();
     }
     bool Still_Open() {

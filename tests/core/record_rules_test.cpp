@@ -11,6 +11,7 @@
 #include "Info.h"
 #include "Mission_Report.h"
 #include "Net_Server_Info.h"
+#include "Work_Threads.h"
 #include "engine/Log.h"
 #include "peers/Game_Server_Peer.h"
 
@@ -386,7 +387,10 @@ protected:
     void Report(unsigned short id) {
         auto* m = new MISSION_INFO{};
         m->m_ID = id;
-        do_Socket_Mission_Complete(m);  // the thread body, run here to its end
+        // The thread body, run here to its end; counted as Net_Start counts
+        // it, since its end counts the thread off.
+        Work_Thread_Begin();
+        do_Socket_Mission_Complete(m);
     }
 
     peers::Game_Server_Peer peer_{20.0};

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "Game_Test_Fixture.h"
 #include "Net_Owner.h"
 #include "Net_Reply.h"
 #include "Net_Request.h"
@@ -18,6 +19,7 @@
 #include "Scene_Base.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
+#include "Work_Threads.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
@@ -376,6 +378,10 @@ protected:
         gp_Util_Alarm_Loading = m_pSpinner;
     }
     void TearDown() override {
+        // What a thread still posts goes to this test's layers, not the kept ones.
+        m_Peer.Stop();
+        Wait_For_Threads();
+        m_Kit.frames(2);
         gp_Util_Alarm_Box = m_pKept_Box;
         gp_Util_Alarm_Loading = m_pKept_Spinner;
         m_pBox->release();
@@ -387,7 +393,7 @@ protected:
         m_bSilent = silent;
         m_pOwner = &owner;
         ASSERT_TRUE(Net_Start(&owner, &Request_Thread::do_Socket_Test, this));
-        for (int i = 0; i < 1000 && owner.Busy(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Wait_For_Threads();
         ASSERT_FALSE(owner.Busy());
         m_Kit.seconds(0.2f);  // the posted steps, then the box's opening
     }
@@ -398,6 +404,13 @@ protected:
         return nullptr;
     }
     bool Spinner_Shown() const { return m_pSpinner->Get_Spinner()->isVisible(); }
+    // Until every request thread has ended: its owner stops being busy before
+    // the thread posts its alarm and its screen's release.
+    static void Wait_For_Threads() {
+        for (int i = 0; i < 2000 && Work_Threads_Running() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(Work_Threads_Running(), 0);
+    }
 
     engine::TestKit m_Kit;
     Util_Alarm_Box* m_pBox = nullptr;
@@ -483,7 +496,9 @@ public:
 };
 
 TEST_F(Request_Thread, ScreenLeftDuringTheRequestIsKeptUntilItEnds) {
-    Reply_With(Peer_Reply::Answer(Reply(0)).After_Ms(100));
+    // The reply waits until the player has left.
+    game_test_fixture::Reply_Gate gate;
+    m_Peer.On(11, gate.Hold([](const peers::Peer_Request&) { return Peer_Reply::Answer(Reply(0)); }));
     g_Screen_Parts = g_Record_Parts = 0;
     auto* screen = new Request_Screen;
     ASSERT_TRUE(screen->init());
@@ -496,8 +511,9 @@ TEST_F(Request_Thread, ScreenLeftDuringTheRequestIsKeptUntilItEnds) {
     m_Kit.run(engine::Scene::create());
     m_Kit.frame();
     EXPECT_EQ(g_Screens_Alive, 1);
+    gate.Open();
 
-    for (int i = 0; i < 1000 && screen->m_Net.Busy(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Wait_For_Threads();
     m_Kit.frames(2);
     EXPECT_EQ(g_Screens_Alive, 0);
     EXPECT_EQ(g_Record_Parts, 1);
@@ -513,7 +529,7 @@ TEST_F(Request_Thread, SecondStartWhileRunningIsRefused) {
     EXPECT_FALSE(Net_Start(&owner, &Request_Thread::do_Socket_Test, this));
     // Let the first one go: the peer stops and the request ends.
     m_Peer.Stop();
-    for (int i = 0; i < 1000 && owner.Busy(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Wait_For_Threads();
     EXPECT_FALSE(owner.Busy());
 }
 
@@ -556,7 +572,7 @@ TEST_F(Request_Thread, ReconnectPressedAsSoonAsTheBoxShowsStartsAgain) {
     m_Kit.seconds(0.15f);
     m_Kit.tapAtGL(m_pBox->Get_Reconnect()->getParent()->convertToWorldSpace(m_pBox->Get_Reconnect()->getPosition()));
     EXPECT_EQ(screen->m_Restarts, std::vector<bool>{true});
-    for (int i = 0; i < 1000 && screen->m_Net.Busy(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    Wait_For_Threads();
     engine::setLogWatcher(nullptr);
     EXPECT_EQ(busyAtEnd.load(), 0);
     m_Kit.frames(2);

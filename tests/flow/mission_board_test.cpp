@@ -73,12 +73,7 @@ protected:
         engine::SoundEngine::instance().reset();
     }
     void TearDown() override {
-        gp_Util_Alarm_Box->setVisible(false);
-        if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(false);
-        m_Kit.run(engine::Scene::create());
-        m_Kit.frames(2);
-        Set_GAME_SERVER_INFO(nullptr, 0);
-        m_Peer.Stop();
+        game_test_fixture::Leave_Screen_And_Server(m_Kit, m_Peer);
         g_Info.Reset();
     }
 
@@ -120,7 +115,7 @@ protected:
     }
     // Waits for the request thread and lets its posted steps and the board's frame run.
     void Settle() {
-        ASSERT_TRUE(Until([this] { return !Busy(); }));
+        ASSERT_TRUE(Until([this] { return !Busy() && !game_test_fixture::Threads_Busy(); }));
         m_Kit.frames(3);
     }
     bool Busy() const { return m_pBoard->Request_Running(); }

@@ -92,7 +92,8 @@ protected:
     // posted steps and the screen's per-frame poll.
     void Run() {
         ASSERT_TRUE(m_Request.Start());
-        for (int i = 0; i < 1000 && m_Owner.Busy(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (int i = 0; i < 1000 && game_test_fixture::Threads_Busy(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_FALSE(m_Owner.Busy());
         m_Kit.seconds(0.2f);
         m_Request.Poll();
@@ -228,7 +229,8 @@ TEST_F(Mission_List, RetryAsksAgainAndOtherPacketsAreNotOurs) {
     Reply_With(List_Reply({{3, "again", 101, 1}}, {}, 30, 0));
     m_Input.clear();
     ASSERT_TRUE(m_Request.Answer(87, Util_Alarm_Box::ACTION_RETRY, nullptr));
-    for (int i = 0; i < 1000 && m_Owner.Busy(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 1000 && game_test_fixture::Threads_Busy(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     m_Kit.seconds(0.2f);
     m_Request.Poll();
     EXPECT_EQ(m_Peer.Requests().size(), 1u);

@@ -66,14 +66,10 @@ protected:
         m_Kit.frame();
         return m_pReady;
     }
-    // Frames until the screen's request ended and its outcome was shown. A
-    // screen that was left may be gone: m_pReady is then cleared.
+    // Frames until the screen's request thread ended and its outcome was
+    // shown. A screen that was left may be gone: m_pReady is then cleared.
     void Settle() {
-        for (int i = 0; i < 400 && Still_Open() && m_pReady->m_Net.Busy(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            m_Kit.frame();
-        }
-        m_Kit.frames(3);
+        EXPECT_TRUE(game_test_fixture::Settle_Threads(m_Kit, 3));
         Still_Open();
     }
     bool Still_Open() {

@@ -100,7 +100,7 @@ protected:
     }
     // Frames until the overlay's request ended and its reply was shown.
     void Settle_Rent() {
-        for (int i = 0; i < 400 && m_pSel->m_Net.Busy(); ++i) {
+        for (int i = 0; i < 400 && (m_pSel->m_Net.Busy() || game_test_fixture::Threads_Busy()); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             m_Kit.frame();
         }

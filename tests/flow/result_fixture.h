@@ -66,11 +66,7 @@ protected:
         engine::SoundEngine::instance().reset();
     }
     void TearDown() override {
-        gp_Util_Alarm_Box->setVisible(false);
-        m_Kit.run(engine::Scene::create());
-        m_Kit.frames(2);
-        Use_Servers({});
-        m_Peer.Stop();
+        game_test_fixture::Leave_Screen_And_Server(m_Kit, m_Peer);
         g_Info.Reset();
     }
 

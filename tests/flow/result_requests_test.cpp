@@ -170,6 +170,8 @@ TEST_F(Result_Requests, RankListTimeoutThenRetrySendsBothAndLeaves) {
     ASSERT_EQ(reqs.size(), 4u);
     EXPECT_EQ(reqs[2].m_Type, 13);
     EXPECT_EQ(reqs[3].m_Type, 19);
+    // The spinner step was posted before the screen saw its reply: the next frame runs it.
+    m_Kit.frame();
     EXPECT_FALSE(gp_Util_Alarm_Loading->Get_Spinner()->isVisible());
 }
 

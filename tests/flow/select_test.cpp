@@ -144,7 +144,7 @@ protected:
     // The request thread is the only real-time part: wait for it, then run
     // the steps it handed to the GL thread.
     void Wait_Idle() {
-        for (int i = 0; i < 1000 && m_pScreen && m_pScreen->Request_Busy(); ++i)
+        for (int i = 0; i < 1000 && ((m_pScreen && m_pScreen->Request_Busy()) || game_test_fixture::Threads_Busy()); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         m_Kit.seconds(0.2f);
     }
@@ -359,8 +359,9 @@ TEST_F(Select, SwitchesOffHideTheirButtonsAndSendNothing) {
 }
 
 TEST_F(Select, MissionListAskedOnlyWhenItsCountdownIsOver) {
-    // The answer waits a little, so the taken input is seen before the reply gives it back.
-    m_Peer.On(87, [](const peers::Peer_Request&) { return Peer_Reply::Answer(Peer_Frame(87).u8(7).Bytes()).After_Ms(200); });
+    // The answer waits until the taken input was seen, before the reply gives it back.
+    game_test_fixture::Reply_Gate gate;
+    m_Peer.On(87, gate.Hold([](const peers::Peer_Request&) { return Peer_Reply::Answer(Peer_Frame(87).u8(7).Bytes()); }));
     g_Info.m_bSwitch[13] = 1;
     g_Info.m_Echo_Byte = 0x11;
     g_Info.m_Play_Index = 0x0A0B0C0D;
@@ -370,6 +371,7 @@ TEST_F(Select, MissionListAskedOnlyWhenItsCountdownIsOver) {
         Open();
         if (t == 0.f) {
             EXPECT_TRUE(m_pScreen->Input_Locked());
+            gate.Open();
             ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
         }
         for (int i = 0; i < 400 && m_pScreen->Input_Locked(); ++i) {

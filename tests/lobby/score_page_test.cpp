@@ -110,8 +110,12 @@ TEST_F(Score_Page, AnotherPlayersScoresComeFromTheServer) {
     Serve();
     peers::Sample_Lobby_Pages pages;
     pages.Install(m_Peer);
+    // The reply waits until the input was seen taken away.
+    game_test_fixture::Reply_Gate gate;
+    m_Peer.On(109, gate.Hold(m_Peer.Handler_For(109)));
     Open(0x0BADF00D);
     EXPECT_FALSE(Input_Open());
+    gate.Open();
     ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
     Settle();
 
@@ -191,7 +195,7 @@ TEST_F(Score_Page, RetryAfterATimeoutSendsTheSameRequest) {
     });
     Open(55);
     ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
-    for (int i = 0; i < 120 && m_pPage->Request_Running(); ++i) {
+    for (int i = 0; i < 120 && (m_pPage->Request_Running() || game_test_fixture::Threads_Busy()); ++i) {
         m_Kit.seconds(0.5f);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -85,10 +85,11 @@ protected:
         s.m_Port = m_Peer.Refusing_Port();
         Set_GAME_SERVER_INFO(&s, 1);
     }
-    // Frames while busy() holds (a request thread runs), then a few more.
+    // Frames while busy() holds (a request thread runs) or a thread has not
+    // posted its last steps yet, then a few more.
     template <class Busy>
     void Settle(Busy busy) {
-        for (int i = 0; i < 400 && busy(); ++i) {
+        for (int i = 0; i < 400 && (busy() || game_test_fixture::Threads_Busy()); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             m_Kit.frame();
         }

@@ -61,6 +61,8 @@ TEST_F(LoginStateTest, MainRoadToTheLobby) {
     EXPECT_EQ(g_Info.m_Money, m_Player.m_Money);
     EXPECT_EQ(t->m_Login_Kind.load(), 3);
     EXPECT_TRUE(Logged("jni: JXSavePrefs"));
+    // The record's thread logs its end after the lobby may have opened.
+    ASSERT_TRUE(Until([] { return !game_test_fixture::Threads_Busy(); }));
     for (const char* line : {"Scene_Title.do_Socket_Auth: result = 0", "Scene_Title.do_Socket: Result = 0",
                              "Scene_Title::NET_USER_INFO: set m_CHK_Auth CHK_AUTH_GOT_USER_INFO"})
         EXPECT_TRUE(Logged(line)) << line;
@@ -280,6 +282,8 @@ TEST_F(LoginStateTest, PushTextIsSentOnceAuthenticated) {
     EXPECT_EQ(g_CHK_Push_Msg.load(), 1);  // no game server yet
     m_Kit.tap(240, 400);
     ASSERT_TRUE(Drive(t, [this] { return Showing<Scene_Rank>(); }));
+    // The push runs on a thread of its own: it may reach the server after the lobby opened.
+    EXPECT_TRUE(Until([this] { return Requests_Of(69) >= 1; }));
     EXPECT_EQ(Requests_Of(69), 1u);
     EXPECT_EQ(g_CHK_Push_Msg.load(), 0);
 }
@@ -287,11 +291,14 @@ TEST_F(LoginStateTest, PushTextIsSentOnceAuthenticated) {
 TEST_F(LoginStateTest, PlayerRecordTakesTheInputAndGivesItBack) {
     Scene_Title* t = Start_Title();
     ASSERT_TRUE(Reach_Touch_Start(t));
-    m_Servers.On(9, [this](const Peer_Request&) { return Peer_Reply::Answer(m_Player.User_Info_Reply()).After_Ms(200); });
+    // The record's answer waits until the taken input was seen.
+    game_test_fixture::Reply_Gate gate;
+    m_Servers.On(9, gate.Hold([this](const Peer_Request&) { return Peer_Reply::Answer(m_Player.User_Info_Reply()); }));
     m_Kit.tap(240, 400);
     ASSERT_TRUE(Drive(t, [this] { return Requests_Of(9) == 1; }));
     EXPECT_FALSE(t->isTouchEnabled());
     EXPECT_FALSE(t->isKeypadEnabled());
+    gate.Open();
     t->retain();
     ASSERT_TRUE(Drive(t, [this] { return Showing<Scene_Rank>(); }));
     EXPECT_TRUE(t->isTouchEnabled());
@@ -303,8 +310,9 @@ TEST_F(LoginStateTest, PushTextNeverHoldsBackThePlayerRecord) {
     Scene_Title* t = Start_Title();
     ASSERT_TRUE(Reach_Touch_Start(t));
     // The push text and the player record start in the same frame; the
-    // push's server takes its time.
-    m_Servers.On(69, [](const Peer_Request&) { return Peer_Reply::Answer(Peer_Frame(69).Bytes()).After_Ms(1500); });
+    // push's server answers only once the lobby is open.
+    game_test_fixture::Reply_Gate gate;
+    m_Servers.On(69, gate.Hold([](const Peer_Request&) { return Peer_Reply::Answer(Peer_Frame(69).Bytes()); }));
     ASSERT_TRUE(Java_Entry_PushMsg("hello"));
     m_Kit.tap(240, 400);
     ASSERT_TRUE(Drive(t, [this] { return Requests_Of(69) == 1; }));
@@ -314,6 +322,7 @@ TEST_F(LoginStateTest, PushTextNeverHoldsBackThePlayerRecord) {
     t->retain();
     ASSERT_TRUE(Drive(t, [this] { return Showing<Scene_Rank>(); }, 600));
     EXPECT_TRUE(t->Request_Running()) << "the lobby opens while the push still waits";
+    gate.Open();
     ASSERT_TRUE(Until([t] { return !t->Request_Running(); }, 5000));
     m_Kit.frames(2);
     t->release();

@@ -90,6 +90,11 @@ protected:
         m_Servers.Stop();
         m_File_Server.Stop();
         m_Web_Server.Stop();
+        // Their last posted steps run here, not in the next test; what they
+        // showed on the shared layers goes with this test.
+        EXPECT_TRUE(game_test_fixture::Settle_Threads(m_Kit)) << "a background thread outlived its test";
+        if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->setVisible(false);
+        if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(false);
         if (gp_Util_Core_Time) gp_Util_Core_Time->Stop();
         Clear_Flags();
         Settings::instance().Override(Settings::FILES_ROOT, "");
@@ -115,7 +120,9 @@ protected:
         Set_AUTH_SERVER_INFO(&a, 1);
     }
 
+    // A new title: the log lines of an earlier one no longer count.
     Scene_Title* Start_Title() {
+        Clear_Log();
         Scene_Title* t = Scene_Title::create();
         m_Kit.runInScene(t);
         return t;

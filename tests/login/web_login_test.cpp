@@ -28,6 +28,10 @@ const char* const kBase = "http://127.0.0.1:8080/Rank/rank";
 
 class Web_Login_Test : public ::testing::Test {
 protected:
+    // SetUp runs again per case of a table: what the test found is kept here.
+    Web_Login_Test()
+        : m_Alarm_Was_Shown(gp_Util_Alarm_Box && gp_Util_Alarm_Box->isVisible()), m_Platform(info_PlatFormName) {}
+
     void SetUp() override {
         Settings::instance().Override(Settings::WEB_SERVICE_URL, kBase);
         if (!gp_Util_Alarm_Box) {
@@ -52,7 +56,8 @@ protected:
         engine::setLogWatcher(nullptr);
         Settings::instance().Override(Settings::WEB_SERVICE_URL, "");
         g_CHK_LogIn = 0;
-        info_PlatFormName = "dockHive";
+        info_PlatFormName = m_Platform;
+        gp_Util_Alarm_Box->setVisible(m_Alarm_Was_Shown);
     }
 
     // The completion the title screen runs, for a reply to the request of this tag.
@@ -72,6 +77,8 @@ protected:
         return m_Log;
     }
 
+    const bool m_Alarm_Was_Shown;
+    const std::string m_Platform;
     std::mutex m_Mutex;
     std::string m_Log;
 };

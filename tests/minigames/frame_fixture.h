@@ -99,12 +99,8 @@ protected:
         QV_srand48(7);
     }
     void TearDown() override {
-        if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->setVisible(false);
-        m_Kit.run(engine::Scene::create());
-        m_Kit.frames(2);
+        game_test_fixture::Leave_Screen_And_Server(m_Kit, m_Peer);
         Set_Mission_Report_Starter(nullptr);
-        Use_Servers({});
-        m_Peer.Stop();
         g_Info.Reset();
     }
 
@@ -146,7 +142,7 @@ protected:
     void Settle() {
         for (int i = 0; i < 400; ++i) {
             const bool busy = m_pUI->m_Net.Busy() || m_pUI->m_Net_Time.Busy() || m_pUI->m_Net_Trend.Busy() ||
-                              m_pUI->m_Trend_Pending.load() > 0;
+                              m_pUI->m_Trend_Pending.load() > 0 || game_test_fixture::Threads_Busy();
             if (!busy) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             m_Kit.frame();

@@ -56,11 +56,8 @@ protected:
     void TearDown() override {
         engine::Director::instance().resume();
         if (m_pUI) Settle();
-        m_Kit.run(engine::Scene::create());
-        m_Kit.frames(2);
+        game_test_fixture::Leave_Screen_And_Server(m_Kit, m_Peer);
         if (gp_Scene_Game_UI_Pause->getParent()) gp_Scene_Game_UI_Pause->removeFromParentAndCleanup(false);
-        Set_GAME_SERVER_INFO(nullptr, 0);
-        m_Peer.Stop();
         g_Info.Reset();
     }
 
@@ -84,7 +81,8 @@ protected:
     // Frames until the trend requests asked for are sent and answered.
     void Settle() {
         for (int i = 0; i < 400; ++i) {
-            if (!m_pUI->m_Net_Trend.Busy() && m_pUI->m_Trend_Pending.load() == 0) break;
+            if (!m_pUI->m_Net_Trend.Busy() && m_pUI->m_Trend_Pending.load() == 0 && !game_test_fixture::Threads_Busy())
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             m_Kit.frame();
         }

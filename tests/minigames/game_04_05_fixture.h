@@ -65,12 +65,8 @@ protected:
     void TearDown() override {
         Settle();
         engine::Director::instance().resume();
-        if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->setVisible(false);
-        m_Kit.run(engine::Scene::create());
-        m_Kit.frames(2);
+        game_test_fixture::Leave_Screen_And_Server(m_Kit, m_Peer);
         if (gp_Scene_Game_UI_Pause->getParent()) gp_Scene_Game_UI_Pause->removeFromParentAndCleanup(false);
-        Set_GAME_SERVER_INFO(nullptr, 0);
-        m_Peer.Stop();
         g_Info.m_pMG_PARAM = m_Saved_Params;
         g_Info.m_MG_PARAM_Count = m_Saved_Count;
         g_Info.Reset();
@@ -94,7 +90,8 @@ protected:
     void Settle() {
         if (!m_pGame || !Game_Running()) return;
         for (int i = 0; i < 400; ++i) {
-            if (!UI()->m_Net_Trend.Busy() && UI()->m_Trend_Pending.load() <= 0) break;
+            if (!UI()->m_Net_Trend.Busy() && UI()->m_Trend_Pending.load() <= 0 && !game_test_fixture::Threads_Busy())
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             m_Kit.frame();
         }

@@ -70,10 +70,7 @@ protected:
         engine::Director::instance().resume();
         // A trend request still under way ends now and lets its frame go on
         // the GL thread; then the game leaves with its scene.
-        for (int i = 0; i < 400 && game_test_fixture::Threads_Busy(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            m_Kit.frame();
-        }
+        EXPECT_TRUE(game_test_fixture::Settle_Threads(m_Kit, 0));
         if (gp_Scene_Game_UI_Pause->getParent()) gp_Scene_Game_UI_Pause->removeFromParentAndCleanup(false);
         m_pGame = nullptr;
         m_Kit.run(engine::Scene::create());
@@ -118,7 +115,8 @@ protected:
     // kept alive while one runs).
     int Trend_Requests() {
         for (int i = 0; i < 400; ++i) {
-            if (!UI()->m_Net_Trend.Busy() && UI()->m_Trend_Pending.load() <= 0) break;
+            if (!UI()->m_Net_Trend.Busy() && UI()->m_Trend_Pending.load() <= 0 && !game_test_fixture::Threads_Busy())
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             m_Kit.frame();
         }

@@ -89,7 +89,8 @@ protected:
     void Settle_Frame() {
         if (!m_pUI) return;
         for (int i = 0; i < 400; ++i) {
-            if (!m_pUI->m_Net_Trend.Busy() && m_pUI->m_Trend_Pending.load() <= 0) break;
+            if (!m_pUI->m_Net_Trend.Busy() && m_pUI->m_Trend_Pending.load() <= 0 && !game_test_fixture::Threads_Busy())
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             m_Kit.frame(kStep);
         }
@@ -187,6 +188,10 @@ TEST_P(Soak, PlaysFromReadyToTheResult) {
         if (m_pUI->m_Game_State == Scene_Game_UI::STATE_PLAYING) played = true;
         if (m_pUI->m_Game_State == Scene_Game_UI::STATE_FINISHED) finished = true;
         player.Step();
+        // A loopback reply comes within a frame, as from a near server; the
+        // engine clock must not run a request out while its thread waits.
+        for (int i = 0; i < 200 && game_test_fixture::Threads_Busy(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         m_Kit.frame(kStep);
     }
     EXPECT_TRUE(played);

@@ -35,7 +35,9 @@ public:
     };
 
     // screen: the engine object to keep alive while a request runs; null for
-    // an owner that outlives its requests by itself (tests, plain objects).
+    // an owner that outlives its requests by itself (tests, plain objects):
+    // such an owner is kept until it is no longer busy, which the GL thread's
+    // frames bring about.
     explicit Net_Owner(engine::Ref* screen = nullptr);
     ~Net_Owner();
     Net_Owner(const Net_Owner&) = delete;
@@ -48,14 +50,14 @@ public:
     // Runs step under the owner's lock when the screen is still there.
     bool Apply(const std::function<void()>& step);
 
-    // A request of this owner is running (started and not ended).
+    // A request of this owner is running: from its start until the GL thread
+    // ran its last step (its alarm opened, its screen let go).
     bool Busy() const { return m_Running.load(std::memory_order_acquire) > 0; }
 
-    // Used by Net_Start (GL thread) and Net_Thread_End (request thread).
+    // Used by Net_Start and by the last step Net_Thread_End posts (GL thread).
     void Begin();
-    // The request counts as finished from here on (a new one may start); the
-    // screen is released in a step posted afterwards. Returns that screen so
-    // the caller can post steps that must run before the release.
+    // The request counts as finished from here on (a new one may start).
+    // Returns the screen to release once the caller's step is done with it.
     engine::Ref* Finish();
     // Posts the release of a screen that Finish returned.
     static void Release_Later(engine::Ref* screen);

@@ -129,23 +129,25 @@ int Net_Alarm_Kind(int outcome) {
 
 void Net_Thread_End(Net_Owner* owner, int outcome, int packetType, bool silent) {
     const int kind = silent ? -1 : Net_Alarm_Kind(outcome);
-    std::shared_ptr<const Net_Owner::Presence> presence = owner ? owner->Presence_Of() : nullptr;
-    // Finished before its alarm can be answered: a Reconnect pressed as soon
-    // as the box shows starts the request again.
-    engine::Ref* screen = owner ? owner->Finish() : nullptr;
-    if (kind >= 0) {
-        // Runs on the GL thread before the screen's release below.
-        engine::Director::instance().post([presence, kind, packetType] {
+    QV_LOGD("Net", "pthread  종료 \n");
+    // One step on the GL thread ends the request, opens its alarm and lets
+    // its screen go, after every step the request posted. Until then the
+    // owner is busy: whoever waits for it sees the alarm up and the screen
+    // let go, and a Reconnect pressed on that alarm starts the request again.
+    // The screen retained at the start keeps the owner alive for the step.
+    engine::Director::instance().post([owner, kind, packetType] {
+        std::shared_ptr<const Net_Owner::Presence> presence = owner ? owner->Presence_Of() : nullptr;
+        engine::Ref* screen = owner ? owner->Finish() : nullptr;
+        if (kind >= 0) {
             if (presence && !presence->Present()) {
                 QV_LOGI("Net", "alarm %d of packet %d dropped: its screen was left", kind, packetType);
                 // Nothing will answer the box that would have hidden the spinner.
                 if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(false);
-                return;
+            } else if (gp_Util_Alarm_Box) {
+                gp_Util_Alarm_Box->Set_Alarm(kind, packetType);
             }
-            if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->Set_Alarm(kind, packetType);
-        });
-    }
-    QV_LOGD("Net", "pthread  종료 \n");
-    Net_Owner::Release_Later(screen);
+        }
+        if (screen) screen->release();
+    });
     Work_Thread_End();
 }

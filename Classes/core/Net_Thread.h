@@ -23,7 +23,8 @@ bool Net_Start(Net_Owner* owner, void* (*fn)(void*), void* arg, pthread_t* handl
 // Alarm kind of an outcome: 1->0, 2->1, 3->3, 4->2, 5->4; -1 for no alarm.
 int Net_Alarm_Kind(int outcome);
 
-// Request thread, last step: ends the owner's request, opens the alarm box for
-// a failed outcome under packetType (not for silent requests, nor when the
-// owner's screen was left) and logs the end of the thread.
+// Request thread, last step: logs the end of the thread and posts the end of
+// the owner's request to the GL thread: there the owner stops being busy, the
+// alarm box opens for a failed outcome under packetType (not for silent
+// requests, nor when the owner's screen was left) and the screen is let go.
 void Net_Thread_End(Net_Owner* owner, int outcome, int packetType, bool silent = false);

@@ -837,8 +837,14 @@ void* Scene_Result::do_Socket_Scene_Result(void* arg) {
     return nullptr;
 }
 
+bool Scene_Result::Requests_Done() const {
+    // The update clears the done flag once the screen has left: a thread that
+    // starts after that must not send the result a second time.
+    return m_Net_Done.load(std::memory_order_acquire) > 0 || !m_Net.Present();
+}
+
 int Scene_Result::NET_GAME_RESULT() {
-    if (m_Net_Done.load(std::memory_order_acquire) > 0) return Net_Request::OK;
+    if (Requests_Done()) return Net_Request::OK;
     struct {
         int choco = 0, star = 0, offer = 0, sale = 0;
     } t;
@@ -874,7 +880,7 @@ int Scene_Result::NET_GAME_RESULT() {
 }
 
 int Scene_Result::NET_RANK_LIST() {
-    if (m_Net_Done.load(std::memory_order_acquire) > 0) return Net_Request::OK;
+    if (Requests_Done()) return Net_Request::OK;
     Rank_List_Reply t;
     Net_Request req(PT_CS_RANK_LIST, "PT_CS_RANK_LIST", &m_Net);
     const Rank_List_Codec::Sent sent = Rank_List_Codec::Write_Request(req, "Scene_Result");

@@ -122,6 +122,8 @@ private:
     void Show_Level_Up_Popup();
     void Show_Rank_Up_Popup();
     void Start_Requests();
+    // Both requests are in, or the screen has left: the request functions send nothing.
+    bool Requests_Done() const;
     void Show_Share_Result();
     void Leave_After_Requests();
     void Fill_Card_Slots();

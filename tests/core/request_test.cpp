@@ -394,8 +394,8 @@ protected:
         m_pOwner = &owner;
         ASSERT_TRUE(Net_Start(&owner, &Request_Thread::do_Socket_Test, this));
         Wait_For_Threads();
-        ASSERT_FALSE(owner.Busy());
         m_Kit.seconds(0.2f);  // the posted steps, then the box's opening
+        ASSERT_FALSE(owner.Busy());
     }
     static void* do_Socket_Test(void* arg) {
         auto* self = static_cast<Request_Thread*>(arg);
@@ -530,6 +530,9 @@ TEST_F(Request_Thread, SecondStartWhileRunningIsRefused) {
     // Let the first one go: the peer stops and the request ends.
     m_Peer.Stop();
     Wait_For_Threads();
+    // Busy until its last step ran on the GL thread.
+    EXPECT_TRUE(owner.Busy());
+    m_Kit.frame();
     EXPECT_FALSE(owner.Busy());
 }
 
@@ -557,24 +560,19 @@ TEST_F(Request_Thread, ReconnectPressedAsSoonAsTheBoxShowsStartsAgain) {
     m_Kit.runInScene(screen);
     m_pBox->Set_Base(screen);
     screen->addChild(m_pBox, 99999);
-    // The thread's last line comes after its alarm is posted: by then the
-    // request must count as finished, whenever the GL thread opens the box.
-    std::atomic<int> busyAtEnd{-1};
-    engine::setLogWatcher([&](const std::string& line) {
-        if (line.find("pthread") != std::string::npos && busyAtEnd.load() == -1) busyAtEnd.store(screen->m_Net.Busy() ? 1 : 0);
-    });
     ASSERT_TRUE(Net_Start(&screen->m_Net, &Retry_Screen::do_Socket_Fail, screen));
+    // The frame that opens the box has ended the request first.
     for (int i = 0; i < 1000 && !m_pBox->isVisible(); ++i) {
+        EXPECT_TRUE(screen->m_Net.Busy());
         m_Kit.frame();
         if (!m_pBox->isVisible()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_TRUE(m_pBox->isVisible());
+    EXPECT_FALSE(screen->m_Net.Busy());
     m_Kit.seconds(0.15f);
     m_Kit.tapAtGL(m_pBox->Get_Reconnect()->getParent()->convertToWorldSpace(m_pBox->Get_Reconnect()->getPosition()));
     EXPECT_EQ(screen->m_Restarts, std::vector<bool>{true});
     Wait_For_Threads();
-    engine::setLogWatcher(nullptr);
-    EXPECT_EQ(busyAtEnd.load(), 0);
     m_Kit.frames(2);
     m_pBox->removeFromParentAndCleanup(false);
     m_pBox->Set_Base(nullptr);

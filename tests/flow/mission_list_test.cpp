@@ -94,8 +94,8 @@ protected:
         ASSERT_TRUE(m_Request.Start());
         for (int i = 0; i < 1000 && game_test_fixture::Threads_Busy(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_FALSE(m_Owner.Busy());
         m_Kit.seconds(0.2f);
+        ASSERT_FALSE(m_Owner.Busy());
         m_Request.Poll();
     }
     bool Spinner_Shown() const { return m_pSpinner->Get_Spinner()->isVisible(); }

@@ -201,8 +201,16 @@ TEST_F(Result_Requests, NothingIsSentOnceTheRankListIsIn) {
     EXPECT_EQ(m_pScreen->NET_GAME_RESULT(), 0);
     EXPECT_EQ(m_pScreen->NET_RANK_LIST(), 0);
     m_pScreen->Callback_GO_Game(nullptr);
+    m_pScreen->retain();
     ASSERT_TRUE(Left_For_Select());
+    // The screen has left and cleared its done flag: a request thread that
+    // starts only now sends nothing either.
+    EXPECT_EQ(m_pScreen->Get_Net_Done(), 0);
+    EXPECT_EQ(m_pScreen->NET_GAME_RESULT(), 0);
+    EXPECT_EQ(m_pScreen->NET_RANK_LIST(), 0);
     EXPECT_EQ(m_Peer.Requests().size(), 2u);
+    game_test_fixture::Settle_Threads(m_Kit);
+    m_pScreen->release();
 }
 
 }  // namespace

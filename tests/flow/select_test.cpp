@@ -144,7 +144,7 @@ protected:
     // The request thread is the only real-time part: wait for it, then run
     // the steps it handed to the GL thread.
     void Wait_Idle() {
-        for (int i = 0; i < 1000 && ((m_pScreen && m_pScreen->Request_Busy()) || game_test_fixture::Threads_Busy()); ++i)
+        for (int i = 0; i < 1000 && game_test_fixture::Threads_Busy(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         m_Kit.seconds(0.2f);
     }

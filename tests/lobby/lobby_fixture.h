@@ -81,7 +81,7 @@ protected:
         game_test_fixture::Use_Servers({});
         m_Peer.Stop();
         // Requests and web replies still under way end now; their screen is let go on the GL thread.
-        for (int i = 0; i < 200 && (engine::HttpClient::instance().pendingCount() > 0 || i < 10); ++i) {
+        for (int i = 0; i < 200 && (game_test_fixture::Threads_Busy() || i < 10); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             m_Kit.frame();
         }

@@ -35,7 +35,12 @@ protected:
         Set_GAME_SERVER_INFO(&g, 1);
     }
 
-    bool Alarm_Shown() const { return gp_Util_Alarm_Box && gp_Util_Alarm_Box->isVisible(); }
+    // An alarm of the title: the lobby's own requests (its web ranking has no
+    // server here) may open the box once the lobby is there.
+    bool Alarm_Shown() const {
+        return gp_Util_Alarm_Box && gp_Util_Alarm_Box->isVisible() &&
+               !dynamic_cast<Scene_Rank*>(gp_Util_Alarm_Box->Get_Base());
+    }
 };
 
 TEST_F(LoginStateTest, MainRoadToTheLobby) {
@@ -252,7 +257,8 @@ TEST_F(LoginStateTest, BalanceAnswerWaitsForThePlayerRecord) {
             EXPECT_TRUE(Showing<Scene_Rank>()) << c.name;
             EXPECT_EQ(t->Get_CHK_Auth(), Scene_Title::CHK_AUTH_FINISHED) << c.name;
             EXPECT_EQ(g_Info.Get_Star(), star) << c.name;
-            EXPECT_FALSE(Alarm_Shown()) << c.name;
+            EXPECT_FALSE(Alarm_Shown()) << c.name << ": alarm " << gp_Util_Alarm_Box->Get_Kind() << " of packet "
+                                        << gp_Util_Alarm_Box->Get_Packet_Type();
         }
         t->release();
         g_Info.Reset();
@@ -356,6 +362,8 @@ TEST_F(LoginStateTest, RequestFailuresAndTheirAnswers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The lobby an earlier case reached may have left its own alarm up.
+        if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->setVisible(false);
         g_Info.Reset();
         m_Player.Install(m_Servers, {m_Game_Port});
         Point_Auth_At(m_Auth_Port);

@@ -324,7 +324,8 @@ TEST_F(Mailbox, ASecondReadBeforeTheListIsShownSendsNothing) {
     Open(Server({{500, 2001, 0, 0, "Mina", 1}, {501, 2001, 0, 2, "Jun", 50}}));
     m_pPost->Callback_List_Post(Read_Button(501));
     // The reply arrives while no frame runs: its list waits for the screen.
-    for (int i = 0; i < 400 && m_pPost->Request_Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 400 && game_test_fixture::Threads_Busy(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     m_pPost->Callback_All_Choco(nullptr);
     m_pPost->Callback_List_Post(nullptr);
     Settle();

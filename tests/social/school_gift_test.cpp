@@ -191,7 +191,7 @@ TEST_F(School_Gift, AFailedGiftIsSentAgainForTheSameSchoolmate) {
     Press(m_pScreen->Popup_Button(Scene_Student_Rank::POP_CHOCO_PRESENT, 0));
     // The option check is answered; the gift that follows finds no server.
     ASSERT_TRUE(m_Peer.Wait_For_Requests(2, 5.0));
-    while (m_pScreen->Request_Running()) game_test_fixture::Wait_For_Threads(5);
+    while (game_test_fixture::Threads_Busy()) game_test_fixture::Wait_For_Threads(5);
     Refuse();
     m_Kit.frame();  // the gift starts
     Settle();

@@ -1,5 +1,6 @@
 #include "Scene_School_Admission.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -220,7 +221,8 @@ void Scene_School_Admission::Build_Friends() {
     for (int i = 0; i < m_nFriends; ++i) {
         const Net_Info_Rank& f = friends[static_cast<size_t>(i)];
         Game_Info_Rank& row = m_pFriend_Rows[i];
-        std::snprintf(row.m_Nickname, sizeof row.m_Nickname, "%.*s", static_cast<int>(sizeof f.m_Nickname), f.m_Nickname);
+        const int nickname = static_cast<int>(std::min(sizeof f.m_Nickname, sizeof row.m_Nickname - 1));
+        std::snprintf(row.m_Nickname, sizeof row.m_Nickname, "%.*s", nickname, f.m_Nickname);
         row.m_Play_Index = f.m_Play_Index;
         row.m_Group_Index = f.m_Group_Index;
         row.m_wSchool_ID = f.m_wSchool_ID;

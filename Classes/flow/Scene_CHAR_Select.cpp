@@ -117,10 +117,10 @@ bool Scene_CHAR_Select::init(Scene_Ready* owner) {
     menu->setPosition(0, 0);
     m_pMenu = menu;
     addChild(menu, 10);
-    engine::Sprite* glow = Picture("Eff_Big_Btn(238x73).png", 0, 0, 238, 73);
+    engine::Sprite* glow = Picture(kBig_Btn_Glow, 0, 0, 238, 73);
     glow->setBlendFunc(engine::BlendFunc::additive());
     glow->setPosition(0.5f * w, 0.18f * h);
-    glow->runAction(Make_Sheet_Loop("Eff_Big_Btn(238x73).png", 238, 73, 2, 12, 0.05f, 3.0f));
+    glow->runAction(Make_Big_Btn_Glow());
     addChild(glow, 10);
 
     m_pStart_Effect = engine::Sprite::create("UI_Buddyselect_Eff_Choco(52x52).png");

@@ -417,18 +417,18 @@ void Scene_Ready::Build_Menu() {
     m_pMenu->setPosition(0, 0);
     addChild(m_pMenu, 1);
 
-    engine::Sprite* glow = engine::Sprite::create("Eff_Big_Btn(238x73).png", engine::Rect(0, 0, 238, 73));
+    engine::Sprite* glow = engine::Sprite::create(kBig_Btn_Glow, engine::Rect(0, 0, 238, 73));
     glow->setScaleX(m_fScale_X);
     glow->setScaleY(m_fScale_Y);
     glow->setPosition(0.5f * w, 0.18f * h);
-    glow->runAction(Make_Sheet_Loop("Eff_Big_Btn(238x73).png", 238, 73, 1, 8, 0.05f, 3.f));
+    glow->runAction(Make_Big_Btn_Glow());
     addChild(glow, 2);
     for (float x : {0.312f, 0.47f}) {
-        engine::Sprite* shine = engine::Sprite::create("Eff_Btn_Cardshop(68x65).png", engine::Rect(0, 0, 68, 65));
+        engine::Sprite* shine = engine::Sprite::create(kCardshop_Glow, engine::Rect(0, 0, 68, 65));
         shine->setScaleX(m_fScale_X);
         shine->setScaleY(m_fScale_Y);
         shine->setPosition(x * w, 0.05f * h);
-        shine->runAction(Make_Sheet_Loop("Eff_Btn_Cardshop(68x65).png", 68, 65, 3, 7, 0.05f, 3.f));
+        shine->runAction(Make_Cardshop_Glow());
         addChild(shine, 2);
     }
 }

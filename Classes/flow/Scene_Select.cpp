@@ -276,12 +276,12 @@ void Scene_Select::Build_Buttons() {
         s->setScaleX(m_fScale_X);
         s->setScaleY(m_fScale_Y);
         s->setPosition(over->getPosition());
-        s->runAction(Make_Sheet_Loop(picture, cw, ch, 3, 7, 0.05f, 3.0f));
+        s->runAction(Make_Glint(picture, cw, ch, 3, 7));
         addChild(s, z);
     };
     if (Switch_On(SW_MISSION)) glow(m_pButton[BTN_MISSION], "Eff_Btn_Event_Invite(174x36).png", 174, 36, 1);
-    glow(m_pButton[BTN_SHOP], "Eff_Btn_Cardshop(68x65).png", 68, 65, 2);
-    glow(m_pButton[BTN_BAG], "Eff_Btn_Cardshop(68x65).png", 68, 65, 2);
+    glow(m_pButton[BTN_SHOP], kCardshop_Glow, 68, 65, 2);
+    glow(m_pButton[BTN_BAG], kCardshop_Glow, 68, 65, 2);
 }
 
 void Scene_Select::Build_Bonus(int dog) {

@@ -125,17 +125,6 @@ void Set_Number(engine::DigitLabel* label, int value) {
     label->setString(text);
 }
 
-// Frames of a sheet read row by row, then one empty frame, 0.05 s each, then a pause, for ever.
-engine::Action* Glint(const char* picture, float cw, float ch, int cols, int rows) {
-    engine::Animation* animation = engine::Animation::create();
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) animation->addSpriteFrameWithFileName(picture, engine::Rect(c * cw, r * ch, cw, ch));
-    animation->addSpriteFrameWithFileName(picture, engine::Rect(0, 0, 0, 0));
-    animation->setDelayPerUnit(0.05f);
-    return engine::RepeatForever::create(
-        engine::Sequence::create({engine::Animate::create(animation), engine::DelayTime::create(3.f)}));
-}
-
 engine::Action* Pulse(float sx, float sy, float low, float high) {
     return engine::RepeatForever::create(engine::Sequence::create(
         {engine::ScaleTo::create(0.2f, low * sx, low * sy), engine::ScaleTo::create(0.3f, high * sx, high * sy)}));
@@ -402,13 +391,13 @@ void Scene_Rank::Build_Marks() {
                 {engine::MoveTo::create(0.2f, engine::Point(0.1f * win.w, 0.13f * win.h)),
                  engine::MoveTo::create(0.3f, engine::Point(0.1f * win.w, 0.1f * win.h))})));
     }
-    engine::Sprite* glint = put(Cell("Eff_Big_Btn(238x73).png", 0, 0, 238, 73), 0.5f, 0.18f, 2);
+    engine::Sprite* glint = put(Cell(kBig_Btn_Glow, 0, 0, 238, 73), 0.5f, 0.18f, 2);
     glint->setBlendFunc(engine::BlendFunc::additive());
-    glint->runAction(Glint("Eff_Big_Btn(238x73).png", 238, 73, 2, 12));
+    glint->runAction(Make_Big_Btn_Glow());
     for (float x : {0.312f, 0.47f}) {
-        engine::Sprite* shop = put(Cell("Eff_Btn_Cardshop(68x65).png", 0, 0, 68, 65), x, 0.05f, 2);
+        engine::Sprite* shop = put(Cell(kCardshop_Glow, 0, 0, 68, 65), x, 0.05f, 2);
         shop->setBlendFunc({engine::BLEND_ONE, engine::BLEND_ONE});
-        shop->runAction(Glint("Eff_Btn_Cardshop(68x65).png", 68, 65, 3, 7));
+        shop->runAction(Make_Cardshop_Glow());
     }
 }
 

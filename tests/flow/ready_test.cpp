@@ -16,10 +16,12 @@
 #include "Scene_Shop.h"
 #include "Scene_Tip.h"
 #include "Scene_White_Dog.h"
+#include "Sheet_Loop.h"
 #include "Util_Ani_Number.h"
 #include "engine/ColorLayer.h"
 #include "engine/DigitLabel.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 
 namespace ready_test {
 namespace {
@@ -381,6 +383,24 @@ INSTANTIATE_TEST_SUITE_P(
                                [](Ready& r) { return r.Running_Screen<Scene_Rank_Sub>() && g_MG_Rank_Sub_ID == 5; },
                                -1}),
     [](const ::testing::TestParamInfo<Way_Case>& i) { return std::string(i.param.name); });
+
+TEST_F(Ready, ButtonGlowsEndOnTheirEmptyFrame) {
+    // The Start glows (the screen's and the hidden overlay's) and the two
+    // card-shop shines: lit at 0.5 s, empty after their last cell and
+    // through the pause.
+    Open();
+    std::vector<engine::Sprite*> glows = engine::TestKit::findAllByPicture(m_Kit.runningScene(), kBig_Btn_Glow);
+    ASSERT_EQ(glows.size(), 2u);
+    for (engine::Sprite* s : engine::TestKit::findAllByPicture(m_Kit.runningScene(), kCardshop_Glow)) glows.push_back(s);
+    ASSERT_EQ(glows.size(), 4u);
+    float t = engine::TestKit::kFrame;
+    for (const auto& at : {std::make_pair(0.5f, true), {1.25f, false}, {4.f, false}}) {
+        m_Kit.seconds(at.first - t);
+        t = at.first;
+        for (engine::Sprite* s : glows)
+            EXPECT_EQ(s->getTextureRect().size.width > 0.f, at.second) << s->getTexture()->getName() << " at " << t;
+    }
+}
 
 TEST_F(Ready, BackKeyReturnsToTheGameSelection) {
     Open();

@@ -22,6 +22,7 @@
 #include "Scene_Shop.h"
 #include "Scene_White_Dog.h"
 #include "Select_Player_Info.h"
+#include "Sheet_Loop.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
 #include "Util_Core_Time.h"
@@ -341,6 +342,23 @@ TEST_F(Select, RankPlatesAndPlusMarks) {
         // the five marks, so game 6, last in the list, is left without.
         const bool marked = s == 1 || s == 2 || s == 4 || s == 5;
         EXPECT_EQ(slot.s_pPlus != nullptr, marked) << s;
+    }
+}
+
+TEST_F(Select, ButtonGlowsEndOnTheirEmptyFrame) {
+    g_Info.m_bSwitch[13] = 1;  // the mission button and its glow
+    Open();
+    std::vector<engine::Sprite*> glows =
+        engine::TestKit::findAllByPicture(m_Kit.runningScene(), "Eff_Btn_Event_Invite(174x36).png");
+    ASSERT_EQ(glows.size(), 1u);
+    for (engine::Sprite* s : engine::TestKit::findAllByPicture(m_Kit.runningScene(), kCardshop_Glow)) glows.push_back(s);
+    ASSERT_EQ(glows.size(), 3u);
+    // 21 cells of 0.05 s, then the empty frame through the 3 s pause.
+    float t = engine::TestKit::kFrame;
+    for (const auto& at : {std::make_pair(0.5f, true), {1.1f, false}, {4.f, false}, {4.2f, true}}) {
+        m_Kit.seconds(at.first - t);
+        t = at.first;
+        for (engine::Sprite* s : glows) EXPECT_EQ(s->getTextureRect().size.width > 0.f, at.second) << "at " << t;
     }
 }
 

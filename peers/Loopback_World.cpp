@@ -53,6 +53,8 @@ Loopback_World::Loopback_World() {
         m_Player.m_Games.push_back(g);
         m_Player.m_Game_Marks.push_back(g % 3 == 0 ? 1 : 0);
     }
+    // The school switch is on: the info layers lead to the school ranking (m_School).
+    m_Player.m_Switch_B[4] = 1;
 }
 
 Loopback_World::~Loopback_World() {
@@ -182,6 +184,7 @@ void Loopback_World::Install_Servers(const Options& options) {
     m_Social.m_Star = m_Player.m_Star;
     m_Social.m_Choco = m_Player.m_Choco;
     m_Social.Install(*m_Servers);
+    m_School.Install(*m_Servers, false);
     const Sample_Player player = m_Player;
     const std::vector<int> ports{m_Game_Port};
     auto once = Once();

@@ -3,7 +3,8 @@
 // service knowing the Java stand-in's account, the share service, the patch
 // file server with the sample data files and a server configuration naming
 // the authentication server, and the authentication and game servers
-// answering as Sample_Player, Sample_Play, Sample_Lobby, Sample_Lobby_Pages and Sample_Cards. The
+// answering as Sample_Player, Sample_Play, Sample_Lobby, Sample_Lobby_Pages, Sample_Cards and
+// Sample_School. The
 // headless run starts one unless told to use the servers of the settings;
 // tests start one apart from the run and hand its addresses over through a
 // settings file.
@@ -21,6 +22,7 @@
 #include "peers/Sample_Lobby_Pages.h"
 #include "peers/Sample_Play.h"
 #include "peers/Sample_Player.h"
+#include "peers/Sample_School.h"
 #include "peers/Sample_Shop.h"
 #include "peers/Sample_Social.h"
 
@@ -70,6 +72,9 @@ public:
     Sample_Social m_Social;
     // The card screens' and the affection places' side; its cards, balances and loves start from m_Player's.
     Sample_Cards m_Cards;
+    // The school ranking's students and joining a school; its gift and profile
+    // requests are the lobby's, answered by m_Lobby.
+    Sample_School m_School;
 
     // Makes a temporary directory (the patch files and a files directory for
     // the client), starts every server and installs the content.

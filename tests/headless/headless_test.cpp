@@ -158,7 +158,13 @@ TEST(Headless, TheTourPlaysEveryGameThatStandsAndEndsInTheLobby) {
                           "settings: player: OK on the reward", "settings: player: sound off",
                           "settings: \"Option.txt\" now holds sound 0, music 1", "settings: the game selection follows",
                           "back to the lobby: player: Back",
-                          "scene: Scene_Rank", "tour: completed", "tour completed (", "failures: 0"})
+                          "scene: Scene_Rank", "school ranking: player: the info layer's school button",
+                          "scene: Scene_Student_Rank", "school ranking: request 99 answered: 10023",
+                          "school ranking: requests 73 and 53 answered (1, 1)", "school ranking: request 85 answered",
+                          "school ranking: player: Close (to the lobby)", "scene: Scene_Rank",
+                          "school ranking: request 99 answered: 10031", "player: Change school",
+                          "school ranking: request 95 answered: the player's school 10023",
+                          "tour: completed", "tour completed (", "failures: 0"})
         road.push_back(l);
     Expect_In_Order(r, road);
     EXPECT_TRUE(Has(r, "Choco clock: request 29 went out")) << r.out;
@@ -167,6 +173,8 @@ TEST(Headless, TheTourPlaysEveryGameThatStandsAndEndsInTheLobby) {
     EXPECT_TRUE(Has(r, "packet 111 sent 1 answered 1")) << r.out;
     EXPECT_TRUE(Has(r, "packet 31 sent 2 answered 2")) << r.out;
     EXPECT_TRUE(Has(r, "packet 41 sent 1 answered 1, packet 43 sent 1 answered 1")) << r.out;
+    EXPECT_TRUE(Has(r, "packet 95 sent 1 answered 1")) << r.out;
+    EXPECT_TRUE(Has(r, "packet 99 sent 2 answered 2")) << r.out;
     Expect_Clean_Log(r);
 }
 

@@ -44,8 +44,12 @@ std::unique_ptr<Headless_Leg> Make_Leg_Card_Shop();
 std::unique_ptr<Headless_Leg> Make_Leg_Love(int place);
 // Back to the lobby (Leg_Select.cpp).
 std::unique_ptr<Headless_Leg> Make_Leg_Select_Back();
-// One friend invited; starts and ends in the lobby, where the tour ends (Leg_Social.cpp).
+// One friend invited; starts and ends in the lobby (Leg_Social.cpp).
 std::unique_ptr<Headless_Leg> Make_Leg_Friend();
+// The school ranking of the player's school (a gift, a student's info layer),
+// then a change of school; starts and ends in the lobby, where the tour ends
+// (Leg_School.cpp).
+std::unique_ptr<Headless_Leg> Make_Leg_School();
 
 std::vector<Headless_Tour::Route_Entry> Headless_Route(const Headless_Tour::Options& options) {
     std::vector<Headless_Tour::Route_Entry> route;
@@ -88,5 +92,6 @@ std::vector<Headless_Tour::Route_Entry> Headless_Route(const Headless_Tour::Opti
     add(&Make_Leg_Post, round++);
     add(&Make_Leg_Select_Back, -1);
     add(&Make_Leg_Friend, round++);
+    add(&Make_Leg_School, round++);
     return route;
 }

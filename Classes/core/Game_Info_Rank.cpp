@@ -1,5 +1,20 @@
 #include "Game_Info_Rank.h"
 
+#include "engine/DigitLabel.h"
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+
+namespace {
+
+template <class T>
+void Drop(T*& n) {
+    if (n) n->removeFromParent();
+    n = nullptr;
+}
+
+}  // namespace
+
 Game_Info_Rank::Game_Info_Rank()
     : m_Open_ID{},
       m_Nickname{},
@@ -22,3 +37,15 @@ Game_Info_Rank::Game_Info_Rank()
 
 // The embedded card view and rank number are destroyed with the record.
 Game_Info_Rank::~Game_Info_Rank() = default;
+
+void Game_Info_Rank::Drop_Nodes() {
+    Drop(m_pBG);
+    Drop(m_pHead);
+    Drop(m_pNickname_Label);
+    Drop(m_pRank_Label);
+    Drop(m_pScore_Label);
+    Drop(m_Rank_Num.m_pRank_Sprite);
+    Drop(m_Rank_Num.m_pRank_Label);
+    Drop(m_Rank_Num.m_pAni_Sprite);
+    if (m_CHAR.Has_Card()) m_CHAR.Set_Reset();
+}

@@ -20,6 +20,10 @@ public:
     Game_Info_Rank(const Game_Info_Rank&) = delete;
     Game_Info_Rank& operator=(const Game_Info_Rank&) = delete;
 
+    // Takes the row's background, head, nickname, rank and score labels and
+    // rank number off the scene graph and forgets them; resets the card view.
+    void Drop_Nodes();
+
     char m_Open_ID[64];
     char m_Nickname[64];
     int m_Score;                    // kept for the owning screen

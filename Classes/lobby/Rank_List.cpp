@@ -21,18 +21,6 @@ const float kOwn_Band = 0.f, kOther_Band = 80.f, kEmpty_Band = 160.f;
 using Side_Parts::Scale_X;
 using Side_Parts::Scale_Y;
 
-void Drop(engine::Node*& n) {
-    if (n) n->removeFromParent();
-    n = nullptr;
-}
-
-template <class T>
-void Drop_As(T*& n) {
-    engine::Node* node = n;
-    Drop(node);
-    n = nullptr;
-}
-
 }  // namespace
 
 bool Read_Rank_Values(Net_Reply& r, int n, std::vector<Rank_Values>& out) {
@@ -60,15 +48,7 @@ void Rank_List::Copy_Friends(const NET_INFO_MGR& list, int limit) {
 void Rank_List::Clear_Rows() {
     for (int i = 0; i < m_Row_Count; ++i) {
         Game_Info_Rank& row = m_pRows[i];
-        Drop_As(row.m_pBG);
-        Drop_As(row.m_pHead);
-        Drop_As(row.m_pNickname_Label);
-        Drop(row.m_pRank_Label);
-        Drop(row.m_pScore_Label);
-        Drop_As(row.m_Rank_Num.m_pRank_Sprite);
-        Drop_As(row.m_Rank_Num.m_pRank_Label);
-        Drop_As(row.m_Rank_Num.m_pAni_Sprite);
-        if (row.m_CHAR.Has_Card()) row.m_CHAR.Set_Reset();
+        row.Drop_Nodes();
     }
     delete[] m_pRows;
     m_pRows = nullptr;

@@ -30,15 +30,9 @@ const char* const kRow_Picture = "List_Common(426x80).png";
 const float kOwn_Band = 0.f, kOther_Band = 80.f, kEmpty_Band = 160.f;
 const int kRow_Z = 1;
 
-void Drop(engine::Node*& n) {
-    if (n) n->removeFromParent();
-    n = nullptr;
-}
-
 template <class T>
 void Drop_As(T*& n) {
-    engine::Node* node = n;
-    Drop(node);
+    if (n) n->removeFromParent();
     n = nullptr;
 }
 
@@ -72,17 +66,9 @@ void Scene_Student_Rank::Clear_Rows(bool detach) {
     // The scene graph owns the nodes; only a rebuild takes them off.
     for (int i = 0; detach && i < m_nRow_Count; ++i) {
         Game_Info_Rank& row = m_pRows[i];
-        Drop_As(row.m_pBG);
-        Drop_As(row.m_pHead);
-        Drop_As(row.m_pNickname_Label);
-        Drop(row.m_pRank_Label);
-        Drop(row.m_pScore_Label);
+        row.Drop_Nodes();
         Drop_As(row.m_pRent_Menu);
         if (i < static_cast<int>(m_Countdown.size())) Drop_As(m_Countdown[static_cast<size_t>(i)]);
-        Drop_As(row.m_Rank_Num.m_pRank_Sprite);
-        Drop_As(row.m_Rank_Num.m_pRank_Label);
-        Drop_As(row.m_Rank_Num.m_pAni_Sprite);
-        if (row.m_CHAR.Has_Card()) row.m_CHAR.Set_Reset();
     }
     delete[] m_pRows;
     m_pRows = nullptr;

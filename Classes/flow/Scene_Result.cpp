@@ -32,6 +32,7 @@
 #include "engine/TextureCache.h"
 #include "engine/ColorLayer.h"
 #include "engine/DelayTime.h"
+#include "engine/DigitLabel.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -59,6 +60,8 @@ constexpr float kTitle_W = 361.f, kTitle_H = 55.f;
 enum { TITLE_PLAIN = 0, TITLE_BEST = 55, TITLE_LEVEL_UP = 110, TITLE_RANK_UP = 165 };
 constexpr int kSCENE_LOBBY = 2, kSCENE_CARD_SHOP = 8;
 constexpr int kNEXT_SHOP = 1, kNEXT_SELECT = 3;
+// The score block's digits; its first cell is '!', so ',' comes from it too.
+constexpr const char* kNumber_Picture = "No_Common_Middle(17x26).png";
 
 void Spinner(bool on) {
     if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(on);
@@ -193,26 +196,39 @@ void Scene_Result::Compute_Rank_Up() {
 void Scene_Result::Build_Score_Block() {
     const engine::Size& win = engine::Director::instance().getWinSize();
     const int s = g_Info.Get_Last_Game_Score();
-    auto line = [&](const std::string& text, float y) {
+    // Texts (the rates, the school, the event) in the font.
+    auto line = [&](const std::string& text, float y, float x = 0.6f) {
         engine::Label* l = engine::Label::create(text.c_str(), "Arial", 20.f * m_fScale_Y);
-        l->setPosition(0.6f * win.width, y * win.height);
+        l->setPosition(x * win.width, y * win.height);
         addChild(l, 2);
         return l;
     };
-    line(Comma(s), 0.70f);
+    // Numbers in the digit picture, with thousands separators, ending at x.
+    auto number = [&](int which, int value, float y, float x = 0.6f) {
+        engine::DigitLabel* d = engine::DigitLabel::create(Comma(value).c_str(), kNumber_Picture, 17, 26, 33);
+        d->setAnchorPoint(engine::Point(1.f, 0.5f));
+        d->setScaleX(m_fScale_X);
+        d->setScaleY(m_fScale_Y);
+        d->setPosition(x * win.width, y * win.height);
+        addChild(d, 2);
+        m_pNumber_Line[which] = d;
+    };
+    number(LINE_SCORE, s, 0.70f);
     char rate[32];
     std::snprintf(rate, sizeof(rate), "(+%.0f%%)", g_Info.Get_Lv_Bonus_Rate() * 100.f);
-    line(Comma(m_Total_Score - s) + " " + rate, 0.66f);
+    number(LINE_BONUS, m_Total_Score - s, 0.66f);
+    line(rate, 0.66f, 0.75f);
     if (g_Info.Get_Countdown(g_Info.m_fFv_Bonus_Time) > 0.f) {
         engine::Sprite* bg = engine::Sprite::create("UI_Result_Bonus_Bg(340x44).png");
         bg->setPosition(0.5f * win.width, 0.62f * win.height);
         addChild(bg, 1);
         char fv[32];
         std::snprintf(fv, sizeof(fv), "(+%d%%)", g_Info.m_Fv_Bonus);
-        line(Comma(static_cast<int>(static_cast<float>(s) * static_cast<float>(g_Info.m_Fv_Bonus) * 0.01f)) + " " + fv,
-             0.62f);
+        number(LINE_VILLAGE, static_cast<int>(static_cast<float>(s) * static_cast<float>(g_Info.m_Fv_Bonus) * 0.01f),
+               0.62f);
+        line(fv, 0.62f, 0.75f);
     }
-    m_pTotal_Label = LabelAtlas_Ex::create("0", "No_Common_Middle(17x26).png", 17, 26, 33);
+    m_pTotal_Label = LabelAtlas_Ex::create("0", kNumber_Picture, 17, 26, 33);
     m_pTotal_Label->setPosition(0.6f * win.width, 0.57f * win.height);
     addChild(m_pTotal_Label, 2);
     m_pTotal_Label->Init_Ex();
@@ -221,8 +237,8 @@ void Scene_Result::Build_Score_Block() {
 
     const bool x2Exp = g_Info.m_Event_Type == 1 || g_Info.m_Event_Type == 3;
     const bool x2Money = g_Info.m_Event_Type == 2 || g_Info.m_Event_Type == 3;
-    m_pExp_Label = line(Comma(x2Exp ? m_Exp_Gained / 2 : m_Exp_Gained), 0.446f);
-    m_pMoney_Label = line(Comma(x2Money ? m_Total_Money / 2 : m_Total_Money), 0.51f);
+    number(LINE_EXP, x2Exp ? m_Exp_Gained / 2 : m_Exp_Gained, 0.446f);
+    number(LINE_MONEY, x2Money ? m_Total_Money / 2 : m_Total_Money, 0.51f);
     auto mark = [&](bool on, const char* pic, const engine::Rect* rect, float x, float y) {
         if (!on) return;
         engine::Sprite* sp = rect ? engine::Sprite::create(pic, *rect) : engine::Sprite::create(pic);
@@ -238,7 +254,7 @@ void Scene_Result::Build_Score_Block() {
     engine::Sprite* record = engine::Sprite::create("UI_Result_Record_Bg(122x70).png");
     record->setPosition(0.8f * win.width, 0.78f * win.height);
     addChild(record, 1);
-    line(Comma(g_Info.Get_Score(g_Info.Get_Last_Game_ID())), 0.78f);
+    number(LINE_BEST, g_Info.Get_Score(g_Info.Get_Last_Game_ID()), 0.78f, 0.85f);
 
     // The player, the game played and, when the school line is on, the school.
     const Net_Info_Rank* me = g_Info.m_Friend_List.Get_INFO(Own_Index());
@@ -777,7 +793,7 @@ void Scene_Result::Callback_To_Card_Bonus_00_End(engine::Node* icon) {
         const int base = static_cast<int>(static_cast<float>(m_Total_Score) * g_Info.m_fMoney_Rate);
         const int bonus = static_cast<int>(static_cast<float>(base) * r);
         Set_Total_Money_Display(Get_Total_Money_Display() + bonus);
-        m_pMoney_Label->setString(Comma(base + Get_Total_Money_Display()).c_str());
+        m_pNumber_Line[LINE_MONEY]->setString(Comma(base + Get_Total_Money_Display()).c_str());
         g_Info.Set_Money(g_Info.Get_Money() + bonus);
         Credit(icon->getTag(), 0, bonus);
     }
@@ -792,7 +808,7 @@ void Scene_Result::Callback_To_Card_Bonus_01_End(engine::Node* icon) {
         const int bonus = static_cast<int>(static_cast<float>(a) * r);
         m_Exp_Bonus_Sum += bonus;
         Credit(icon->getTag(), 1, bonus);
-        m_pExp_Label->setString(Comma(a + m_Exp_Bonus_Sum).c_str());
+        m_pNumber_Line[LINE_EXP]->setString(Comma(a + m_Exp_Bonus_Sum).c_str());
         QV_LOGD(kTag, "경험치 %d : %d : %d", m_Exp_Bonus_Sum, a, bonus);
         if (g_Info.Add_Exp(bonus) == 1 && !m_bCHK_LV_UP) {
             m_bCHK_LV_UP = true;

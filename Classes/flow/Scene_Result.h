@@ -16,6 +16,7 @@
 
 namespace engine {
 class ColorLayer;
+class DigitLabel;
 class Label;
 class Layer;
 class Node;
@@ -106,6 +107,9 @@ public:
     }
     // The dog bonus in a card slot.
     enum { CARD_DOG = 10000, CARD_SLOTS = 5 };
+    // The number lines of the score block (the village line only while that bonus runs).
+    enum Number_Line { LINE_SCORE, LINE_BONUS, LINE_VILLAGE, LINE_EXP, LINE_MONEY, LINE_BEST, LINE_COUNT };
+    engine::DigitLabel* Get_Number_Line(Number_Line line) const { return m_pNumber_Line[line]; }
 
 private:
     void Compute_Score();
@@ -137,8 +141,7 @@ private:
     float m_fScale_X = 1.f;
     float m_fScale_Y = 1.f;
 
-    engine::Label* m_pExp_Label = nullptr;
-    engine::Label* m_pMoney_Label = nullptr;
+    engine::DigitLabel* m_pNumber_Line[LINE_COUNT] = {};
     LabelAtlas_Ex* m_pTotal_Label = nullptr;
 
     engine::Sprite* m_pTitle = nullptr;

@@ -58,6 +58,41 @@ TEST_F(Result, ExperienceAndMoneyWithItemsAndEvents) {
     }
 }
 
+TEST_F(Result, NumberLinesUseTheDigitPictureWithSeparators) {
+    // 12345 at level 9 with a 10 % village bonus: level bonus 1234, village
+    // 1234, so the bonus line 2468 and the total 14813; experience
+    // int(14813 * 0.5f), Money int(14813 * 0.2f).
+    g_Info.Set_Last_Game_Score(12345);
+    g_Info.m_Fv_Bonus = 10;
+    g_Info.m_fFv_Bonus_Time = 5.f;
+    g_Info.Set_Score(2, 20000, true);
+    Cards({{10.f, 0.f}});
+    Equip(0, 0, 2);  // Money rate 0.14 of 2962 lands as 414
+    Open();
+    const struct {
+        Scene_Result::Number_Line line;
+        const char* text;
+    } lines[] = {
+        {Scene_Result::LINE_SCORE, "12,345"}, {Scene_Result::LINE_BONUS, "2,468"}, {Scene_Result::LINE_VILLAGE, "1,234"},
+        {Scene_Result::LINE_EXP, "7,406"},    {Scene_Result::LINE_MONEY, "2,962"}, {Scene_Result::LINE_BEST, "20,000"},
+    };
+    for (const auto& l : lines) {
+        const engine::DigitLabel* d = m_pScreen->Get_Number_Line(l.line);
+        ASSERT_NE(d, nullptr) << l.text;
+        EXPECT_STREQ(d->getString(), l.text);
+        EXPECT_EQ(d->getCharMapFile(), "No_Common_Middle(17x26).png");
+        EXPECT_EQ(d->getFirstChar(), 33);
+    }
+    m_Kit.seconds(4.f);
+    EXPECT_EQ(m_pScreen->Get_Total_Money_Display(), 414);
+    EXPECT_STREQ(m_pScreen->Get_Number_Line(Scene_Result::LINE_MONEY)->getString(), "3,376");
+
+    // Without the village bonus there is no village line.
+    g_Info.m_fFv_Bonus_Time = 0.f;
+    Open();
+    EXPECT_EQ(m_pScreen->Get_Number_Line(Scene_Result::LINE_VILLAGE), nullptr);
+}
+
 TEST_F(Result, NewBestOnlyAboveTheStoredBest) {
     struct Case {
         int stored;

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "Net_Observer.h"
@@ -38,7 +40,25 @@ bool Wait_For(int fd, short events) {
     return !CHK_Network_Response_Delay();
 }
 
+std::mutex g_Source_Mutex;
+Net_Reply_Source g_Source;
+
+// The installed source's bytes for this packet type; false when none answers.
+bool Source_Reply(unsigned short type, Net_Reply_Bytes& reply) {
+    Net_Reply_Source source;
+    {
+        std::lock_guard<std::mutex> lock(g_Source_Mutex);
+        source = g_Source;
+    }
+    return source && source(type, reply) && reply.size >= 0 && (reply.data || reply.size == 0);
+}
+
 }  // namespace
+
+void Set_Net_Reply_Source(Net_Reply_Source source) {
+    std::lock_guard<std::mutex> lock(g_Source_Mutex);
+    g_Source = std::move(source);
+}
 
 Net_Request::Net_Request(unsigned short type, const char* name, Net_Owner* owner)
     : m_Type(type), m_Name(name ? name : ""), m_pOwner(owner) {
@@ -197,7 +217,7 @@ int Net_Request::Send(int fd) {
     return sent;
 }
 
-int Net_Request::Receive(int fd, char* buf, int& total) {
+int Net_Request::Receive(const Reader& read, char* buf, int& total) {
     WM_Packet reply;
     total = 0;
     Reset_Network_Response_Delay();
@@ -215,9 +235,9 @@ int Net_Request::Receive(int fd, char* buf, int& total) {
             if (total >= frame) return OK;
         }
         const int room = m_Reply_Buffer - total < m_Read_Chunk ? m_Reply_Buffer - total : m_Read_Chunk;
-        const ssize_t n = ::recv(fd, buf + total, static_cast<size_t>(room), 0);
+        const int n = read(buf + total, room);
         if (n > 0) {
-            total += static_cast<int>(n);
+            total += n;
             reply.CopyToBuffer(buf, total);
             // A reply that is whole now is taken whatever the time says.
             const bool whole = total >= WM_Packet::HEADER_SIZE && total >= reply.Get_Length() + WM_Packet::HEADER_SIZE;
@@ -227,19 +247,12 @@ int Net_Request::Receive(int fd, char* buf, int& total) {
             }
             continue;
         }
-        if (n == 0) {
+        if (n == READ_CLOSED) {
             QV_LOGE(TAG, "%s: server closed the connection after %d bytes of the reply", m_Name, total);
-            return TIMEOUT;
-        }
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) {
-            QV_LOGE(TAG, "%s: reply read failed (errno %d)", m_Name, errno);
-            return TIMEOUT;
-        }
-        if (!Wait_For(fd, POLLIN)) {
+        } else if (n == READ_TIMEOUT) {
             QV_LOGE(TAG, "%s: no complete reply within 30 s (%d bytes)", m_Name, total);
-            return TIMEOUT;
         }
+        return TIMEOUT;
     }
 }
 
@@ -287,6 +300,24 @@ int Net_Request::Run() {
 }
 
 int Net_Request::Exchange() {
+    Net_Reply_Bytes given;
+    if (Source_Reply(m_Type, given)) {
+        if (m_bSpinner) Spinner(true);
+        int at = 0;
+        const int chunk = given.chunk > 0 ? given.chunk : given.size;
+        return Take_Reply(
+            [&](char* dst, int room) {
+                int n = given.size - at;
+                if (n > room) n = room;
+                if (n > chunk) n = chunk;
+                if (n <= 0) return static_cast<int>(READ_CLOSED);
+                std::memcpy(dst, given.data + at, static_cast<size_t>(n));
+                at += n;
+                return n;
+            },
+            -1);
+    }
+
     int fd = -1;
     if (Connect(fd) != OK) return CONNECT_FAILED;
     Net_Event sent;
@@ -294,19 +325,34 @@ int Net_Request::Exchange() {
     sent.type = m_Type;
     sent.bytes = Send(fd);
     Notify_Net(sent);
+    return Take_Reply(
+        [&](char* dst, int room) {
+            for (;;) {
+                const ssize_t n = ::recv(fd, dst, static_cast<size_t>(room), 0);
+                if (n > 0) return static_cast<int>(n);
+                if (n == 0) return static_cast<int>(READ_CLOSED);
+                if (errno == EINTR) continue;
+                if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                    QV_LOGE(TAG, "%s: reply read failed (errno %d)", m_Name, errno);
+                    return static_cast<int>(READ_FAILED);
+                }
+                if (!Wait_For(fd, POLLIN)) return static_cast<int>(READ_TIMEOUT);
+            }
+        },
+        fd);
+}
+
+int Net_Request::Take_Reply(const Reader& read, int fd) {
     std::vector<char> buf(static_cast<size_t>(m_Reply_Buffer));
     int total = 0;
-    const int outcome = Receive(fd, buf.data(), total);
-    if (outcome != OK) {
-        ::close(fd);
-        return outcome;
-    }
+    const int outcome = Receive(read, buf.data(), total);
+    if (fd >= 0) ::close(fd);
+    if (outcome != OK) return outcome;
     if (m_Received_Line) {
         m_Received_Line(m_Type, total);
     } else {
         engine::printPacketLine("받은 메세지 --> %d (%d)\n", m_Type, total);
     }
-    ::close(fd);
     Net_Event reply;
     reply.kind = Net_Event::PACKET_REPLY;
     reply.type = m_Type;

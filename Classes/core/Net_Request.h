@@ -36,6 +36,21 @@
 
 class Net_Owner;
 
+// In place of the servers (fuzzing and tests): while a source is set, a
+// request neither connects nor sends. Its reply is taken from the bytes the
+// source gives for its packet type, read as they would arrive from a socket
+// (at most `chunk` bytes a read, then the connection closes), through the same
+// reassembly, checks and reply handling as a reply from a server. A source that
+// answers false leaves that request to its server.
+struct Net_Reply_Bytes {
+    const char* data = nullptr;
+    int size = 0;
+    int chunk = 0;  // 0 or less: as much as the request reads at once
+};
+using Net_Reply_Source = std::function<bool(unsigned short type, Net_Reply_Bytes& reply)>;
+// Installs the source for the process; an empty one removes it.
+void Set_Net_Reply_Source(Net_Reply_Source source);
+
 class Net_Request {
 public:
     enum { PROTOCOL_VERSION = 2184, DEFAULT_BUFFER = 8192 };
@@ -88,11 +103,19 @@ public:
     const char* Name() const { return m_Name; }
 
 private:
+    // One read of reply bytes into dst (at most room): the bytes read, or one
+    // of the READ_ values.
+    enum { READ_CLOSED = 0, READ_FAILED = -1, READ_TIMEOUT = -2 };
+    using Reader = std::function<int(char* dst, int room)>;
+
     // Connect, send, receive and handle: the outcome of Run().
     int Exchange();
     int Connect(int& fd);
     int Send(int fd);
-    int Receive(int fd, char* buf, int& total);
+    // Reassembles the reply frame from reads into buf; OK once it is whole.
+    int Receive(const Reader& read, char* buf, int& total);
+    // Receives the reply (closing fd, when there is one, once it is read) and handles it.
+    int Take_Reply(const Reader& read, int fd);
     int Handle(const char* buf, int total);
     void Spinner(bool on);
 

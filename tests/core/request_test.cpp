@@ -292,6 +292,47 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"noResultByte", Peer_Reply::Answer(Peer_Frame(11).Bytes()), 3}),
     [](const ::testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.name); });
 
+TEST_F(Request, AReplySourceStandsInForTheServerThroughTheSameReassembly) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int chunk;
+        int outcome;
+        int choco;  // committed, -1 nothing
+    } cases[] = {
+        {"whole reply at once", Reply(0, 42), 0, 0, 42},
+        {"one byte a read", Reply(0, 43), 1, 0, 43},
+        {"closed before complete", Reply(0, 44).substr(0, 7), 3, 5, -1},
+        {"other packet type", Peer_Frame(13).u8(0).i32(1).text("x").Bytes(), 0, 3, -1},
+        {"declared beyond the reply buffer", Peer_Frame(11).u8(0).Bytes(9000), 0, 3, -1},
+        {"refused", Reply(250), 2, 3, -1},
+    };
+    struct Unset {
+        ~Unset() { Set_Net_Reply_Source(nullptr); }
+    } unset;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned short> asked;
+        Set_Net_Reply_Source([&](unsigned short type, Net_Reply_Bytes& reply) {
+            asked.push_back(type);
+            reply.data = c.bytes.data();
+            reply.size = static_cast<int>(c.bytes.size());
+            reply.chunk = c.chunk;
+            return true;
+        });
+        const Sent s = Send_Test();
+        EXPECT_EQ(s.outcome, c.outcome);
+        EXPECT_EQ(c.choco < 0 ? -1 : s.choco, c.choco);
+        EXPECT_EQ(asked, std::vector<unsigned short>{11});
+    }
+    EXPECT_TRUE(m_Peer.Requests().empty()) << "no server asked while the source answers";
+    // A source that declines leaves the request to its server.
+    Set_Net_Reply_Source([](unsigned short, Net_Reply_Bytes&) { return false; });
+    Reply_With(Peer_Reply::Answer(Reply(0, 45)));
+    EXPECT_EQ(Send_Test().choco, 45);
+    EXPECT_EQ(m_Peer.Requests().size(), 1u);
+}
+
 TEST_F(Request, LongTextIsCutToItsField) {
     Reply_With(Peer_Reply::Answer(Reply(0, 1, "a name far too long")));
     const Sent s = Send_Test();

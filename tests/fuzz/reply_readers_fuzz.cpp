@@ -138,6 +138,27 @@ bool Give_Reply(unsigned short type, Net_Reply_Bytes& reply) {
     return true;
 }
 
+// A fresh record of a player who has tables and cards, so that replies naming
+// cards, games and levels reach the code that applies them.
+void Base_Record() {
+    Info& in = g_Info;
+    const int definitions = 30, owned = 10, levels = 60;
+    in.m_pCHAR_INFO = new CHAR_INFO[definitions]{};
+    for (int i = 0; i < definitions; ++i) in.m_pCHAR_INFO[i].m_Index = i;
+    in.m_CHAR_INFO_Count = definitions;
+    in.m_pOWN_CHAR_INFO = new OWN_CHAR_INFO[in.m_CHAR_Slot_Max]{};
+    for (int i = 0; i < owned; ++i)
+        in.m_pOWN_CHAR_INFO[i] = OWN_CHAR_INFO{500 + i, static_cast<unsigned short>(i), 0};
+    in.m_CHAR_Count = owned;
+    in.m_CHAR_Slot = 50;
+    in.m_pMG_PARAM = new MG_PARAM[Info::MG_COUNT]{};
+    for (int g = 0; g < Info::MG_COUNT; ++g) in.m_pMG_PARAM[g].m_Game_ID = g;
+    in.m_MG_PARAM_Count = Info::MG_COUNT;
+    in.m_pExp_Table = new int[levels];
+    for (int i = 0; i < levels; ++i) in.m_pExp_Table[i] = i * 100;
+    in.m_Exp_Table_Count = levels;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -154,9 +175,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_Chunk = data[1] & 0x3F;
     g_Own_Type = (data[1] & 0x80) != 0;
     g_Reply.assign(reinterpret_cast<const char*>(data + 2), size - 2);
+    g_Info.Reset();
+    Base_Record();
     const int outcome = e.run();
     if (outcome < Net_Request::OK || outcome > Net_Request::TIMEOUT) __builtin_trap();
     engine::Director::instance().mainLoop(0.f);
-    g_Info.Reset();
     return 0;
 }

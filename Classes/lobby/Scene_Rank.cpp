@@ -9,6 +9,7 @@
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
 #include "Java_Bridge.h"
+#include "Json_Parse.h"
 #include "Menu_Ex.h"
 #include "NET_INFO_MGR.h"
 #include "Net_Request.h"
@@ -2486,11 +2487,8 @@ void Scene_Rank::onHttpRequestCompleted_CHN(engine::HttpClient*, engine::HttpRes
     if (!tag.empty()) QV_LOGD(kTag, "JX : %s complete", tag.c_str());
     const std::vector<char>& body = response->responseData();
     QV_LOGD(kTag, "%.*s", static_cast<int>(body.size()), body.data());
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (body.empty() || !reader->parse(body.data(), body.data() + body.size(), &root, &errors)) {
+    if (!Json_Parse(body.data(), body.size(), root)) {
         QV_LOGE(kTag, "fail");
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Json_Parse.h"
 #include "Settings.h"
 #include "Url_Encode.h"
 #include "engine/Log.h"
@@ -81,12 +82,7 @@ bool Web_Request::Parse_Reply(engine::HttpResponse* response, const char* head, 
         QV_LOGE(kTag, "%s: fail (status %ld)", head, response->getResponseCode());
         return false;
     }
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    root = Json::Value();
-    if (body.empty() || !reader->parse(body.data(), body.data() + body.size(), &root, &errors)) {
+    if (!Json_Parse(body.data(), body.size(), root)) {
         QV_LOGE(kTag, "%s: fail", head);
         return false;
     }

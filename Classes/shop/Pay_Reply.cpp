@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Json_Parse.h"
 #include "Web_Request.h"
 #include "engine/Log.h"
 
@@ -19,13 +20,7 @@ bool Ret_Map(const Json::Value& root, Json::Value& map) {
 }  // namespace
 
 bool Pay_Parse_Json(const char* data, size_t size, Json::Value& root) {
-    if (!data || size == 0) return false;
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    root = Json::Value();
-    return reader->parse(data, data + size, &root, &errors);
+    return Json_Parse(data, size, root);
 }
 
 bool Pay_Decode_Plist(const Json::Value& root, const std::string& payPlat, Pay_Plist& out) {

@@ -11,6 +11,7 @@
 #include "GL_Handover.h"
 #include "Info.h"
 #include "Java_Entry.h"
+#include "Json_Parse.h"
 #include "Scene_Shop.h"
 #include "Text_Copy.h"
 #include "engine/Log.h"
@@ -47,12 +48,8 @@ struct Balance_Answer {
 
 bool Parse_Balance(const char* json, Balance_Answer& out) {
     if (!json) return false;
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(json, json + std::strlen(json), &root, &errors) || !root.isObject()) return false;
+    if (!Json_Parse(json, std::strlen(json), root) || !root.isObject()) return false;
     if (!root.isMember("ret") || !root["ret"].isInt()) return false;
     out.ret = root["ret"].asInt();
     if (out.ret != 0) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Info.h"
+#include "Json_Parse.h"
 #include "Settings.h"
 #include "Text_Copy.h"
 #include "Url_Encode.h"
@@ -38,12 +39,8 @@ Rank_Setinfo_Result Rank_Setinfo_Read(engine::HttpResponse* response, std::strin
         QV_LOGW(kTag, "reply failed: status %ld, %zu bytes", response->getResponseCode(), body.size());
         return RANK_SETINFO_FAILED;
     }
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    const char* begin = body.data();
-    if (body.empty() || !reader->parse(begin, begin + body.size(), &root, &errors) || !root.isObject()) {
+    if (!Json_Parse(body.data(), body.size(), root) || !root.isObject()) {
         QV_LOGW(kTag, "reply is not a JSON object (%zu bytes)", body.size());
         return RANK_SETINFO_FAILED;
     }
@@ -51,8 +48,11 @@ Rank_Setinfo_Result Rank_Setinfo_Read(engine::HttpResponse* response, std::strin
     std::string flagText;
     if (flag.isString()) {
         flagText = flag.asString();
-    } else if (flag.isIntegral()) {
-        flagText = std::to_string(flag.asLargestInt());
+    } else if (flag.isInt64()) {
+        flagText = std::to_string(flag.asInt64());
+    } else if (flag.isUInt64()) {
+        // Whole numbers above the signed range would throw on a signed read.
+        flagText = std::to_string(flag.asUInt64());
     } else {
         QV_LOGW(kTag, "reply without a usable \"flag\"");
         return RANK_SETINFO_FAILED;

@@ -174,6 +174,40 @@ TEST_F(ProfilePopupsTest, NicknameSavedWithEncodedQuery) {
     for (engine::Node* child : screen->getChildren()) EXPECT_NE(child, popup);
 }
 
+// Numeric flags are read whole at the edges of the 64-bit ranges: only -1 refuses.
+TEST_F(ProfilePopupsTest, NumericFlagsAtTheEdgesOfTheirRange) {
+    const struct {
+        const char* body;
+        bool saved;
+    } cases[] = {
+        {R"({"flag":-1})", false},
+        {R"({"flag":-1.0})", false},
+        {R"({"flag":9223372036854775807})", true},
+        {R"({"flag":11111611111111111615})", true},
+        {R"({"flag":18446744073709551615})", true},
+        {R"({"flag":-9223372036854775808})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        reply = c.body;
+        std::strcpy(g_Info.m_Nickname, "old");
+        Util_Nickname* popup = Open_Nickname(true);
+        Type_Name(popup, "abc");
+        popup->CallbackOK(nullptr);
+        Wait_Reply();
+        kit.seconds(0.15f);
+        EXPECT_STREQ(g_Info.m_Nickname, c.saved ? "abc" : "old");
+        EXPECT_EQ(gp_Util_Alarm_Box->isVisible(), !c.saved);
+        gp_Util_Alarm_Box->setVisible(false);
+        // A saved name closes the popup; a refused one keeps it for Cancel.
+        bool open = false;
+        for (engine::Node* child : screen->getChildren()) open = open || child == popup;
+        EXPECT_EQ(open, !c.saved);
+        if (open) popup->CallbackCancel(nullptr);
+        recorder.nickname.clear();
+    }
+}
+
 TEST_F(ProfilePopupsTest, NicknameFailuresKeepThePopupAndTheName) {
     const struct {
         const char* what;
@@ -188,6 +222,8 @@ TEST_F(ProfilePopupsTest, NicknameFailuresKeepThePopupAndTheName) {
         {"broken JSON, edit mode", R"({"flag":"1")", Http_Peer::Fault::None, true, 5, "网络不好，请稍候再试！"},
         {"broken JSON, first login", "flag=1", Http_Peer::Fault::None, false, 3, nullptr},
         {"no flag", R"({"msg":"x"})", Http_Peer::Fault::None, true, 5, "网络不好，请稍候再试！"},
+        {"JSON nested deeper than the reader takes", std::string(5000, '['), Http_Peer::Fault::None, true, 5,
+         "网络不好，请稍候再试！"},
         {"flag of the wrong type", R"({"flag":[1]})", Http_Peer::Fault::None, false, 3, nullptr},
         {"HTTP 500", R"({"flag":"1"})", Http_Peer::Fault::Server_Error, true, 5, "网络不好，请稍候再试！"},
         {"HTTP 500, first login", R"({"flag":"1"})", Http_Peer::Fault::Server_Error, false, 3, nullptr},

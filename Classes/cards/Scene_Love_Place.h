@@ -204,5 +204,4 @@ private:
     int m_nReply_Love = 0;
     int m_nReply_Result = 0;
     std::atomic<int> m_nReply_Type{0};
-    bool m_bTalk_Done = false;
 };

@@ -18,7 +18,6 @@
 bool g_Make_List = false;
 
 namespace {
-const char* const kBodies = "MG_03_Obj_05(149x206).png";
 const char* const kMarkers = "MG_03_Obj_04(104x94).png";
 const char* const kBomb = "MG_03_Item_01(64x70).png";
 const float kBodyW = 149.f, kBodyH = 206.f;

@@ -10,7 +10,7 @@
 
 namespace engine {
 class Node;
-class Point;
+struct Point;
 class Sprite;
 class Texture;
 }  // namespace engine

@@ -8,7 +8,7 @@
 
 namespace engine {
 class Node;
-class Point;
+struct Point;
 class Sprite;
 class Texture;
 }  // namespace engine

@@ -7,7 +7,7 @@
 
 namespace engine {
 class Node;
-class Point;
+struct Point;
 }  // namespace engine
 class Game_04_Object;
 class Scene_Game_UI;

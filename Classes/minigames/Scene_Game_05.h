@@ -10,8 +10,8 @@ namespace engine {
 class Action;
 class Array;
 class Node;
-class Point;
-class Rect;
+struct Point;
+struct Rect;
 class Sprite;
 class Texture;
 }  // namespace engine

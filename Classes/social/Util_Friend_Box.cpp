@@ -122,7 +122,7 @@ bool Util_Friend_Box::Build(const Look& look) {
         c.name->setScaleY(m_fScale_Y);
         addChild(c.name, 0);
 
-        auto cell = [&look](float y) { return engine::Sprite::create("Btn_Invite(110x34).png", engine::Rect(0, y, 110, 34)); };
+        auto cell = [](float y) { return engine::Sprite::create("Btn_Invite(110x34).png", engine::Rect(0, y, 110, 34)); };
         c.item = engine::MenuItem::create(cell(look.invite_y), cell(look.invite_y), cell(look.invite_disabled_y), this,
                                           &Util_Friend_Box::Callback_Invate);
         c.item->setTag(i);

@@ -307,10 +307,10 @@ void Headless_Run::Key(int code) {
 void Headless_Run::Watch_Scene(int frame) {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     if (!scene || scene->isTransition()) return;
-    const void* screen = scene->getChildren().empty() ? nullptr : scene->getChildren().front();
+    engine::Node* screen = scene->getChildren().empty() ? nullptr : scene->getChildren().front();
     if (screen == m_Last_Screen && !m_Visited.empty()) return;
     m_Last_Screen = screen;
-    std::string name = screen ? Demangled(typeid(*scene->getChildren().front())) : std::string("(empty scene)");
+    std::string name = screen ? Demangled(typeid(*screen)) : std::string("(empty scene)");
     m_Visited.push_back(name);
     std::printf("headless: frame %d scene: %s\n", frame, name.c_str());
     std::fflush(stdout);

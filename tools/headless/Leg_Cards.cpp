@@ -254,7 +254,7 @@ private:
 
     // A tap on the card in the bag, then Select in its information popup.
     void Select_Steps(const OWN_CHAR_INFO& card) {
-        Step("", [this, &card](Headless_Tour& t) {
+        Step("", [&card](Headless_Tour& t) {
             Scene_CHAR_Buy* b = Idle_Bag(t);
             if (!b || b->m_pDimmer->isVisible()) return RUNNING;
             Char_Item_Info* place = Bag_Card(b, card.m_Unique_ID);

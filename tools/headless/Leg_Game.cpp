@@ -32,7 +32,7 @@ Scene_Game_UI* Frame_Of(engine::Node* game) {
 
 class Leg_Game : public Headless_Leg {
 public:
-    explicit Leg_Game(int game) : Headless_Leg("game " + std::to_string(game)), m_Game(game) {
+    explicit Leg_Game(int game) : Headless_Leg("game " + std::to_string(game)) {
         Step("", [this](Headless_Tour& t) { return Play(t); }, kGame_Budget);
     }
 
@@ -142,7 +142,6 @@ private:
         t.Touch_Up(m_Finger);
     }
 
-    int m_Game;
     bool m_bDown = false;
     engine::Point m_Finger;
     int m_Frames = 0;

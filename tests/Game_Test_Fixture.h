@@ -56,6 +56,18 @@ inline void Wait_For_Threads(int ms = 1) {
     if (Threads_Busy()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// Frames of dt until cond holds, at most maxFrames of them; a short real pause
+// before a frame only while a background thread is at work.
+template <class Cond>
+bool Frames_Until(engine::TestKit& kit, Cond cond, int maxFrames, float dt = engine::TestKit::kFrame, int pauseMs = 2) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (cond()) return true;
+        Wait_For_Threads(pauseMs);
+        kit.frame(dt);
+    }
+    return cond();
+}
+
 // Frames, with short real-time waits, until no background thread is at work,
 // then `after` frames more, so that the steps the threads posted (an alarm,
 // the release of a screen) run before the kit's reset could drop them. False

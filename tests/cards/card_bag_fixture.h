@@ -152,12 +152,7 @@ protected:
     }
     template <class Cond>
     bool Until(Cond cond, int maxFrames = 1000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (cond()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            m_Kit.frame();
-        }
-        return cond();
+        return game_test_fixture::Frames_Until(m_Kit, cond, maxFrames);
     }
     // Waits for the request thread, then lets its posted steps and the bag's frames run.
     void Settle() {

@@ -81,12 +81,7 @@ protected:
     }
     template <class Cond>
     bool Until(Cond cond, int maxFrames = 1500) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (cond()) return true;
-            game_test_fixture::Wait_For_Threads(2);
-            m_Kit.frame();
-        }
-        return cond();
+        return game_test_fixture::Frames_Until(m_Kit, cond, maxFrames);
     }
     // Waits for the screen's request thread, then lets its posted steps and frames run.
     void Settle() {

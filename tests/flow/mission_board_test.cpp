@@ -106,12 +106,7 @@ protected:
     }
     template <class Cond>
     bool Until(Cond cond, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (cond()) return true;
-            game_test_fixture::Wait_For_Threads(2);
-            m_Kit.frame();
-        }
-        return cond();
+        return game_test_fixture::Frames_Until(m_Kit, cond, maxFrames);
     }
     // Waits for the request thread and lets its posted steps and the board's frame run.
     void Settle() {

@@ -129,12 +129,7 @@ protected:
     // Frames (with short waits while a loopback thread is busy) until cond holds.
     template <class Cond>
     bool Until(Cond cond, int maxFrames = 600, float dt = engine::TestKit::kFrame) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (cond()) return true;
-            game_test_fixture::Wait_For_Threads(2);
-            m_Kit.frame(dt);
-        }
-        return cond();
+        return game_test_fixture::Frames_Until(m_Kit, cond, maxFrames, dt);
     }
     bool Alarm_Open() { return Until([] { return gp_Util_Alarm_Box->isVisible(); }); }
 

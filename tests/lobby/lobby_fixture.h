@@ -175,12 +175,7 @@ protected:
     // Frames with short real waits (the loopback peers answer in real time) until cond holds.
     template <class Cond>
     bool Until(Cond cond, int maxFrames = 1500, float dt = engine::TestKit::kFrame) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (cond()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            m_Kit.frame(dt);
-        }
-        return cond();
+        return game_test_fixture::Frames_Until(m_Kit, cond, maxFrames, dt);
     }
     bool Rows_Built() { return m_pLobby->m_Friend_Rows.Built(); }
     // The next case of a table: a new lobby on the sample record.

@@ -139,12 +139,7 @@ protected:
     }
 
     bool Until(const std::function<bool()>& done, int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            m_Kit.frame();
-            game_test_fixture::Wait_For_Threads(1);
-        }
-        return done();
+        return game_test_fixture::Frames_Until(m_Kit, done, maxFrames, engine::TestKit::kFrame, 1);
     }
 
     // The Java side's answer to a login check or the login button.

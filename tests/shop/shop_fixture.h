@@ -179,14 +179,9 @@ protected:
         return f;
     }
 
-    // Frames until cond holds (with a short real pause each, for loopback replies).
+    // Frames until cond holds (with a short real pause while a thread is at work).
     bool Until(const std::function<bool()>& cond, int maxFrames = 1500) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (cond()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            m_Kit.frame();
-        }
-        return cond();
+        return game_test_fixture::Frames_Until(m_Kit, cond, maxFrames);
     }
 
     template <class T>

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "Json_Parse.h"
 #include "Web_Request.h"
 #include "engine/Log.h"
 
@@ -18,10 +17,6 @@ bool Ret_Map(const Json::Value& root, Json::Value& map) {
 }
 
 }  // namespace
-
-bool Pay_Parse_Json(const char* data, size_t size, Json::Value& root) {
-    return Json_Parse(data, size, root);
-}
 
 bool Pay_Decode_Plist(const Json::Value& root, const std::string& payPlat, Pay_Plist& out) {
     Json::Value map;

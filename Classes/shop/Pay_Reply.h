@@ -37,6 +37,3 @@ bool Pay_Decode_Plist(const Json::Value& root, const std::string& payPlat, Pay_P
 bool Pay_Decode_Order(const Json::Value& root, Pay_Order& out);
 // Reply of "checkPay": the new jewel balance.
 bool Pay_Decode_Gold(const Json::Value& root, int& gold);
-
-// Parses a reply body as JSON; false when it is not JSON.
-bool Pay_Parse_Json(const char* data, size_t size, Json::Value& root);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GL_Handover.h"
+#include "Json_Parse.h"
 #include "Pay_Reply.h"
 #include "Shop_Java_Entry.h"
 
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)s_gl;
     const char* text = reinterpret_cast<const char*>(data);
     Json::Value root;
-    if (Pay_Parse_Json(text, size, root)) {
+    if (Json_Parse(text, size, root)) {
         for (const char* plat : {"", "qx"}) {
             Pay_Plist list;
             if (Pay_Decode_Plist(root, plat, list)) {

@@ -1,6 +1,8 @@
 #include "School_Requests.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "Choco_Present.h"
@@ -19,7 +21,10 @@ void Prefix(Net_Request& req) { req << g_Info.m_Echo_Byte << g_Info.m_Play_Index
 
 template <size_t N, size_t M>
 void Copy_Field(char (&dst)[N], const char (&src)[M]) {
-    std::snprintf(dst, N, "%.*s", static_cast<int>(M), src);
+    // The source may fill its field without a zero byte.
+    const size_t len = std::min(strnlen(src, M), N - 1);
+    std::memcpy(dst, src, len);
+    dst[len] = '\0';
 }
 
 }  // namespace

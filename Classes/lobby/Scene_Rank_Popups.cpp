@@ -1,0 +1,546 @@
+// The lobby's popups (offers, review, shortage, help pictures, weekly and
+// school results, exit, notice, rank-down), built hidden and shown over the
+// dimmer, and the buttons that lead to the other screens.
+#include "Scene_Rank.h"
+
+#include <vector>
+
+#include "GAME_INFO_TEXT.h"
+#include "Info.h"
+#include "Java_Bridge.h"
+#include "Lobby_Layout.h"
+#include "Menu_Ex.h"
+#include "Scene_Action_Point.h"
+#include "Scene_Select.h"
+#include "Scene_Shop.h"
+#include "Scene_Trend_Event.h"
+#include "Scene_Util_Effect_Card.h"
+#include "Screen_Util.h"
+#include "Server_Config.h"
+#include "Util_GradeInfo.h"
+#include "Util_Week_Rank_Box.h"
+#include "engine/CallFunc.h"
+#include "engine/ColorLayer.h"
+#include "engine/DelayTime.h"
+#include "engine/Log.h"
+#include "engine/MenuItem.h"
+#include "engine/MoveTo.h"
+#include "engine/RotateBy.h"
+
+using namespace lobby;
+
+// ===========================================================================
+// popup parts
+// ===========================================================================
+
+engine::MenuItem* Scene_Rank::Button(const char* picture, const engine::Rect& cell,
+                                     void (Scene_Rank::*callback)(engine::Ref*)) {
+    auto image = [&] { return engine::Sprite::create(picture, cell); };
+    engine::MenuItem* item = engine::MenuItem::create(image(), image(), image(), this, callback);
+    item->setScaleX(m_fScale_X);
+    item->setScaleY(m_fScale_Y);
+    return item;
+}
+
+engine::Layer* Scene_Rank::Make_Popup(int popup, const char* panel, int z) {
+    const Win_Size win = Win();
+    engine::Layer* layer = engine::Layer::create();
+    engine::Sprite* bg = engine::Sprite::create(panel);
+    bg->setScaleX(m_fScale_X);
+    bg->setScaleY(m_fScale_Y);
+    bg->setPosition(0.5f * win.w, 0.5f * win.h);
+    layer->addChild(bg, 0);
+    layer->setVisible(false);
+    addChild(layer, z);
+    if (popup >= 0 && popup < POP_COUNT) m_pPopup[popup] = layer;
+    return layer;
+}
+
+engine::Label* Scene_Rank::Popup_Text(int popup, const char* text, float x, float y, float size) {
+    const Win_Size win = Win();
+    engine::Label* label = Text(text, size, engine::Color3B(0, 0, 0));
+    label->setScaleX(m_fScale_X);
+    label->setScaleY(m_fScale_Y);
+    label->setPosition(x * win.w, y * win.h);
+    m_pPopup[popup]->addChild(label, 1);
+    if (!m_pPopup_Label[popup]) m_pPopup_Label[popup] = label;
+    return label;
+}
+
+Menu_Ex* Scene_Rank::Popup_Menu(engine::Node* parent, const std::vector<engine::MenuItem*>& items, float padding, float x,
+                                float y) {
+    const Win_Size win = Win();
+    Menu_Ex* menu = Menu_Ex::createWithItems(items);
+    menu->m_Scale_X = 1.f;
+    menu->m_Scale_Y = 1.f;
+    if (padding >= 0.f) {
+        menu->alignItemsHorizontallyWithPadding(padding);
+        menu->setPosition(x * win.w, y * win.h);
+    } else {
+        menu->setAnchorPoint(engine::Point(0, 0));
+        menu->setPosition(0, 0);
+    }
+    parent->addChild(menu, 10);
+    return menu;
+}
+
+void Scene_Rank::Build_Popups_Rest() {
+    const Win_Size win = Win();
+    const engine::Rect confirm(226, 51, 113, 51), cancel(0, 102, 113, 51), ok(0, 204, 113, 51);
+    const engine::Rect cross(60, 0, 60, 60);
+    const float gap = 10.f * m_fScale_X;
+
+    Make_Popup(POP_SHORTAGE, "Pop_common(460x333).png", kPopup_Z + 1);
+    Popup_Text(POP_SHORTAGE, g_TEXT.Get_Text(6), 0.5f, 0.54f);
+    m_pPopup_Button[POP_SHORTAGE][0] = Button(kButtons, ok, &Scene_Rank::Callback_Shortage_Yes);
+    Popup_Menu(m_pPopup[POP_SHORTAGE], {m_pPopup_Button[POP_SHORTAGE][0]}, gap, 0.5f, 0.355f);
+
+    m_pEffect_Card = Scene_Util_Effect_Card::create();
+    if (m_pEffect_Card) addChild(m_pEffect_Card, kEffect_Z);
+
+    const int perReward = g_Info.m_Present_Point_Max;
+    if (perReward > 0) {
+        m_pGift_Count = Digits("0", "No_Common_Tiny(13x20).png", 13, 20);
+        m_pGift_Count->setAnchorPoint(engine::Point(0.5f, 0.5f));
+        m_pGift_Count->setScaleX(m_fScale_X);
+        m_pGift_Count->setScaleY(m_fScale_Y);
+        m_pGift_Count->setPosition(0.62f * win.w, 0.81f * win.h);
+        addChild(m_pGift_Count, 3);
+        Gift_Refresh();
+    }
+
+    // A cross at (0.89, 0.66) closes each help picture.
+    auto help = [&](int popup, const char* picture, void (Scene_Rank::*close)(engine::Ref*)) {
+        Make_Popup(popup, picture, kHelp_Z);
+        m_pPopup_Button[popup][0] = Button("Btn_x(60x60).png", cross, close);
+        m_pPopup_Button[popup][0]->setPosition(0.89f * win.w, 0.66f * win.h);
+        Popup_Menu(m_pPopup[popup], {m_pPopup_Button[popup][0]}, -1.f, 0, 0);
+    };
+    help(POP_WEEK_REWARD, "Weekly_Rank_Reward(446x311).png", &Scene_Rank::Callback_Week_Rank_Close);
+    // Built now, added once the rank-list reply has filled it.
+    m_pWeek_Box = Util_Week_Rank_Box::create();
+    if (m_pWeek_Box) m_pWeek_Box->retain();
+
+    m_pWeek_Time_Label = Text("0일 00시간", 14, engine::Color3B(255, 255, 255));
+    m_pWeek_Time_Label->setAnchorPoint(engine::Point(0.f, 0.5f));
+    m_pWeek_Time_Label->setScaleX(m_fScale_X);
+    m_pWeek_Time_Label->setScaleY(m_fScale_Y);
+    m_pWeek_Time_Label->setPosition(0.3f * win.w, 0.76f * win.h);
+    m_pWeek_Time_Label->setVisible(false);
+    addChild(m_pWeek_Time_Label, 2);
+
+    m_pDim_2 = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200), win.w, win.h);
+    m_pDim_2->setVisible(false);
+    addChild(m_pDim_2, kHelp_Z);
+    Build_School_Week_Popup();
+
+    help(POP_PRESENT_HELP, "Choco_Point_Help(446x311).png", &Scene_Rank::Callback_Present_Choco_Close);
+    help(POP_DAILY_HELP, "help_daily(446x311).png", &Scene_Rank::Callback_Attendance_Close);
+
+    char text[GAME_INFO_TEXT::TEXT_SIZE + 32];
+    Make_Popup(POP_REVIEW, "Pop_common(460x333).png", kPopup_Z);
+    engine::Sprite* review = engine::Sprite::create("Img_review(224x120).png");
+    review->setScaleX(m_fScale_X);
+    review->setScaleY(m_fScale_Y);
+    review->setPosition(0.5f * win.w, 0.6f * win.h);
+    m_pPopup[POP_REVIEW]->addChild(review, 1);
+    g_TEXT.Format_Text(text, sizeof text, 106, g_Info.m_Review_Value[0]);
+    Popup_Text(POP_REVIEW, text, 0.5f, 0.47f);
+    m_pPopup_Button[POP_REVIEW][0] = Button(kButtons, cancel, &Scene_Rank::Callback_Review_Write_No);
+    m_pPopup_Button[POP_REVIEW][1] = Button(kButtons, confirm, &Scene_Rank::Callback_Review_Write_Yes);
+    Popup_Menu(m_pPopup[POP_REVIEW], {m_pPopup_Button[POP_REVIEW][0], m_pPopup_Button[POP_REVIEW][1]}, gap, 0.5f, 0.355f);
+
+    Make_Popup(POP_REVIEW_REWARD, "Pop_common(460x333).png", kPopup_Z);
+    Popup_Text(POP_REVIEW_REWARD, g_TEXT.Get_Text(107), 0.5f, 0.54f);
+    m_pPopup_Button[POP_REVIEW_REWARD][0] = Button(kButtons, confirm, &Scene_Rank::Callback_Review_Reward_Close);
+    Popup_Menu(m_pPopup[POP_REVIEW_REWARD], {m_pPopup_Button[POP_REVIEW_REWARD][0]}, gap, 0.5f, 0.355f);
+
+    Make_Popup(POP_SALE, "Pop_common(460x333).png", kPopup_Z);
+    g_TEXT.Format_Text(text, sizeof text, 108, g_Info.m_Random_Sale_Price);
+    Popup_Text(POP_SALE, text, 0.5f, 0.55f);
+    m_pSale_Picture = engine::Sprite::create("Img_Card_sale50(410x210).png");
+    m_pSale_Picture->setScaleX(m_fScale_X);
+    m_pSale_Picture->setScaleY(m_fScale_Y);
+    m_pSale_Picture->setPosition(0.5f * win.w, 0.54f * win.h);
+    m_pPopup[POP_SALE]->addChild(m_pSale_Picture, 5);
+    m_pPopup_Button[POP_SALE][0] = Button(kButtons, cancel, &Scene_Rank::Callback_Random_Sale_No);
+    m_pPopup_Button[POP_SALE][1] = Button(kButtons, confirm, &Scene_Rank::Callback_Random_Sale_Yes);
+    Popup_Menu(m_pPopup[POP_SALE], {m_pPopup_Button[POP_SALE][0], m_pPopup_Button[POP_SALE][1]}, gap, 0.5f, 0.355f);
+
+    Make_Popup(POP_SALE_RESULT, "Pop_common(460x333).png", kPopup_Z);
+    Popup_Text(POP_SALE_RESULT, g_TEXT.Get_Text(109), 0.5f, 0.55f);
+    Popup_Text(POP_SALE_RESULT, g_TEXT.Get_Text(110), 0.5f, 0.47f)->setColor(engine::Color3B(255, 0, 0));
+    m_pPopup_Button[POP_SALE_RESULT][0] = Button(kButtons, confirm, &Scene_Rank::Callback_Random_Sale_Ok);
+    Popup_Menu(m_pPopup[POP_SALE_RESULT], {m_pPopup_Button[POP_SALE_RESULT][0]}, gap, 0.5f, 0.355f);
+
+    Make_Popup(POP_JEWEL, "Pop_common(460x333).png", kPopup_Z);
+    Popup_Text(POP_JEWEL, g_TEXT.Get_Text(8), 0.5f, 0.54f);
+    m_pPopup_Button[POP_JEWEL][0] = Button(kButtons, engine::Rect(226, 102, 113, 51), &Scene_Rank::Callback_Jewel_Yes);
+    m_pPopup_Button[POP_JEWEL][1] = Button(kButtons, cancel, &Scene_Rank::Callback_Jewel_No);
+    Popup_Menu(m_pPopup[POP_JEWEL], {m_pPopup_Button[POP_JEWEL][0], m_pPopup_Button[POP_JEWEL][1]}, 180.f, 0.5f, 0.355f);
+
+    Make_Popup(POP_EXIT, "Pop_common(460x333).png", kPopup_Z);
+    Popup_Text(POP_EXIT, g_TEXT.Get_Text(71), 0.5f, 0.54f);
+    m_pPopup_Button[POP_EXIT][0] = Button(kButtons, cancel, &Scene_Rank::Callback_Exit_No);
+    m_pPopup_Button[POP_EXIT][1] = Button(kButtons, confirm, &Scene_Rank::Callback_Exit_Yes);
+    Popup_Menu(m_pPopup[POP_EXIT], {m_pPopup_Button[POP_EXIT][0], m_pPopup_Button[POP_EXIT][1]}, gap, 0.5f, 0.355f);
+}
+
+void Scene_Rank::Build_School_Week_Popup() {
+    const Win_Size win = Win();
+    engine::Layer* popup = Make_Popup(POP_SCHOOL_WEEK, "Pop_School(460x333).png", kHelp_Z);
+    popup->getChildren().front()->setZOrder(10);
+    auto put = [&](engine::Node* n, float x, float y, int z) {
+        n->setScaleX(m_fScale_X);
+        n->setScaleY(m_fScale_Y);
+        n->setPosition(x * win.w, y * win.h);
+        popup->addChild(n, z);
+    };
+    put(engine::Sprite::create("Title_School_Result(334x182).png"), 0.5f, 0.76f, 10);
+    m_pSchool_Place_Label = Digits("1", "No_Event_Big(46x56).png", 46, 56);
+    m_pSchool_Place_Label->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    put(m_pSchool_Place_Label, 0.73f, 0.53f, 11);
+    const School_Info* mine = g_Info.Get_SCHOOL_INFO(g_Info.m_wSchool);
+    engine::Label* name = Text(mine ? mine->m_Name : "", 22, engine::Color3B(0, 0, 0));
+    name->setAnchorPoint(engine::Point(0.f, 0.5f));
+    put(name, 0.16f, 0.51f, 11);
+    m_pSchool_First_Label = Text("(1등)", 28, engine::Color3B(0, 0, 0));
+    m_pSchool_First_Label->setAnchorPoint(engine::Point(0.f, 0.5f));
+    put(m_pSchool_First_Label, 0.22f, 0.62f, 11);
+    for (int i = 0; i < 2; ++i) {
+        m_pSchool_Value_Label[i] = Text("0", 22, engine::Color3B(0, 0, 0));
+        m_pSchool_Value_Label[i]->setAnchorPoint(engine::Point(1.f, 0.5f));
+        put(m_pSchool_Value_Label[i], i == 0 ? 0.55f : 0.87f, 0.445f, 11);
+    }
+    m_pPopup_Button[POP_SCHOOL_WEEK][0] =
+        Button(kButtons, engine::Rect(0, 204, 113, 51), &Scene_Rank::Callback_School_Week_Rank_Close);
+    m_pPopup_Button[POP_SCHOOL_WEEK][0]->setPosition(0.5f * win.w, 0.358f * win.h);
+    Popup_Menu(popup, {m_pPopup_Button[POP_SCHOOL_WEEK][0]}, -1.f, 0, 0);
+}
+
+// ===========================================================================
+// callbacks: popups
+// ===========================================================================
+
+void Scene_Rank::Open_Popup(engine::Node* popup, bool block) {
+    if (block) Self_Run(false);
+    m_pDim->setVisible(true);
+    popup->setVisible(true);
+    popup->stopAllActions();
+    popup->setScale(0.f);
+    popup->runAction(engine::ScaleTo::create(kPopup_Time, 1.f));
+}
+
+void Scene_Rank::Close_Popup(engine::Node* popup, void (Scene_Rank::*end)(), bool click) {
+    if (click) Play(kClick);
+    popup->stopAllActions();
+    popup->runAction(engine::Sequence::create({engine::ScaleTo::create(kPopup_Time, 0.f), engine::CallFunc::create(this, end)}));
+}
+
+void Scene_Rank::Hide_Popup(engine::Node* popup) {
+    m_pDim->setVisible(false);
+    popup->setVisible(false);
+}
+
+void Scene_Rank::Leave_For(engine::Node* next) {
+    Self_Clean();
+    Play(kClick);
+    Screen_Util::Show_Scene(next);
+}
+
+void Scene_Rank::Leave_To(int scene) {
+    Self_Clean();
+    Play(kClick);
+    Info::Move_Scene(kScene_Lobby, scene);
+}
+
+void Scene_Rank::Callback_Jewel_Yes(engine::Ref*) { Close_Popup(m_pPopup[POP_JEWEL], &Scene_Rank::Callback_Jewel_Yes_End); }
+
+void Scene_Rank::Callback_Jewel_Yes_End() {
+    Self_Clean();
+    Hide_Popup(m_pPopup[POP_JEWEL]);
+    g_Scene_Shop_Tab = 1;
+    Info::Move_Scene(kScene_Lobby, 6);
+}
+
+void Scene_Rank::Callback_Jewel_No(engine::Ref*) {
+    Self_Run(true);
+    Close_Popup(m_pPopup[POP_JEWEL], &Scene_Rank::Callback_Jewel_No_End);
+}
+
+void Scene_Rank::Callback_Jewel_No_End() { Hide_Popup(m_pPopup[POP_JEWEL]); }
+
+void Scene_Rank::On_Box_Shop_Jewel() { Open_Popup(m_pPopup[POP_JEWEL], false); }
+
+void Scene_Rank::Callback_Shortage_Yes(engine::Ref*) {
+    Close_Popup(m_pPopup[POP_SHORTAGE], &Scene_Rank::Callback_Shortage_Yes_End);
+}
+
+void Scene_Rank::Callback_Shortage_Yes_End() {
+    Hide_Popup(m_pPopup[POP_SHORTAGE]);
+    Self_Run(true);
+}
+
+void Scene_Rank::Callback_Review_Write_Yes(engine::Ref*) {
+    Close_Popup(m_pPopup[POP_REVIEW], &Scene_Rank::Callback_Review_Write_Yes_End);
+}
+
+void Scene_Rank::Callback_Review_Write_Yes_End() {
+    Hide_Popup(m_pPopup[POP_REVIEW]);
+    Start(&Scene_Rank::do_Socket_Review_Reward, "PT_CS_REVIEW_REWARD");
+    execURLJNI(g_Info.m_Config_Text[Server_Config::TEXT_REVIEW_ANDROID]);
+}
+
+void Scene_Rank::Callback_Review_Write_No(engine::Ref*) {
+    Close_Popup(m_pPopup[POP_REVIEW], &Scene_Rank::Callback_Review_Write_No_End);
+}
+
+void Scene_Rank::Callback_Review_Write_No_End() {
+    Hide_Popup(m_pPopup[POP_REVIEW]);
+    Self_Run(true);
+}
+
+void Scene_Rank::Callback_Review_Reward_Close(engine::Ref*) {
+    Close_Popup(m_pPopup[POP_REVIEW_REWARD], &Scene_Rank::Callback_Review_Reward_Close_end);
+}
+
+void Scene_Rank::Callback_Review_Reward_Close_end() {
+    Hide_Popup(m_pPopup[POP_REVIEW_REWARD]);
+    Self_Run(true);
+}
+
+void Scene_Rank::Callback_Random_Sale_Yes(engine::Ref*) {
+    Play(kClick);
+    if (m_pSale_Picture->isVisible()) {
+        m_pSale_Picture->setVisible(false);
+        return;
+    }
+    if (g_Info.Get_Star() < g_Info.m_Card_Pack_Price / 2) {
+        Self_Run(false);
+        On_Box_Shop_Jewel();
+        return;
+    }
+    if (g_Info.m_CHAR_Count < g_Info.m_CHAR_Slot) {
+        Close_Popup(m_pPopup[POP_SALE], &Scene_Rank::Callback_Random_Sale_Yes_End, false);
+        return;
+    }
+    Open_Popup(m_pPopup[POP_SHORTAGE]);
+}
+
+void Scene_Rank::Callback_Random_Sale_Yes_End() {
+    Hide_Popup(m_pPopup[POP_SALE]);
+    Start(&Scene_Rank::do_Socket_Random_Sale, "PT_CS_RANDOM_SALE");
+}
+
+void Scene_Rank::Callback_Random_Sale_No(engine::Ref*) {
+    Close_Popup(m_pPopup[POP_SALE], &Scene_Rank::Callback_Random_Sale_No_End);
+}
+
+void Scene_Rank::Callback_Random_Sale_No_End() {
+    Hide_Popup(m_pPopup[POP_SALE]);
+    Self_Run(true);
+}
+
+void Scene_Rank::Callback_Random_Sale_Ok(engine::Ref*) {
+    Close_Popup(m_pPopup[POP_SALE_RESULT], &Scene_Rank::Callback_Random_Sale_Ok_end);
+}
+
+void Scene_Rank::Callback_Random_Sale_Ok_end() {
+    Hide_Popup(m_pPopup[POP_SALE_RESULT]);
+    Self_Run(true);
+}
+
+void Scene_Rank::Callback_Attendance_Close(engine::Ref*) {
+    Play(kClick);
+    Hide_Popup(m_pPopup[POP_DAILY_HELP]);
+    Self_Run(true);
+}
+
+void Scene_Rank::Callback_Week_Rank_Close(engine::Ref*) {
+    Close_Popup(m_pPopup[POP_WEEK_REWARD], &Scene_Rank::Callback_Week_Rank_Close_end);
+}
+
+void Scene_Rank::Callback_Week_Rank_Close_end() {
+    Hide_Popup(m_pPopup[POP_WEEK_REWARD]);
+    Self_Run(true);
+}
+
+void Scene_Rank::On_School_Week_Rank() {
+    const Win_Size win = Win();
+    engine::Layer* popup = m_pPopup[POP_SCHOOL_WEEK];
+    Play("SOUND_flash.wav");
+    const char* flashes[2] = {"Eff_Flash_01(512x512).png", "Eff_Flash_02(512x512).png"};
+    for (int i = 0; i < 2; ++i) {
+        engine::Sprite* flash = engine::Sprite::create(flashes[i]);
+        flash->setBlendFunc({engine::BLEND_ONE, engine::BLEND_ONE});
+        flash->setScaleX(m_fScale_X);
+        flash->setScaleY(m_fScale_Y);
+        flash->setPosition(0.5f * win.w, 0.76f * win.h);
+        flash->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.7f, i == 0 ? 180.f : -180.f)));
+        popup->addChild(flash, 1);
+    }
+    m_pDim_2->setVisible(true);
+    Self_Run(false);
+    popup->setVisible(true);
+    popup->stopAllActions();
+    popup->setScale(0.f);
+    popup->runAction(engine::ScaleTo::create(kPopup_Time, 1.f));
+    m_bSchool_Popup_Shown = 1;
+}
+
+void Scene_Rank::Callback_School_Week_Rank_Close(engine::Ref*) {
+    Close_Popup(m_pPopup[POP_SCHOOL_WEEK], &Scene_Rank::Callback_School_Week_Rank_Close_end);
+}
+
+void Scene_Rank::Callback_School_Week_Rank_Close_end() {
+    m_pDim_2->setVisible(false);
+    m_pPopup[POP_SCHOOL_WEEK]->setVisible(false);
+    // An attendance board under it keeps the input.
+    if (!m_pAttendance_Box) Self_Run(true);
+}
+
+void Scene_Rank::Callback_Exit_Yes(engine::Ref*) { Close_Popup(m_pPopup[POP_EXIT], &Scene_Rank::Callback_Exit_End); }
+
+void Scene_Rank::Callback_Exit_No(engine::Ref*) { Close_Popup(m_pPopup[POP_EXIT], &Scene_Rank::Callback_Exit_End); }
+
+void Scene_Rank::Callback_Exit_End() {
+    Hide_Popup(m_pPopup[POP_EXIT]);
+    Self_Run(true);
+}
+
+void Scene_Rank::Callback_Notice_Yes(engine::Ref*) {
+    Close_Popup(m_pPopup[POP_NOTICE], &Scene_Rank::Callback_Notice_Yes_End);
+}
+
+void Scene_Rank::Callback_Notice_Yes_End() {
+    Hide_Popup(m_pPopup[POP_NOTICE]);
+    Self_Run(true);
+}
+
+void Scene_Rank::Callback_Rank_Down(engine::Ref*) {
+    Play(kClick);
+    m_pRank_Down->stopAllActions();
+    // The popup holds the input from its first frame.
+    CHK_FOCUS();
+    m_pRank_Down->setScale(0.f);
+    m_pRank_Down->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(kPopup_Time, 0.f), engine::CallFunc::create(this, &Scene_Rank::Callback_Rank_Down_End)}));
+}
+
+void Scene_Rank::Callback_Rank_Down_End() {
+    Hide_Popup(m_pRank_Down);
+    Self_Run(true);
+    m_Review_Check = 1;
+    m_Offer_Check = 1;
+}
+
+void Scene_Rank::Callback_GO_Rank_UP_Ani_End() {
+    const float h = Win().h;
+    if (m_pRank_Down_Other)
+        m_pRank_Down_Other->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.5f), engine::MoveTo::create(0.3f, engine::Point(0, 0.11f * h))}));
+    if (m_pRank_Down_Me)
+        m_pRank_Down_Me->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.5f), engine::MoveTo::create(0.3f, engine::Point(0, -0.11f * h))}));
+    Play("SOUND_Rankdown.wav");
+}
+
+// ===========================================================================
+// callbacks: navigation
+// ===========================================================================
+
+void Scene_Rank::Callback_Start(engine::Ref*) {
+    Self_Run(false);
+    Leave_For(Scene_Select::create());
+}
+
+void Scene_Rank::Callback_Shop(engine::Ref*) { Leave_To(8); }
+
+void Scene_Rank::Callback_Bag(engine::Ref*) { Leave_To(7); }
+
+void Scene_Rank::Callback_Post(engine::Ref*) {
+    g_Scene_Back_ID = 1;
+    Leave_To(10);
+}
+
+void Scene_Rank::Callback_Setting(engine::Ref*) { Leave_To(12); }
+
+void Scene_Rank::Callback_Money_Charge(engine::Ref*) {
+    g_Scene_Back_ID = 1;
+    g_Scene_Shop_Tab = 0;
+    Leave_To(6);
+}
+
+void Scene_Rank::Callback_Star_Charge(engine::Ref*) {
+    g_Scene_Back_ID = 1;
+    g_Scene_Shop_Tab = 1;
+    Leave_To(6);
+}
+
+void Scene_Rank::Callback_Choco_Charge(engine::Ref*) {
+    g_Scene_Back_ID = 1;
+    g_Scene_Shop_Tab = 2;
+    Leave_To(6);
+}
+
+void Scene_Rank::Callback_Event(engine::Ref*) { Leave_For(Scene_Trend_Event::create()); }
+
+void Scene_Rank::Callback_Action_Point(engine::Ref*) { Leave_For(Scene_Action_Point::create()); }
+
+void Scene_Rank::Callback_Friend(engine::Ref*) {
+    Play(kClick);
+    if (g_Client_Type == 2) JXFriendInvite();
+}
+
+void Scene_Rank::Callback_Notice(engine::Ref*) {
+    Play(kClick);
+    openURLJNI(g_Info.m_Config_Text[Server_Config::TEXT_NOTICE]);
+}
+
+void Scene_Rank::Callback_Week_Rank(engine::Ref*) {
+    QV_LOGD(kTag, "Scene_Rank::Callback_Week_Rank");
+    Play(kClick);
+    Self_Run(false);
+    m_pDim->setVisible(true);
+    Util_GradeInfo* help = Util_GradeInfo::create();
+    if (!help) {
+        m_pDim->setVisible(false);
+        Self_Run(true);
+        return;
+    }
+    help->setDelegate(this);
+    help->setScale(0.f);
+    help->runAction(engine::ScaleTo::create(kPopup_Time, 1.f));
+    addChild(help, kPopup_Z);
+}
+
+void Scene_Rank::Callback_First(engine::Ref*) {
+    Play(kClick);
+    if (m_pFirst_Popup) return;
+    Self_Run(false);
+    const Win_Size win = Win();
+    m_pFirst_Popup = engine::Layer::create();
+    m_pFirst_Popup->addChild(engine::ColorLayer::create(engine::Color4B(0, 0, 0, 180), win.w, win.h), 0);
+    engine::Sprite* panel = engine::Sprite::create("UI_Rank_First(480x655).png");
+    panel->setScaleX(m_fScale_X);
+    panel->setScaleY(m_fScale_Y);
+    panel->setPosition(0.5f * win.w, 0.5f * win.h);
+    m_pFirst_Popup->addChild(panel, 1);
+    engine::MenuItem* close = Button("Btn_x_02(60x60).png", engine::Rect(0, 0, 60, 60), &Scene_Rank::Callback_First_x);
+    close->setPosition(0.91f * win.w, 0.85f * win.h);
+    engine::MenuItem* buy =
+        Button("Btn_Recharge(143x51).png", engine::Rect(0, 0, 143, 51), &Scene_Rank::Callback_First_Charge);
+    buy->setPosition(0.5f * win.w, 0.2f * win.h);
+    Popup_Menu(m_pFirst_Popup, {close, buy}, -1.f, 0, 0);
+    addChild(m_pFirst_Popup, 9);
+}
+
+void Scene_Rank::Callback_First_x(engine::Ref*) {
+    Play(kClick);
+    if (!m_pFirst_Popup) return;
+    m_pFirst_Popup->removeFromParent();
+    m_pFirst_Popup = nullptr;
+    Self_Run(true);
+}
+
+void Scene_Rank::Callback_First_Charge(engine::Ref* sender) { Callback_Star_Charge(sender); }

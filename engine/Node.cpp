@@ -158,10 +158,15 @@ Transform Node::nodeToParentTransform() const {
     const Point anchor = getAnchorPointInPoints();
     Point pos = m_position;
     if (m_ignoreAnchorPointForPosition) pos += anchor;
-    // Clockwise degrees in a y-up space.
-    const double rad = static_cast<double>(m_rotation) * M_PI / 180.0;
-    const float cs = static_cast<float>(std::cos(rad));
-    const float sn = static_cast<float>(std::sin(rad));
+    // Clockwise degrees in a y-up space. Unturned nodes (nearly all) skip the
+    // trigonometry: cos and sin of +-0 are exactly 1 and +-0.
+    float cs = 1.f;
+    float sn = m_rotation;
+    if (m_rotation != 0.f) {
+        const double rad = static_cast<double>(m_rotation) * M_PI / 180.0;
+        cs = static_cast<float>(std::cos(rad));
+        sn = static_cast<float>(std::sin(rad));
+    }
     Transform t;
     t.a = m_scaleX * cs;
     t.b = -m_scaleX * sn;

@@ -1,123 +1,120 @@
 #include "engine/TouchDispatcher.h"
 
-#include <algorithm>
-
 #include "engine/Node.h"
 
 namespace engine {
 
 void TouchDispatcher::addStandardDelegate(Node* node, TouchDelegate* delegate, int priority) {
-    auto h = std::make_shared<Handler>();
-    h->node = node;
-    h->delegate = delegate;
-    h->priority = priority;
-    if (m_locked) {
-        m_pending.push_back({true, h, delegate});
-        return;
-    }
-    add(h);
+    add(node, delegate, priority, false, false);
 }
 
 void TouchDispatcher::addTargetedDelegate(Node* node, TouchDelegate* delegate, int priority, bool swallowsTouches) {
-    auto h = std::make_shared<Handler>();
+    add(node, delegate, priority, true, swallowsTouches);
+}
+
+void TouchDispatcher::add(Node* node, TouchDelegate* delegate, int priority, bool targeted, bool swallows) {
+    auto h = std::make_unique<Handler>();
     h->node = node;
     h->delegate = delegate;
-    h->priority = priority;
-    h->targeted = true;
-    h->swallows = swallowsTouches;
+    h->key = Key{priority, ++m_sequence};
+    h->targeted = targeted;
+    h->swallows = swallows;
     if (m_locked) {
-        m_pending.push_back({true, h, delegate});
+        m_pending[delegate] = std::move(h);
         return;
     }
-    add(h);
+    erase(delegate);
+    insert(std::move(h));
 }
 
-void TouchDispatcher::add(const HandlerPtr& h) {
-    erase(h->delegate);
+void TouchDispatcher::insert(HandlerPtr h) {
+    m_byDelegate[h->delegate] = h.get();
     auto& list = h->targeted ? m_targeted : m_standard;
-    // Among equal priorities the later-registered goes first.
-    auto it = std::find_if(list.begin(), list.end(), [&](const HandlerPtr& o) { return o->priority >= h->priority; });
-    list.insert(it, h);
+    const Key key = h->key;
+    list.emplace(key, std::move(h));
 }
 
-void TouchDispatcher::erase(TouchDelegate* delegate) {
-    for (auto* list : {&m_targeted, &m_standard})
-        list->erase(std::remove_if(list->begin(), list->end(),
-                                   [&](const HandlerPtr& h) { return h->delegate == delegate; }),
-                    list->end());
+void TouchDispatcher::erase(const TouchDelegate* delegate) {
+    auto it = m_byDelegate.find(delegate);
+    if (it == m_byDelegate.end()) return;
+    Handler* h = it->second;
+    m_byDelegate.erase(it);
+    (h->targeted ? m_targeted : m_standard).erase(h->key);
 }
 
 void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
     if (m_locked) {
-        m_pending.push_back({false, nullptr, delegate});
+        m_pending[delegate] = nullptr;
         return;
     }
     erase(delegate);
 }
 
 void TouchDispatcher::delegateDestroyed(TouchDelegate* delegate) {
-    for (auto* list : {&m_targeted, &m_standard})
-        for (const HandlerPtr& h : *list)
-            if (h->delegate == delegate) h->dead = true;
-    for (Change& c : m_pending)
-        if (c.delegate == delegate && c.handler) c.handler->dead = true;
+    auto live = m_byDelegate.find(delegate);
+    if (live != m_byDelegate.end()) live->second->dead = true;
+    auto pending = m_pending.find(delegate);
+    if (pending != m_pending.end() && pending->second) pending->second->dead = true;
     removeDelegate(delegate);
 }
 
 void TouchDispatcher::removeAllDelegates() {
-    for (auto* list : {&m_targeted, &m_standard})
-        for (const HandlerPtr& h : *list) h->dead = true;
-    m_targeted.clear();
-    m_standard.clear();
+    for (auto& entry : m_byDelegate) entry.second->dead = true;
     m_pending.clear();
     m_swallowed.clear();
+    if (m_locked) {
+        // The dispatch under way walks the lists: they empty once it is over.
+        m_clearPending = true;
+        return;
+    }
+    m_byDelegate.clear();
+    m_targeted.clear();
+    m_standard.clear();
 }
 
 bool TouchDispatcher::isRegistered(const TouchDelegate* delegate) const {
-    bool found = false;
-    for (const auto* list : {&m_targeted, &m_standard})
-        for (const HandlerPtr& h : *list)
-            if (h->delegate == delegate && !h->dead) found = true;
     // The registration as it will be once pending changes apply.
-    for (const Change& c : m_pending)
-        if (c.delegate == delegate) found = c.add && !c.handler->dead;
-    return found;
+    auto pending = m_pending.find(delegate);
+    if (pending != m_pending.end()) return pending->second && !pending->second->dead;
+    auto live = m_byDelegate.find(delegate);
+    return live != m_byDelegate.end() && !live->second->dead;
 }
 
 void TouchDispatcher::applyPending() {
-    std::vector<Change> pending;
+    if (m_clearPending) {
+        m_clearPending = false;
+        m_byDelegate.clear();
+        m_targeted.clear();
+        m_standard.clear();
+    }
+    // The order of application does not matter: each change replaces the
+    // delegate's handler, and the sequences place the added ones.
+    std::unordered_map<const TouchDelegate*, HandlerPtr> pending;
     pending.swap(m_pending);
-    for (const Change& c : pending) {
-        if (c.add) {
-            if (!c.handler->dead) add(c.handler);
-        } else {
-            erase(c.delegate);
-        }
+    for (auto& change : pending) {
+        erase(change.first);
+        if (change.second && !change.second->dead) insert(std::move(change.second));
     }
 }
 
 void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
     if (!m_dispatchEvents || touches.empty()) return;
+    // While locked every change waits in m_pending, so the lists stand still
+    // and are walked in place: registrations made during the dispatch apply after it.
     ++m_locked;
-    // Snapshots: registrations made during the dispatch apply after it.
-    std::vector<HandlerPtr> targeted = m_targeted;
-    std::vector<HandlerPtr> standard = m_standard;
-    std::vector<Ref*> kept;
-    for (const auto* list : {&targeted, &standard})
-        for (const HandlerPtr& h : *list)
-            if (h->node) {
-                h->node->retain();
-                kept.push_back(h->node);
-            }
+    for (const HandlerList* list : {&m_targeted, &m_standard})
+        for (const auto& entry : *list)
+            if (entry.second->node) entry.second->node->retain();
     std::vector<Touch*> held(touches.begin(), touches.end());
     for (Touch* t : held) t->retain();
 
     TouchSet rest;
-    for (Touch* t : touches) {
+    for (Touch* t : held) {
         bool swallowed = false;
-        for (const HandlerPtr& h : targeted) {
+        const int id = t->getID();
+        for (const auto& entry : m_targeted) {
+            Handler* h = entry.second.get();
             if (h->dead) continue;
-            const int id = t->getID();
             bool mine = false;
             if (phase == Phase::Began) {
                 if (h->delegate->ccTouchBegan(t)) {
@@ -136,7 +133,6 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
                 break;
             }
         }
-        const int id = t->getID();
         if (phase == Phase::Began) {
             if (swallowed) m_swallowed.insert(id);
             else m_swallowed.erase(id);
@@ -147,7 +143,8 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
         if (!swallowed) rest.push_back(t);
     }
     if (!rest.empty()) {
-        for (const HandlerPtr& h : standard) {
+        for (const auto& entry : m_standard) {
+            Handler* h = entry.second.get();
             if (h->dead) continue;
             switch (phase) {
                 case Phase::Began: h->delegate->ccTouchesBegan(rest); break;
@@ -157,10 +154,13 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
             }
         }
     }
+    // Still locked: a node freed here tells the dispatcher through m_pending.
+    for (const HandlerList* list : {&m_targeted, &m_standard})
+        for (const auto& entry : *list)
+            if (entry.second->node) entry.second->node->release();
     --m_locked;
     if (!m_locked) applyPending();
     for (Touch* t : held) t->release();
-    for (Ref* r : kept) r->release();
 }
 
 }  // namespace engine

@@ -259,3 +259,149 @@ TEST_F(TouchRouting, TransitionTurnsInputOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// One-by-one handler that logs the touches offered to it and takes none,
+// unless told to; `onBegan` runs once, inside the dispatch.
+class Probe : public Layer {
+public:
+    static Probe* make(std::vector<std::string>* log, const std::string& name) {
+        auto* p = createObject<Probe>();
+        p->m_log = log;
+        p->m_name = name;
+        return p;
+    }
+    bool ccTouchBegan(Touch*) override {
+        m_log->push_back(m_name);
+        if (onBegan) {
+            // Once: the next dispatch shows what the first one changed.
+            std::function<void()> once;
+            once.swap(onBegan);
+            once();
+        }
+        return takes;
+    }
+    void ccTouchEnded(Touch*) override { m_log->push_back(m_name + ":E"); }
+    void ccTouchesBegan(const TouchSet&) override { m_log->push_back(m_name + ":layer"); }
+    std::function<void()> onBegan;
+    bool takes = false;
+
+private:
+    std::vector<std::string>* m_log = nullptr;
+    std::string m_name;
+};
+
+class TouchOrder : public ::testing::Test {
+protected:
+    TestKit kit;
+    std::vector<std::string> log;
+    TouchDispatcher& dispatcher = Director::instance().getTouchDispatcher();
+    std::vector<RefPtr<Probe>> probes;
+    Probe* probe(const std::string& name) {
+        probes.emplace_back(Probe::make(&log, name));
+        return probes.back().get();
+    }
+    void targeted(Probe* p, int priority, bool swallows = true) {
+        dispatcher.addTargetedDelegate(p, p, priority, swallows);
+    }
+    std::vector<std::string> offered() {
+        log.clear();
+        kit.tap(10, 10);
+        return log;
+    }
+};
+
+TEST_F(TouchOrder, PriorityFirstThenTheLaterRegisteredAndReRegisteringMovesAhead) {
+    Probe* a = probe("a");
+    Probe* b = probe("b");
+    Probe* c = probe("c");
+    Probe* early = probe("early");
+    Probe* layer = probe("L");
+    targeted(a, kMenuHandlerPriority);
+    targeted(b, kMenuHandlerPriority);
+    targeted(early, kMenuHandlerPriority - 10);
+    targeted(c, kMenuHandlerPriority);
+    dispatcher.addStandardDelegate(layer, layer);
+    EXPECT_EQ(offered(), (std::vector<std::string>{"early", "c", "b", "a", "L:layer"}));
+
+    // Off and on again (a popup over a row): it is now the latest of its priority.
+    dispatcher.removeDelegate(b);
+    EXPECT_EQ(offered(), (std::vector<std::string>{"early", "c", "a", "L:layer"}));
+    targeted(b, kMenuHandlerPriority);
+    EXPECT_EQ(offered(), (std::vector<std::string>{"early", "b", "c", "a", "L:layer"}));
+    // Registering again with another priority replaces the registration.
+    targeted(a, kMenuHandlerPriority - 20);
+    EXPECT_EQ(offered(), (std::vector<std::string>{"a", "early", "b", "c", "L:layer"}));
+
+    // The first taker that swallows ends the offer, and gets the end alone.
+    c->takes = true;
+    EXPECT_EQ(offered(), (std::vector<std::string>{"a", "early", "b", "c", "c:E"}));
+    // One that does not swallow lets the others and the layers have it too.
+    targeted(c, kMenuHandlerPriority, false);
+    EXPECT_EQ(offered(), (std::vector<std::string>{"a", "early", "c", "b", "L:layer", "c:E"}));
+    dispatcher.removeAllDelegates();
+    EXPECT_TRUE(offered().empty());
+}
+
+TEST_F(TouchOrder, ChangesInsideADispatchApplyAfterItInTheOrderAsked) {
+    Probe* a = probe("a");
+    Probe* b = probe("b");
+    Probe* c = probe("c");
+    Probe* d = probe("d");
+    targeted(a, kMenuHandlerPriority);
+    targeted(b, kMenuHandlerPriority);
+    targeted(c, kMenuHandlerPriority);  // order c, b, a
+    Node* holder = Node::create();
+    kit.runInScene(holder);
+    holder->addChild(d);  // not registered: a plain layer without touch
+    c->onBegan = [&] {
+        dispatcher.removeDelegate(b);  // still offered in this dispatch
+        targeted(a, kMenuHandlerPriority);
+        targeted(d, kMenuHandlerPriority);
+        dispatcher.removeDelegate(d);
+        targeted(d, kMenuHandlerPriority);  // the last change counts
+        targeted(b, kMenuHandlerPriority);  // asked after a and d: ahead of them
+        EXPECT_TRUE(dispatcher.isRegistered(b));
+        holder->removeAllChildren();  // d's node stays alive until the dispatch ends
+    };
+    EXPECT_EQ(offered(), (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_EQ(offered(), (std::vector<std::string>{"b", "d", "a", "c"}));
+}
+
+TEST_F(TouchOrder, RemovingEveryHandlerInsideADispatchStopsItAndKeepsLaterRegistrations) {
+    Probe* a = probe("a");
+    Probe* b = probe("b");
+    Probe* late = probe("late");
+    targeted(a, kMenuHandlerPriority);
+    targeted(b, kMenuHandlerPriority);
+    b->onBegan = [&] {
+        dispatcher.removeAllDelegates();
+        EXPECT_FALSE(dispatcher.isRegistered(a));
+        targeted(late, kMenuHandlerPriority);
+    };
+    EXPECT_EQ(offered(), (std::vector<std::string>{"b"}));
+    EXPECT_FALSE(dispatcher.isRegistered(a));
+    EXPECT_EQ(offered(), (std::vector<std::string>{"late"}));
+}
+
+TEST_F(TouchOrder, AHandlerDestroyedDuringTheDispatchGetsNothingMore) {
+    Probe* a = probe("a");
+    Probe* doomed = Probe::make(&log, "doomed");
+    doomed->retain();
+    Probe* b = probe("b");
+    targeted(a, kMenuHandlerPriority);
+    targeted(doomed, kMenuHandlerPriority);
+    targeted(b, kMenuHandlerPriority);
+    ReleasePool::instance().drain();
+    // Its object goes away outside the dispatcher's keeping (held by value, say).
+    b->onBegan = [&] {
+        dispatcher.delegateDestroyed(doomed);
+    };
+    EXPECT_EQ(offered(), (std::vector<std::string>{"b", "a"}));
+    EXPECT_FALSE(dispatcher.isRegistered(doomed));
+    doomed->release();
+    EXPECT_EQ(offered(), (std::vector<std::string>{"b", "a"}));
+}
+
+}  // namespace

@@ -143,11 +143,9 @@ void Scene_School_Admission::Build_List_Popup() {
     m_pList_Popup->addChild(m_pList_Node, 1);
     Side_Parts::Put(m_pList_Popup, engine::Sprite::create("UI_Sub_Title(256x28).png", engine::Rect(0, 56, 256, 28)),
                     0.33f, 0.82f, 2);
-    Side_Parts::Add_Button_Menu(
-        m_pList_Popup, 2,
-        Side_Parts::Cell_Button("Btn_x(60x60).png", engine::Rect(0, 0, 60, 60), this,
-                                &Scene_School_Admission::Callback_Find_School_Close),
-        0.91f, 0.82f);
+    m_pList_Close = Side_Parts::Cell_Button("Btn_x(60x60).png", engine::Rect(0, 0, 60, 60), this,
+                                            &Scene_School_Admission::Callback_Find_School_Close);
+    Side_Parts::Add_Button_Menu(m_pList_Popup, 2, m_pList_Close, 0.91f, 0.82f);
     for (int i = 0; i < LIST_ROWS; ++i) {
         List_Row_Info& row = m_Rows[i];
         row.button = engine::Sprite::create("UI_Rank_School_Btn_Select_Big(330x54).png");

@@ -85,6 +85,7 @@ public:
     engine::MenuItem* Confirm_Yes() const { return m_pConfirm_Yes; }
     engine::MenuItem* Confirm_No() const { return m_pConfirm_No; }
     engine::MenuItem* Notice_OK() const { return m_pNotice_OK; }
+    engine::MenuItem* List_Close() const { return m_pList_Close; }
     int Friend_Rows() const { return m_nFriend_Rows; }
     int Friends_Shown() const { return m_nFriends; }
     const Game_Info_Rank& Friend_Row(int i) const;
@@ -139,6 +140,7 @@ private:
     engine::Layer* m_pNotice = nullptr;
     engine::Label* m_pNotice_Label = nullptr;
     engine::MenuItem* m_pNotice_OK = nullptr;
+    engine::MenuItem* m_pList_Close = nullptr;
     engine::Layer* m_pConfirm = nullptr;
     engine::Label* m_pConfirm_Name = nullptr;
     engine::MenuItem* m_pConfirm_Yes = nullptr;

@@ -512,6 +512,11 @@ void Scene_Student_Rank::Open_Layer(engine::Layer* layer) {
 void Scene_Student_Rank::Callback_Info_Layer_Show_End() { Play(kClick); }
 
 void Scene_Student_Rank::Show_Choco_Result(int text) {
+    // The confirmation waited at zero size for the outcome; left visible, its
+    // Yes would still take touches under the outcome and send the gift again.
+    engine::Layer* confirm = m_pPopup[POP_CHOCO_PRESENT];
+    confirm->stopAllActions();
+    confirm->setVisible(false);
     m_pPopup_Label[POP_CHOCO_RESULT]->setString(g_TEXT.Get_Text(text));
     Open_Popup(m_pPopup[POP_CHOCO_RESULT]);
 }

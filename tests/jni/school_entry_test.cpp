@@ -46,7 +46,7 @@ TEST_F(School_Entry, TheActivityAnswersASchoolInvitation) {
         g_Info.m_Friend_List.Add(f);
     }
     Open(OWN);
-    Press(m_pScreen->Invite_Button());
+    Tap(m_pScreen->Invite_Button());
     Util_School_Invite_Box* box = m_pScreen->Invite_Box();
     ASSERT_NE(box, nullptr);
     for (int i = 0; i < 2; ++i) {
@@ -66,7 +66,7 @@ TEST_F(School_Entry, TheActivityAnswersASchoolInvitation) {
         EXPECT_EQ(box->Cell_At(i).item->isEnabled(), !c.sent);
         EXPECT_EQ(engine::MessageBox::shown().size(), c.sent ? 0u : 1u);
         if (c.sent) {
-            Press(box->Popup_Button(Util_Friend_Box::POP_REWARD, 0));
+            Tap(box->Popup_Button(Util_Friend_Box::POP_REWARD, 0));
             Wait();
         }
         EXPECT_TRUE(box->Active());

@@ -17,11 +17,11 @@ class School_Join : public School {
 protected:
     engine::Layer* Popup(int p) const { return m_pScreen->Popup_Layer(p); }
     void Yes(int p) {
-        Press(m_pScreen->Popup_Button(p, 0));
+        Tap(m_pScreen->Popup_Button(p, 0));
         Wait();
     }
     void Admission() {
-        Press(m_pScreen->Admission_Button());
+        Tap(m_pScreen->Admission_Button());
         Wait();
     }
     // The request as the player's own texts make it.
@@ -53,7 +53,7 @@ TEST_F(School_Join, ChangingCostsThePriceTheScreenShowed) {
     const struct {
         int star;
         bool joins;
-    } cases[] = {{30, true}, {29, false}};
+    } cases[] = {{29, false}, {30, true}};  // the lobby last: its own requests find no web service here
     for (const auto& c : cases) {
         SCOPED_TRACE(c.star);
         g_Info.m_wSchool = OWN;
@@ -86,7 +86,7 @@ TEST_F(School_Join, ChangingCostsThePriceTheScreenShowed) {
             continue;
         }
         // No: back on the screen.
-        Press(m_pScreen->Popup_Button(Scene_Student_Rank::POP_JEWEL, 1));
+        Tap(m_pScreen->Popup_Button(Scene_Student_Rank::POP_JEWEL, 1));
         Wait();
         EXPECT_FALSE(m_pScreen->Inactive());
         EXPECT_FALSE(m_pScreen->Dim_Layer()->isVisible());
@@ -97,7 +97,7 @@ TEST_F(School_Join, ChangingCostsThePriceTheScreenShowed) {
         Yes(Scene_Student_Rank::POP_JEWEL);
         ASSERT_NE(Running<Scene_Shop>(), nullptr);
         EXPECT_EQ(Running<Scene_Shop>()->Get_Tab(), 1);
-        Running<Scene_Shop>()->Callback_Back(nullptr);
+        m_Kit.backKey();
         m_Kit.frame();
         ASSERT_NE(Running<Scene_Student_Rank>(), nullptr);
         EXPECT_EQ(Running<Scene_Student_Rank>()->School_ID(), OTHER);
@@ -109,13 +109,13 @@ TEST_F(School_Join, ChangingCostsThePriceTheScreenShowed) {
 TEST_F(School_Join, NoKeepsEverything) {
     Open(OTHER);
     Admission();
-    Press(m_pScreen->Popup_Button(Scene_Student_Rank::POP_ADMISSION, 1));
+    Tap(m_pScreen->Popup_Button(Scene_Student_Rank::POP_ADMISSION, 1));
     Wait();
     EXPECT_FALSE(m_pScreen->Inactive());
     EXPECT_FALSE(m_pScreen->Dim_Layer()->isVisible());
     Admission();
     Yes(Scene_Student_Rank::POP_ADMISSION);
-    Press(m_pScreen->Popup_Button(Scene_Student_Rank::POP_PRICE, 1));
+    Tap(m_pScreen->Popup_Button(Scene_Student_Rank::POP_PRICE, 1));
     Wait();
     EXPECT_FALSE(m_pScreen->Inactive());
     EXPECT_EQ(Sent(95), 0);
@@ -166,7 +166,7 @@ TEST_F(School_Join, ReconnectJoinsTheSameSchool) {
     ASSERT_TRUE(Alarm_Open(0, 95));
     Serve();
     peers::Sample_School().Install(m_Peer);
-    gp_Util_Alarm_Box->Callback_Reconnect(nullptr);
+    Tap_Alarm(gp_Util_Alarm_Box->Get_Reconnect());
     Settle();
     EXPECT_EQ(Last(95)->m_Frame, Join_Frame(OTHER));
     EXPECT_EQ(g_Info.m_wSchool, OTHER);

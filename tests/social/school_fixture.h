@@ -152,10 +152,18 @@ protected:
         return f + payload;
     }
     static std::string Le16(unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
-    // A press of a menu item, as its menu would run it.
-    static void Press(engine::MenuItem* item) {
+    // A finger on a menu item's centre, down and up, and the release
+    // animation run out: the item acts only when it is visible, enabled,
+    // touchable and first in line there.
+    void Tap(engine::MenuItem* item) {
         ASSERT_NE(item, nullptr);
-        item->activate();
+        m_Kit.tapAtGL(item->convertToWorldSpaceAR(engine::Point(0, 0)));
+        m_Kit.seconds(0.1f);
+    }
+    // A button of the alarm box once it has grown.
+    void Tap_Alarm(engine::MenuItem* button) {
+        m_Kit.seconds(0.15f);
+        Tap(button);
     }
     // The row of a play index, -1 when none.
     int Row_Of(int play) const {
@@ -176,9 +184,9 @@ protected:
     // A friend of a friend box chosen and confirmed: its option check and what
     // the box does with the answer in the next frame.
     void Choose_Friend(Util_Friend_Box* box, int i) {
-        Press(box->Cell_At(i).item);
+        Tap(box->Cell_At(i).item);
         Wait();
-        Press(box->Popup_Button(Util_Friend_Box::POP_INVITE, 0));
+        Tap(box->Popup_Button(Util_Friend_Box::POP_INVITE, 0));
         Wait();
         Settle();
         m_Kit.frame();

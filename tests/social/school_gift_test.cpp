@@ -39,9 +39,9 @@ protected:
     }
     // Gift button of row, Yes in the confirmation, then the requests and the popups.
     void Give(int row) {
-        Press(Gift_Item(row));
+        Tap(Gift_Item(row));
         Wait();
-        Press(m_pScreen->Popup_Button(Scene_Student_Rank::POP_CHOCO_PRESENT, 0));
+        Tap(m_pScreen->Popup_Button(Scene_Student_Rank::POP_CHOCO_PRESENT, 0));
         for (int i = 0; i < 3; ++i) Settle();
         Wait();
     }
@@ -117,11 +117,11 @@ TEST_P(School_Gift_Flow, EachAnswerEndsInItsPopup) {
     content.m_Present_Result = c.present_result;
     content.m_Cool_Down = 3600;
     Open_Gifts(content);
-    Press(Gift_Item(0));
+    Tap(Gift_Item(0));
     Wait();
     EXPECT_TRUE(m_pScreen->Inactive());
     EXPECT_EQ(m_pScreen->Popup_Label(Scene_Student_Rank::POP_CHOCO_PRESENT)->getString(), Text_Of(26, "mina"));
-    Press(m_pScreen->Popup_Button(Scene_Student_Rank::POP_CHOCO_PRESENT, 0));
+    Tap(m_pScreen->Popup_Button(Scene_Student_Rank::POP_CHOCO_PRESENT, 0));
     for (int i = 0; i < 3; ++i) Settle();
     Wait();
 
@@ -132,6 +132,8 @@ TEST_P(School_Gift_Flow, EachAnswerEndsInItsPopup) {
         EXPECT_EQ(Last(53)->m_Frame, Frame(53, std::string("momo\0", 5) + Le32(2001) + Le32(-1)));
     }
     ASSERT_TRUE(Result()->isVisible());
+    // The confirmation is gone once its outcome shows: it takes no tap under it.
+    EXPECT_FALSE(m_pScreen->Popup_Layer(Scene_Student_Rank::POP_CHOCO_PRESENT)->isVisible());
     EXPECT_EQ(m_pScreen->Popup_Label(Scene_Student_Rank::POP_CHOCO_RESULT)->getString(), Text_Of(c.text));
     const bool given = c.gift_sent && c.present_result == 0;
     EXPECT_EQ(g_Info.m_Choco_Present_Count, given ? 1 : 0);
@@ -142,7 +144,7 @@ TEST_P(School_Gift_Flow, EachAnswerEndsInItsPopup) {
         EXPECT_EQ(g_Info.m_Action_Point, content.m_Action_Point);
     }
     EXPECT_EQ(m_pScreen->Gift_Row(), -1);
-    Press(m_pScreen->Popup_Button(Scene_Student_Rank::POP_CHOCO_RESULT, 0));
+    Tap(m_pScreen->Popup_Button(Scene_Student_Rank::POP_CHOCO_RESULT, 0));
     Wait();
     EXPECT_FALSE(Result()->isVisible());
     EXPECT_FALSE(m_pScreen->Dim_Layer()->isVisible());
@@ -151,6 +153,15 @@ TEST_P(School_Gift_Flow, EachAnswerEndsInItsPopup) {
         EXPECT_TRUE(m_pScreen->Countdown(0)->isVisible());
         EXPECT_FALSE(Gift_Item(0)->isEnabled());
     }
+    // Taps in the corners, where a shrunken confirmation's Yes would sit, send nothing more.
+    for (const engine::Point& p : {engine::Point(20, 20), engine::Point(20, H() - 20), engine::Point(W() - 20, 20),
+                                   engine::Point(W() - 20, H() - 20)}) {
+        m_Kit.tap(p.x, p.y);
+        Wait();
+    }
+    Settle();
+    EXPECT_EQ(Sent(73), 1);
+    EXPECT_EQ(Sent(53), c.gift_sent ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, School_Gift_Flow,
@@ -162,9 +173,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, School_Gift_Flow,
 
 TEST_F(School_Gift, NoSendsNothing) {
     Open_Gifts();
-    Press(Gift_Item(2));
+    Tap(Gift_Item(2));
     Wait();
-    Press(m_pScreen->Popup_Button(Scene_Student_Rank::POP_CHOCO_PRESENT, 1));
+    Tap(m_pScreen->Popup_Button(Scene_Student_Rank::POP_CHOCO_PRESENT, 1));
     Wait();
     EXPECT_EQ(Sent(73), 0);
     EXPECT_FALSE(m_pScreen->Inactive());
@@ -186,9 +197,9 @@ TEST_F(School_Gift, AFailedGiftIsSentAgainForTheSameSchoolmate) {
     peers::Sample_School content;
     content.m_Message = 0;
     Open_Gifts(content);
-    Press(Gift_Item(2));
+    Tap(Gift_Item(2));
     Wait();
-    Press(m_pScreen->Popup_Button(Scene_Student_Rank::POP_CHOCO_PRESENT, 0));
+    Tap(m_pScreen->Popup_Button(Scene_Student_Rank::POP_CHOCO_PRESENT, 0));
     // The option check is answered; the gift that follows finds no server.
     ASSERT_TRUE(m_Peer.Wait_For_Requests(2, 5.0));
     while (game_test_fixture::Threads_Busy()) game_test_fixture::Wait_For_Threads(5);
@@ -199,7 +210,7 @@ TEST_F(School_Gift, AFailedGiftIsSentAgainForTheSameSchoolmate) {
     EXPECT_TRUE(m_pScreen->Inactive());
     Serve();
     content.Install(m_Peer);
-    gp_Util_Alarm_Box->Callback_Reconnect(nullptr);
+    Tap_Alarm(gp_Util_Alarm_Box->Get_Reconnect());
     Settle();
     Wait();
     EXPECT_EQ(Last(53)->m_Frame, Frame(53, std::string("momo\0", 5) + Le32(2002) + Le32(-1)));
@@ -236,11 +247,11 @@ TEST_F(School_Gift, TheSwitchFlipsAtOnceAndTellsTheServer) {
     const int own = Row_Of(ME);
     for (int before : {1, 0}) {
         SCOPED_TRACE(before);
-        Press(Gift_Item(own));
+        Tap(Gift_Item(own));
         Wait();
         EXPECT_EQ(m_pScreen->Popup_Label(Scene_Student_Rank::POP_CHOCO_SET)->getString(),
                   Text_Of(before == 0 ? 63 : 64));
-        Press(m_pScreen->Popup_Button(Scene_Student_Rank::POP_CHOCO_SET, 0));
+        Tap(m_pScreen->Popup_Button(Scene_Student_Rank::POP_CHOCO_SET, 0));
         EXPECT_EQ(g_Info.m_Option_Choco, 1 - before);
         EXPECT_FLOAT_EQ(static_cast<engine::Sprite*>(Gift_Item(own)->getNormalImage())->getTextureRect().origin.x,
                         before == 1 ? 162.f : 81.f);
@@ -252,9 +263,9 @@ TEST_F(School_Gift, TheSwitchFlipsAtOnceAndTellsTheServer) {
     }
     // A refusal keeps the new value and gives the screen back.
     Answer(51, Peer_Frame(51).u8(9).Bytes());
-    Press(Gift_Item(own));
+    Tap(Gift_Item(own));
     Wait();
-    Press(m_pScreen->Popup_Button(Scene_Student_Rank::POP_CHOCO_SET, 0));
+    Tap(m_pScreen->Popup_Button(Scene_Student_Rank::POP_CHOCO_SET, 0));
     Settle();
     Wait();
     EXPECT_EQ(g_Info.m_Option_Choco, 0);

@@ -26,7 +26,7 @@ protected:
     Util_School_Invite_Box* Box(int friends, const peers::Sample_School& c = peers::Sample_School()) {
         Friends(friends);
         Open(OWN, c);
-        Press(m_pScreen->Invite_Button());
+        Tap(m_pScreen->Invite_Button());
         return m_pScreen->Invite_Box();
     }
     std::string Text_With(int slot, const char* name) {
@@ -86,12 +86,12 @@ TEST_F(School_Invite_Box, ManyFriendsScrollWithinTheirRange) {
 
 TEST_F(School_Invite_Box, AnInvitationSentDisablesThatFriendForGood) {
     Util_School_Invite_Box* box = Box(3);
-    Press(box->Cell_At(1).item);
+    Tap(box->Cell_At(1).item);
     Wait();
     EXPECT_FALSE(box->Active());
     EXPECT_TRUE(box->Popup_Layer(Util_Friend_Box::POP_INVITE)->isVisible());
     EXPECT_EQ(box->Popup_Label(Util_Friend_Box::POP_INVITE)->getString(), Text_With(167, "friend1"));
-    Press(box->Popup_Button(Util_Friend_Box::POP_INVITE, 0));
+    Tap(box->Popup_Button(Util_Friend_Box::POP_INVITE, 0));
     Wait();
     Settle();
     m_Kit.frame();
@@ -105,17 +105,17 @@ TEST_F(School_Invite_Box, AnInvitationSentDisablesThatFriendForGood) {
     EXPECT_TRUE(box->Popup_Layer(Util_Friend_Box::POP_REWARD)->isVisible());
     EXPECT_EQ(box->Popup_Label(Util_Friend_Box::POP_REWARD)->getString(), Text_With(168, "friend1"));
     EXPECT_FALSE(box->Cell_At(1).item->isEnabled());
-    Press(box->Popup_Button(Util_Friend_Box::POP_REWARD, 0));
+    Tap(box->Popup_Button(Util_Friend_Box::POP_REWARD, 0));
     Wait();
     EXPECT_TRUE(box->Active());
 
     // Closed and opened again: the same box, the friend still done.
-    Press(box->Close_Button());
+    Tap(box->Close_Button());
     Wait();
     EXPECT_FALSE(box->isVisible());
     EXPECT_FALSE(m_pScreen->Invite_Box_Open());
     EXPECT_FALSE(m_pScreen->Inactive());
-    Press(m_pScreen->Invite_Button());
+    Tap(m_pScreen->Invite_Button());
     EXPECT_EQ(m_pScreen->Invite_Box(), box);
     EXPECT_TRUE(box->isVisible());
     EXPECT_FALSE(box->Cell_At(1).item->isEnabled());
@@ -130,7 +130,7 @@ TEST_F(School_Invite_Box, AFriendWithoutMessagesCannotBeInvited) {
     Wait();
     EXPECT_TRUE(box->Popup_Layer(Util_Friend_Box::POP_MESSAGE)->isVisible());
     EXPECT_FALSE(box->Invitation_Pending());
-    Press(box->Popup_Button(Util_Friend_Box::POP_MESSAGE, 0));
+    Tap(box->Popup_Button(Util_Friend_Box::POP_MESSAGE, 0));
     Wait();
     EXPECT_TRUE(box->Active());
 }
@@ -159,7 +159,7 @@ TEST_F(School_Invite_Box, TheBoxAnswersTheAlarmOfItsOptionCheck) {
     EXPECT_FALSE(box->Active());
     Serve();
     peers::Sample_School().Install(m_Peer);
-    gp_Util_Alarm_Box->Callback_Reconnect(nullptr);
+    Tap_Alarm(gp_Util_Alarm_Box->Get_Reconnect());
     Settle();
     m_Kit.frame();
     EXPECT_EQ(Last(73)->m_Frame, Frame(73, Le32(6001) + Le32(71)));
@@ -180,7 +180,7 @@ TEST_F(School_Invite_Box, NoInvitationsWithoutARecordedOwnSchool) {
     g_Info.m_wSchool = 12345;
     Friends(1);
     Open(12345);
-    Press(m_pScreen->Invite_Button());
+    Tap(m_pScreen->Invite_Button());
     EXPECT_EQ(m_pScreen->Invite_Box(), nullptr);
     EXPECT_FALSE(m_pScreen->Inactive());
 }

@@ -23,8 +23,12 @@ protected:
     }
     // Opens a list with its button and chooses its row by a tap.
     void Choose(int button, int row) {
-        Press(m_pPicker->Button(button));
+        Tap(m_pPicker->Button(button));
         ASSERT_TRUE(m_pPicker->List_Popup()->isVisible());
+        Pick(row);
+    }
+    // A tap on a row of the open list.
+    void Pick(int row) {
         ASSERT_LT(row, m_pPicker->List_Rows());
         const engine::Rect b = m_pPicker->List_Row(row)->boundingBox();
         Down(b.getMidX(), b.getMidY());
@@ -43,11 +47,11 @@ protected:
 
 TEST_F(School_Picker, JoinNamesTheFirstChoiceStillMissing) {
     Open_Picker();
-    Press(m_pPicker->Button(P::BTN_JOIN));
+    Tap(m_pPicker->Button(P::BTN_JOIN));
     Wait();
     EXPECT_TRUE(m_pPicker->Notice_Popup()->isVisible());
     EXPECT_STREQ(m_pPicker->Notice_Label()->getString(), g_TEXT.Get_Text(115));
-    Press(m_pPicker->Notice_OK());
+    Tap(m_pPicker->Notice_OK());
     Wait();
     EXPECT_FALSE(m_pPicker->Notice_Popup()->isVisible());
 
@@ -55,13 +59,13 @@ TEST_F(School_Picker, JoinNamesTheFirstChoiceStillMissing) {
     EXPECT_EQ(m_pPicker->Slot_Text(P::SLOT_LEVEL), g_TEXT.Get_Text(122));
     Choose(P::BTN_CITY, 0);
     EXPECT_EQ(m_pPicker->Slot_Text(P::SLOT_CITY), "Seoul");
-    Press(m_pPicker->Button(P::BTN_JOIN));
+    Tap(m_pPicker->Button(P::BTN_JOIN));
     Wait();
     EXPECT_STREQ(m_pPicker->Notice_Label()->getString(), g_TEXT.Get_Text(117));
-    Press(m_pPicker->Notice_OK());
+    Tap(m_pPicker->Notice_OK());
     Wait();
     // Lists that need an earlier choice name it instead of opening.
-    Press(m_pPicker->Button(P::BTN_SCHOOL));
+    Tap(m_pPicker->Button(P::BTN_SCHOOL));
     Wait();
     EXPECT_FALSE(m_pPicker->List_Popup()->isVisible());
     EXPECT_STREQ(m_pPicker->Notice_Label()->getString(), g_TEXT.Get_Text(117));
@@ -70,23 +74,29 @@ TEST_F(School_Picker, JoinNamesTheFirstChoiceStillMissing) {
 TEST_F(School_Picker, ListsHoldEachEntryOnceInTableOrder) {
     Set(m_A, 4, 10004, "Seoul", "Mapo", "Bravo");
     Open_Picker();
-    Press(m_pPicker->Button(P::BTN_CITY));
+    Tap(m_pPicker->Button(P::BTN_CITY));
     Wait();
     EXPECT_STREQ(m_pPicker->Notice_Label()->getString(), g_TEXT.Get_Text(115));
-    Press(m_pPicker->Notice_OK());
+    Tap(m_pPicker->Notice_OK());
     Wait();
-    Press(m_pPicker->Button(P::BTN_LEVEL));
+    Tap(m_pPicker->Button(P::BTN_LEVEL));
     EXPECT_EQ(Rows(), (std::vector<std::string>{g_TEXT.Get_Text(122), g_TEXT.Get_Text(123), g_TEXT.Get_Text(124)}));
-    Press(m_pPicker->Button(P::BTN_LEVEL));
+    // The open list covers the choices: they take no tap until it closes.
+    Tap(m_pPicker->Button(P::BTN_CITY));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{g_TEXT.Get_Text(122), g_TEXT.Get_Text(123), g_TEXT.Get_Text(124)}));
+    Tap(m_pPicker->List_Close());
+    EXPECT_FALSE(m_pPicker->List_Popup()->isVisible());
+    EXPECT_EQ(m_pPicker->Slot_Text(P::SLOT_LEVEL), g_TEXT.Get_Text(115));  // still unchosen
     Choose(P::BTN_LEVEL, 0);
     Choose(P::BTN_CITY, 0);
-    Press(m_pPicker->Button(P::BTN_DISTRICT));
+    Tap(m_pPicker->Button(P::BTN_DISTRICT));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Gangnam", "Mapo"}));
-    Choose(P::BTN_DISTRICT, 1);
-    Press(m_pPicker->Button(P::BTN_SCHOOL));
+    Pick(1);
+    Tap(m_pPicker->Button(P::BTN_SCHOOL));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Bravo", "Charlie"}));
     EXPECT_EQ(m_pPicker->List_ID(1), 10003);
-    Press(m_pPicker->Button(P::BTN_CITY));
+    Tap(m_pPicker->List_Close());
+    Tap(m_pPicker->Button(P::BTN_CITY));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Seoul", "Busan"}));
     // A touch that moves is no choice.
     const engine::Rect b = m_pPicker->List_Row(1)->boundingBox();
@@ -105,10 +115,10 @@ TEST_F(School_Picker, ChosenSchoolIsJoined) {
     Choose(P::BTN_DISTRICT, 1);
     Choose(P::BTN_SCHOOL, 1);
     EXPECT_EQ(m_pPicker->Chosen_School(), 10003);
-    Press(m_pPicker->Button(P::BTN_JOIN));
+    Tap(m_pPicker->Button(P::BTN_JOIN));
     Wait();
     EXPECT_STREQ(m_pPicker->Confirm_Name()->getString(), "Charlie");
-    Press(m_pPicker->Confirm_Yes());
+    Tap(m_pPicker->Confirm_Yes());
     Wait();
     Settle_Picker();
     EXPECT_EQ(Last(95)->m_Frame, Frame(95, Le16(10003) + std::string("momo\0mirel_me\0" "3\0", 16)));
@@ -135,15 +145,15 @@ TEST_F(School_Picker, FriendsWithASchoolGetARow) {
     EXPECT_STREQ(static_cast<engine::Label*>(m_pPicker->Friend_Row(0).m_pNode)->getString(), "Port Middle");
     EXPECT_STREQ(static_cast<engine::Label*>(m_pPicker->Friend_Row(1).m_pNode)->getString(), "");
 
-    Press(static_cast<engine::MenuItem*>(m_pPicker->Friend_Row(1).m_pRent_Menu->getChildByTag(1)));
+    Tap(static_cast<engine::MenuItem*>(m_pPicker->Friend_Row(1).m_pRent_Menu->getChildByTag(1)));
     Wait();
     EXPECT_FALSE(m_pPicker->Confirm_Popup()->isVisible());
-    Press(static_cast<engine::MenuItem*>(m_pPicker->Friend_Row(0).m_pRent_Menu->getChildByTag(0)));
+    Tap(static_cast<engine::MenuItem*>(m_pPicker->Friend_Row(0).m_pRent_Menu->getChildByTag(0)));
     Wait();
     EXPECT_TRUE(m_pPicker->Confirm_Popup()->isVisible());
     EXPECT_STREQ(m_pPicker->Confirm_Name()->getString(), "Port Middle");
     EXPECT_EQ(m_pPicker->Chosen_School(), 20001);
-    Press(m_pPicker->Confirm_No());
+    Tap(m_pPicker->Confirm_No());
     Wait();
     EXPECT_FALSE(m_pPicker->Confirm_Popup()->isVisible());
     EXPECT_EQ(Sent(95), 0);
@@ -156,9 +166,9 @@ TEST_F(School_Picker, ARefusalGivesTheMenuBack) {
     Choose(P::BTN_CITY, 1);
     Choose(P::BTN_DISTRICT, 0);
     Choose(P::BTN_SCHOOL, 0);
-    Press(m_pPicker->Button(P::BTN_JOIN));
+    Tap(m_pPicker->Button(P::BTN_JOIN));
     Wait();
-    Press(m_pPicker->Confirm_Yes());
+    Tap(m_pPicker->Confirm_Yes());
     Wait();
     Settle_Picker();
     EXPECT_EQ(Last(95)->m_Frame.substr(11, 2), Le16(10002));

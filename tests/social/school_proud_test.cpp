@@ -66,10 +66,10 @@ TEST_F(School_Proud, ABragSentIsAcknowledgedWhateverTheServerSays) {
         c.m_Proud_Result = result;
         Util_Proud_Box* box = Open_Box(2, c);
         EXPECT_EQ(box->Row_Count(), 1);
-        Press(box->Cell_At(1).item);
+        Tap(box->Cell_At(1).item);
         Wait();
         EXPECT_EQ(box->Popup_Label(Util_Friend_Box::POP_INVITE)->getString(), Text_With(165, "pal1"));
-        Press(box->Popup_Button(Util_Friend_Box::POP_INVITE, 0));
+        Tap(box->Popup_Button(Util_Friend_Box::POP_INVITE, 0));
         Wait();
         Settle();
         m_Kit.frame();
@@ -81,7 +81,7 @@ TEST_F(School_Proud, ABragSentIsAcknowledgedWhateverTheServerSays) {
         EXPECT_TRUE(box->Popup_Layer(Util_Friend_Box::POP_REWARD)->isVisible());
         EXPECT_EQ(box->Popup_Label(Util_Friend_Box::POP_REWARD)->getString(), Text_With(166, "pal1"));
         EXPECT_FALSE(box->Cell_At(1).item->isEnabled());
-        Press(box->Popup_Button(Util_Friend_Box::POP_REWARD, 0));
+        Tap(box->Popup_Button(Util_Friend_Box::POP_REWARD, 0));
         Wait();
         Settle();
         EXPECT_EQ(Last(105)->m_Frame, Frame(105, ""));
@@ -101,7 +101,7 @@ TEST_F(School_Proud, NoMessagesNoBragAndARefusalGivesTheBoxBack) {
     Wait();
     EXPECT_TRUE(box->Popup_Layer(Util_Friend_Box::POP_MESSAGE)->isVisible());
     EXPECT_FALSE(box->Brag_Pending());
-    Press(box->Popup_Button(Util_Friend_Box::POP_MESSAGE, 0));
+    Tap(box->Popup_Button(Util_Friend_Box::POP_MESSAGE, 0));
     Wait();
     EXPECT_TRUE(box->Active());
 
@@ -124,13 +124,13 @@ TEST_F(School_Proud, TheHostHandsOnTheAlarmAnswers) {
     m_Kit.frame();
     Wait();
     Refuse();
-    Press(box->Popup_Button(Util_Friend_Box::POP_REWARD, 0));
+    Tap(box->Popup_Button(Util_Friend_Box::POP_REWARD, 0));
     Wait();
     Settle();
     ASSERT_TRUE(Alarm_Open(0, 105));
     Serve();
     peers::Sample_School().Install(m_Peer);
-    gp_Util_Alarm_Box->Callback_Reconnect(nullptr);
+    Tap_Alarm(gp_Util_Alarm_Box->Get_Reconnect());
     Settle();
     EXPECT_EQ(Sent(105), 1);
     EXPECT_TRUE(box->Active());

@@ -92,7 +92,7 @@ TEST_F(School_Rank, ASchoolInNoTableShowsNoNameAndTakesNoAdmission) {
     EXPECT_EQ(Last(99)->m_Frame, Frame(99, Le16(12345) + Le16(0)));
     EXPECT_STREQ(m_pScreen->Name_Label()->getString(), "");
     EXPECT_STREQ(m_pScreen->Place_Label()->getString(), "");
-    Press(m_pScreen->Admission_Button());
+    Tap(m_pScreen->Admission_Button());
     EXPECT_FALSE(m_pScreen->Popup_Layer(Scene_Student_Rank::POP_ADMISSION)->isVisible());
     EXPECT_FALSE(m_pScreen->Inactive());
 }
@@ -247,7 +247,7 @@ TEST_F(School_Rank, TheOwnRowOpensTheOwnLayerAtOnce) {
     }
     EXPECT_EQ(Plays("SOUND_card_flip.wav"), 2);
 
-    Press(m_pScreen->Info_Button(Scene_Student_Rank::LAYER_MY, 0));
+    Tap(m_pScreen->Info_Button(Scene_Student_Rank::LAYER_MY, 0));
     Wait();
     EXPECT_FALSE(layer->isVisible());
     EXPECT_FALSE(m_pScreen->Dim_Layer()->isVisible());
@@ -312,7 +312,7 @@ TEST_P(School_Rank_Failure, OpensTheAlarmOfItsKind) {
     if (c.kind != 0) return;
     Serve();
     peers::Sample_School().Install(m_Peer);
-    gp_Util_Alarm_Box->Callback_Reconnect(nullptr);
+    Tap_Alarm(gp_Util_Alarm_Box->Get_Reconnect());
     Settle();
     EXPECT_EQ(Last(99)->m_Frame, Frame(99, Le16(OWN) + Le16(2) + Le16(10001) + Le16(10003)));
     EXPECT_EQ(m_pScreen->Row_Count(), 6);
@@ -348,7 +348,7 @@ TEST_F(School_Rank, QuitRestartsAtTheLogo) {
     ASSERT_TRUE(Alarm_Open(0, 99));
     g_Info.m_Lv = 9;
     m_pCards.reset();  // the reset frees the record's card table
-    gp_Util_Alarm_Box->Callback_Quit(nullptr);
+    Tap_Alarm(gp_Util_Alarm_Box->Get_Quit());
     m_Kit.frame();
     EXPECT_EQ(g_Info.m_Lv, 1);
     EXPECT_NE(Running<Scene_Logo>(), nullptr);
@@ -374,7 +374,7 @@ TEST_F(School_Rank, CloseAlwaysLeadsToTheLobbysWorldTab) {
     m_Kit.frame();
     EXPECT_EQ(Running<Scene_Student_Rank>(), m_pScreen);
     g_TAB_RANK_SELECT = 0;
-    Press(m_pScreen->Close_Button());
+    Tap(m_pScreen->Close_Button());
     m_Kit.frame();
     EXPECT_NE(Running<Scene_Rank>(), nullptr);
     EXPECT_EQ(g_TAB_RANK_SELECT, 1);
@@ -391,7 +391,7 @@ TEST_F(School_Rank, ScoreButtonsOpenTheScorePageThatReturnsHere) {
         Tap_Row(c.layer == Scene_Student_Rank::LAYER_MY ? 1 : 0);
         Settle();
         Wait();
-        Press(m_pScreen->Info_Button(c.layer, 1));
+        Tap(m_pScreen->Info_Button(c.layer, 1));
         m_Kit.frame();
         EXPECT_EQ(g_MG_Score_Player_Index, c.play);
         EXPECT_EQ(g_MG_Score_Back_Scene, Scene_MG_Score::BACK_SCHOOL);
@@ -416,13 +416,13 @@ TEST_F(School_Rank, JewelGiftGoesToTheShopForTheSchoolmate) {
     Tap_Row(0);
     Settle();
     Wait();
-    Press(m_pScreen->Info_Button(Scene_Student_Rank::LAYER_PLAYER, 2));
+    Tap(m_pScreen->Info_Button(Scene_Student_Rank::LAYER_PLAYER, 2));
     Wait();
     char text[128];
     g_TEXT.Format_Text(text, sizeof text, 28, "mina");
     EXPECT_STREQ(m_pScreen->Popup_Label(Scene_Student_Rank::POP_JEWEL_PRESENT)->getString(), text);
     // No: back to the list; the schoolmate's layer is gone until a row is tapped again.
-    Press(m_pScreen->Popup_Button(Scene_Student_Rank::POP_JEWEL_PRESENT, 1));
+    Tap(m_pScreen->Popup_Button(Scene_Student_Rank::POP_JEWEL_PRESENT, 1));
     Wait();
     EXPECT_FALSE(m_pScreen->Inactive());
     EXPECT_FALSE(m_pScreen->Info_Layer_Of(Scene_Student_Rank::LAYER_PLAYER)->isVisible());
@@ -430,9 +430,9 @@ TEST_F(School_Rank, JewelGiftGoesToTheShopForTheSchoolmate) {
     Settle();
     Wait();
     EXPECT_TRUE(m_pScreen->Info_Layer_Of(Scene_Student_Rank::LAYER_PLAYER)->isVisible());
-    Press(m_pScreen->Info_Button(Scene_Student_Rank::LAYER_PLAYER, 2));
+    Tap(m_pScreen->Info_Button(Scene_Student_Rank::LAYER_PLAYER, 2));
     Wait();
-    Press(m_pScreen->Popup_Button(Scene_Student_Rank::POP_JEWEL_PRESENT, 0));
+    Tap(m_pScreen->Popup_Button(Scene_Student_Rank::POP_JEWEL_PRESENT, 0));
     Wait();
     EXPECT_NE(Running<Scene_Shop>(), nullptr);
     EXPECT_EQ(g_Scene_Shop_Tab, 1);

@@ -21,19 +21,31 @@ bool Read_Post(Net_Reply& r, POST_INFO& p) {
 
 namespace Post_Reply {
 
-bool Read_List(Net_Reply& r, std::vector<POST_INFO>& out) {
+bool Read_List(Net_Reply& r, std::vector<POST_INFO>& out, bool* cut) {
     out.clear();
+    if (cut) *cut = false;
     unsigned short count = 0;
     r >> count;
     if (r.Malformed()) return false;
     const int kept = Net_Reply::Clamp_Count(count, POST_MAX);
     std::vector<POST_INFO> wire;
     wire.reserve(static_cast<size_t>(kept));
-    for (int i = 0; i < count; ++i) {
+    int whole = 0;
+    for (; whole < count; ++whole) {
+        // Each record is tried on a copy: one that the frame does not hold
+        // whole was not received, and the reply stays readable.
+        Net_Reply next = r;
         POST_INFO p;
-        if (!Read_Post(r, p)) return false;
-        if (i < kept) wire.push_back(p);
+        if (!Read_Post(next, p)) break;
+        r = next;
+        if (whole < kept) wire.push_back(p);
     }
+    if (whole < count) {
+        QV_LOGW(kTag, "post list: the reply holds %d of its %d posts whole, the rest not received", whole, count);
+        if (cut) *cut = true;
+    }
+    if (static_cast<int>(wire.size()) < whole)
+        QV_LOGW(kTag, "post list: %d posts received, the first %d kept", whole, static_cast<int>(wire.size()));
     out.assign(wire.rbegin(), wire.rend());
     return true;
 }

@@ -16,11 +16,17 @@ namespace Post_Reply {
 // Posts kept from one reply: as many as the smallest records fill a reply of
 // the packet limit.
 constexpr int POST_MAX = 430;
+// The reply buffer of both requests: every length a frame header can declare,
+// so that no list is refused for its size.
+constexpr int REPLY_BYTES = 4 + 0xFFFF;
 
 // The u16 count and the post records. out receives them in list order: the
 // last record on the wire first. A count above POST_MAX keeps POST_MAX records
-// and reads past the rest. False when the reply ends inside the list.
-bool Read_List(Net_Reply& r, std::vector<POST_INFO>& out);
+// and reads past the rest. A reply that ends inside the list (its frame holds
+// no more) keeps the records it holds whole, logs the rest as not received and
+// sets *cut; nothing after the list can be read then. False only when the
+// reply ends before the count.
+bool Read_List(Net_Reply& r, std::vector<POST_INFO>& out, bool* cut = nullptr);
 
 struct Reward {
     int m_Type = -1;       // the reward type; -1 none read

@@ -90,7 +90,8 @@ int Scene_Post::NET_POST_LIST() {
     std::vector<POST_INFO> posts;
     Net_Request req(PT_CS_POST_LIST, "PT_CS_POST_LIST", &m_Net);
     req << g_Info.m_Echo_Byte << g_Info.m_Play_Index;
-    req.Read_Chunk(kRead_Chunk)
+    req.Reply_Buffer(Post_Reply::REPLY_BYTES)
+        .Read_Chunk(kRead_Chunk)
         .With_Spinner()
         .On_Reply([&](Net_Reply& r) { Post_Reply::Read_List(r, posts); })
         .Screen([&](const Net_Reply& r) {
@@ -106,23 +107,29 @@ int Scene_Post::NET_POST_READ() {
     if (m_bList_Ready.load(std::memory_order_acquire) != 0) return Net_Request::OK;
     std::vector<POST_INFO> posts;
     Post_Reply::Reward reward;
+    bool cut = false;
     Net_Request req(PT_CS_POST_READ, "PT_CS_POST_READ", &m_Net);
     req << g_Info.m_Echo_Byte << g_Info.m_Play_Index << m_nRead_Mode << m_nSelected_Post_Index;
-    req.Read_Chunk(kRead_Chunk)
+    req.Reply_Buffer(Post_Reply::REPLY_BYTES)
+        .Read_Chunk(kRead_Chunk)
         .With_Spinner()
         .On_Reply([&](Net_Reply& r) {
-            if (!Post_Reply::Read_List(r, posts)) return;
+            if (!Post_Reply::Read_List(r, posts, &cut)) return;
             QV_LOGD(kTag, "Scene_Post::NET_POST_READ: m_wPost_List_Count_Max = %d", static_cast<int>(posts.size()));
             for (size_t i = 0; i < posts.size(); ++i)
                 QV_LOGD(kTag, "Scene_Post::NET_POST_READ: index = %d, s_wType = %d", static_cast<int>(i), posts[i].s_wType);
             if (r.Result() != 0) return;
+            if (cut) {
+                QV_LOGW(kTag, "PT_CS_POST_READ: the reward lies past the posts received: nothing granted here");
+                return;
+            }
             if (Post_Reply::Read_Reward(r, reward)) QV_LOGD(kTag, "Scene_Post::NET_POST_READ: Type = %d", reward.m_Type);
         })
         .Commit([&](const Net_Reply& r) {
             // Other screens read the count on the GL thread.
             const int waiting = static_cast<int>(posts.size());
             Run_On_GL_Thread([waiting] { g_Info.m_New_Post_Count = waiting; });
-            if (r.Result() == 0) Post_Reply::Apply(reward);
+            if (r.Result() == 0 && !cut) Post_Reply::Apply(reward);
         })
         .Screen([&](const Net_Reply& r) {
             m_Reply_Posts = posts;

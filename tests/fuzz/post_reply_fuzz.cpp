@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const bool read = (data[0] & 1) != 0;
     const int capacity = data[0] >> 1;
-    const int n = size - 1 > 8192 ? 8192 : static_cast<int>(size - 1);
+    const int n = size - 1 > static_cast<size_t>(Post_Reply::REPLY_BYTES) ? Post_Reply::REPLY_BYTES : static_cast<int>(size - 1);
     Net_Reply r(reinterpret_cast<const char*>(data + 1), n);
     r.Read_Head(0);
     if (r.Malformed()) return 0;
@@ -26,8 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (result == 255 || result == 250 || result == 240) return 0;
 
     std::vector<POST_INFO> posts;
-    const bool listed = Post_Reply::Read_List(r, posts);
-    if (listed == r.Malformed() || r.Left() < 0) __builtin_trap();
+    bool cut = false;
+    const bool listed = Post_Reply::Read_List(r, posts, &cut);
+    if (listed == r.Malformed() || r.Left() < 0 || (cut && !listed)) __builtin_trap();
     if (posts.size() > static_cast<size_t>(Post_Reply::POST_MAX)) __builtin_trap();
     for (const POST_INFO& p : posts) {
         if (std::memchr(p.s_CHAR_NAME, '\0', sizeof p.s_CHAR_NAME) == nullptr) __builtin_trap();
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Post_Rules::Popup_Text(p, text, sizeof text);
         (void)Post_Rules::Free_Slots(p.s_wType);
     }
-    if (!listed || !read || result != 0) return 0;
+    if (!listed || cut || !read || result != 0) return 0;
 
     Post_Reply::Reward reward;
     const bool whole = Post_Reply::Read_Reward(r, reward);

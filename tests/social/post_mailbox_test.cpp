@@ -348,6 +348,76 @@ TEST_F(Mailbox, ARefusedReadRefreshesTheListAndGrantsNothing) {
     EXPECT_FALSE(gp_Util_Alarm_Box->isVisible());
 }
 
+// A list of n posts with names of 12 bytes (31 bytes a record on the wire).
+std::vector<Sample_Social::Post> Named_Posts(int n) {
+    std::vector<Sample_Social::Post> posts;
+    for (int i = 0; i < n; ++i) posts.push_back({1000 + i, 2001, 0, i % 2 == 0 ? 0 : 2, "Sender_" + std::to_string(10000 + i), 1});
+    return posts;
+}
+
+// The frame as a server bound to the packet limit sends it: cut at `bytes`,
+// its length saying so, the count still the whole number.
+std::string Cut_Frame(std::string frame, size_t bytes) {
+    frame.resize(bytes);
+    const size_t payload = bytes - 4;
+    frame[0] = static_cast<char>(payload & 0xFF);
+    frame[1] = static_cast<char>(payload >> 8);
+    return frame;
+}
+
+TEST_F(Mailbox, ALongListOpensWithThePostsItHoldsWhole) {
+    const struct {
+        const char* name;
+        std::string reply;
+        int rows;
+        int first_index;  // the list's first row: the last record received
+    } cases[] = {
+        // 264 such posts fill the packet limit: more arrive in a larger frame.
+        {"MoreThanThePacketLimit", Sample_Social::List_Bytes(47, 0, Named_Posts(400)), 400, 1399},
+        {"MoreThanTheListKeeps", Sample_Social::List_Bytes(47, 0, Named_Posts(500)), Post_Reply::POST_MAX,
+         1000 + Post_Reply::POST_MAX - 1},
+        // 8,192 bytes hold the head, the count and 264 records whole, the 265th in part.
+        {"CutAtThePacketLimit", Cut_Frame(Sample_Social::List_Bytes(47, 0, Named_Posts(400)), 8192), 264, 1263},
+        {"CutInsideTheFirstName", Peer_Frame(47).u8(0).u16(2).i32(1).i32(2).i32(3).u16(0).raw("Mi").Bytes(), 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        peers::Game_Server_Peer peer(20.0);
+        const int port = peer.Listen();
+        ASSERT_NE(port, 0);
+        game_test_fixture::Use_Port(port);
+        game_test_fixture::Answer_With(peer, 47, c.reply);
+        Open();
+        EXPECT_FALSE(gp_Util_Alarm_Box->isVisible());
+        EXPECT_TRUE(m_pPost->Input_On());
+        int posts = 0;
+        for (int i = 0; i < m_pPost->Row_Count(); ++i) posts += m_pPost->Row(i).s_bFiller ? 0 : 1;
+        ASSERT_EQ(posts, c.rows);
+        EXPECT_EQ(m_pPost->Empty_Picture()->isVisible(), c.rows == 0);
+        if (c.rows > 0) {
+            EXPECT_EQ(m_pPost->Row(0).s_Post.s_nIndex, c.first_index);
+            EXPECT_EQ(m_pPost->Row(c.rows - 1).s_Post.s_nIndex, 1000);
+            EXPECT_STREQ(m_pPost->Row(c.rows - 1).s_pName->getString(), "Sender_10000");
+        }
+        game_test_fixture::Leave_Screen_And_Server(m_Kit, peer);
+    }
+}
+
+TEST_F(Mailbox, AReadWhoseListIsCutShowsThePostsAndGrantsNothing) {
+    Sample_Social server = Server({{500, 0, 0, 3, "Gift", 9}});
+    Open(server);
+    // The list after the read fills the frame: the reward behind it is not received.
+    Answer(49, Cut_Frame(Sample_Social::Read_Bytes(0, Named_Posts(400), Sample_Social::Reward{3, 77, 0, {}}), 8192));
+    Tap(Read_Button(500));
+    Settle();
+    EXPECT_FALSE(gp_Util_Alarm_Box->isVisible());
+    EXPECT_EQ(g_Info.Get_Choco(), 1);
+    EXPECT_FALSE(m_pPost->Result_Popup()->isVisible());
+    EXPECT_EQ(m_pPost->Row_Count(), 264);
+    EXPECT_EQ(g_Info.m_New_Post_Count, 264);
+    EXPECT_TRUE(m_pPost->Input_On());
+}
+
 struct Fail_Case {
     const char* name;
     unsigned short type;
@@ -378,8 +448,7 @@ TEST_P(Mailbox_Fail, OpensTheAlarmAndKeepsTheScreenLocked) {
     EXPECT_EQ(g_Info.Get_Choco(), 1);
     EXPECT_EQ(m_pPost->Row_Count(), 0);
     // Giving up resets the record and restarts at the logo.
-    gp_Util_Alarm_Box->setVisible(false);
-    m_pPost->Result_Alarm_Box(c.type, Util_Alarm_Box::ACTION_GIVE_UP);
+    Tap_Alarm(c.kind == 0 ? gp_Util_Alarm_Box->Get_Quit() : gp_Util_Alarm_Box->Get_Version());
     m_Kit.frames(2);
     EXPECT_NE(Running<Scene_Logo>(), nullptr);
 }
@@ -387,7 +456,7 @@ TEST_P(Mailbox_Fail, OpensTheAlarmAndKeepsTheScreenLocked) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Mailbox_Fail,
     ::testing::Values(Fail_Case{"ListOldVersion", 47, Peer_Frame(47).u8(255).Bytes(), 1},
-                      Fail_Case{"ListCut", 47, Peer_Frame(47).u8(0).u16(2).raw(std::string(20, '\1')).Bytes(), 3},
+                      Fail_Case{"ListWithoutCount", 47, Peer_Frame(47).u8(0).u8(1).Bytes(), 3},
                       Fail_Case{"ListClosed", 47, "", 4},
                       Fail_Case{"ReadLoginExpired", 49, Peer_Frame(49).u8(240).Bytes(), 2},
                       Fail_Case{"ReadInformationError", 49, Peer_Frame(49).u8(250).Bytes(), 3},
@@ -407,8 +476,7 @@ TEST_F(Mailbox, ReconnectSendsTheSameRead) {
     ASSERT_TRUE(Frames(49).empty());
     ASSERT_TRUE(Alarm(0, 49));
     game_test_fixture::Use_Port(m_Peer.Listen());
-    gp_Util_Alarm_Box->setVisible(false);
-    m_pPost->Result_Alarm_Box(49, Util_Alarm_Box::ACTION_RETRY);
+    Tap_Alarm(gp_Util_Alarm_Box->Get_Reconnect());
     Settle();
     ASSERT_EQ(Frames(49).size(), 1u);
     EXPECT_EQ(Frames(49)[0], Read_Request(0, 501));

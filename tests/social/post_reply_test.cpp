@@ -1,6 +1,7 @@
 // The mailbox replies read aside: the post list in list order, kept within
-// its room and read whole past it, cut at every field; each reward type's
-// fields; and what each reward grants the record, cards only when all fit.
+// its room and read whole past it, cut at every byte keeping the records held
+// whole; each reward type's fields; and what each reward grants the record,
+// cards only when all fit.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,22 +50,47 @@ TEST(Post_List_Reply, ListsTheLastRecordFirst) {
     EXPECT_EQ(in.r.Left(), 0);
 }
 
-TEST(Post_List_Reply, CutAtAnyByteIsMalformed) {
+TEST(Post_List_Reply, ACutReplyKeepsThePostsItHoldsWhole) {
     const std::string whole = Sample_Social::List_Bytes(47, 0, kThree);
+    // Where each record ends on the wire: after the head, the result and the count.
+    const int ends[] = {7 + 20, 7 + 40, 7 + 60};
     for (int cut = 5; cut < static_cast<int>(whole.size()); ++cut) {
         Reply in(whole, cut);
         std::vector<POST_INFO> posts;
-        EXPECT_FALSE(Post_Reply::Read_List(in.r, posts)) << cut;
-        EXPECT_TRUE(in.r.Malformed()) << cut;
+        bool was_cut = false;
+        if (cut < 7) {
+            // Not even the count: nothing to list.
+            EXPECT_FALSE(Post_Reply::Read_List(in.r, posts, &was_cut)) << cut;
+            EXPECT_TRUE(in.r.Malformed()) << cut;
+            continue;
+        }
+        ASSERT_TRUE(Post_Reply::Read_List(in.r, posts, &was_cut)) << cut;
+        EXPECT_TRUE(was_cut) << cut;
+        EXPECT_FALSE(in.r.Malformed()) << cut;
+        size_t held = 0;
+        for (int e : ends) held += cut >= e ? 1 : 0;
+        ASSERT_EQ(posts.size(), held) << cut;
+        // The records received, last first; the reply read up to the last whole one.
+        for (size_t i = 0; i < held; ++i) EXPECT_EQ(posts[i].s_nIndex, static_cast<int>(10 + held - i)) << cut;
+        EXPECT_EQ(in.r.Left(), cut - (held == 0 ? 7 : ends[held - 1])) << cut;
     }
+    Reply in(whole);
+    std::vector<POST_INFO> posts;
+    bool was_cut = true;
+    ASSERT_TRUE(Post_Reply::Read_List(in.r, posts, &was_cut));
+    EXPECT_FALSE(was_cut);
+    EXPECT_EQ(posts.size(), 3u);
 }
 
 TEST(Post_List_Reply, CountsBeyondTheRecordsOrTheRoom) {
-    // More posts declared than sent: the reply ends inside the list.
+    // More posts declared than sent: those sent are kept.
     {
         Reply in(Sample_Social::List_Bytes(47, 0, kThree, 4));
         std::vector<POST_INFO> posts;
-        EXPECT_FALSE(Post_Reply::Read_List(in.r, posts));
+        bool cut = false;
+        ASSERT_TRUE(Post_Reply::Read_List(in.r, posts, &cut));
+        EXPECT_TRUE(cut);
+        EXPECT_EQ(posts.size(), 3u);
     }
     // More posts than the list keeps: the rest is read past, and what follows stays in line.
     std::vector<Sample_Social::Post> many;
@@ -72,7 +98,9 @@ TEST(Post_List_Reply, CountsBeyondTheRecordsOrTheRoom) {
     const std::string bytes = Sample_Social::List_Bytes(49, 0, many);
     Reply in(Peer_Frame(49).raw(bytes.substr(4)).i32(0x55667788).Bytes());
     std::vector<POST_INFO> posts;
-    ASSERT_TRUE(Post_Reply::Read_List(in.r, posts));
+    bool cut = true;
+    ASSERT_TRUE(Post_Reply::Read_List(in.r, posts, &cut));
+    EXPECT_FALSE(cut);
     ASSERT_EQ(posts.size(), static_cast<size_t>(Post_Reply::POST_MAX));
     EXPECT_EQ(posts.front().s_nIndex, Post_Reply::POST_MAX - 1);
     EXPECT_EQ(posts.back().s_nIndex, 0);
@@ -81,10 +109,13 @@ TEST(Post_List_Reply, CountsBeyondTheRecordsOrTheRoom) {
     EXPECT_EQ(after, 0x55667788);
 }
 
-TEST(Post_List_Reply, ANameWithoutItsZeroByteIsMalformed) {
+TEST(Post_List_Reply, ANameWithoutItsZeroByteIsNotReceived) {
     Reply in(Peer_Frame(47).u8(0).u16(1).i32(1).i32(2).i32(3).u16(0).raw("no end").Bytes());
     std::vector<POST_INFO> posts;
-    EXPECT_FALSE(Post_Reply::Read_List(in.r, posts));
+    bool cut = false;
+    EXPECT_TRUE(Post_Reply::Read_List(in.r, posts, &cut));
+    EXPECT_TRUE(cut);
+    EXPECT_TRUE(posts.empty());
 }
 
 struct Reward_Read_Case {

@@ -99,6 +99,11 @@ protected:
         Tap(item);
         m_Kit.seconds(0.25f);
     }
+    // A button of the alarm box once it has grown.
+    void Tap_Alarm(engine::MenuItem* button) {
+        m_Kit.seconds(0.15f);
+        Tap(button);
+    }
     // Makes and runs a screen of class T in slot, and waits for the request it opens with.
     template <class T>
     T* Run_Screen(T*& slot) {

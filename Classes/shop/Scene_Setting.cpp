@@ -214,10 +214,19 @@ void Scene_Setting::Show_Switch(engine::MenuItem* button, int value) {
 // per-frame update
 // ===========================================================================
 
-void Scene_Setting::updateTime_Process(float) {
+void Scene_Setting::updateTime_Process(float dt) {
     if (g_CHK_LogOut.exchange(0, std::memory_order_acq_rel) == 1) {
         Restart_At_Logo();
         return;
+    }
+    if (m_bLogout_Pending) {
+        // The record is gone already: without an answer the screen would stay dimmed for good.
+        m_fLogout_Waited += dt;
+        if (m_fLogout_Waited >= kLogout_Wait) {
+            QV_LOGW(kTag, "Scene_Setting: no logout answer within %.0f s: restarting at the logo", kLogout_Wait);
+            Restart_At_Logo();
+            return;
+        }
     }
     if (g_CHK_GameOut.exchange(0, std::memory_order_acq_rel) == 1) {
         Restart_At_Logo();
@@ -346,6 +355,7 @@ void Scene_Setting::Callback_LogOut_Yes_End() {
     // The dimmer stays and the menu stays off until the Java side answers.
     m_Popup[POP_LOGOUT].m_pNode->setVisible(false);
     m_bLogout_Pending = true;
+    m_fLogout_Waited = 0.f;
     g_Info.Reset();
     if (g_Client_Type == 2) mirelLOGOUT();
 }

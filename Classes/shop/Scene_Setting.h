@@ -4,7 +4,8 @@
 // the coupon box, and the back button; the server-side switches (request 71
 // when one changed), the account deletion (request 75) and the customer
 // service are built but the platform edition's menu does not hold them. The
-// Java side's logout and game-out reports restart the game at the logo.
+// Java side's logout and game-out reports restart the game at the logo, and so
+// does a confirmed logout whose report does not come within a few seconds.
 //
 // Request threads and the Java entry points only store values and raise
 // flags; updateTime_Process, on the GL thread, makes every screen change.
@@ -34,6 +35,9 @@ public:
     enum { TAG_MUSIC = 100, TAG_SOUND = 200, TAG_CHOCO = 300, TAG_RELNU = 400, TAG_INFO_OPEN = 500 };
     // Added to the player index for the member number.
     static constexpr int kMember_Base = 12280824;
+    // Seconds a confirmed logout waits for the Java side's answer before it
+    // restarts at the logo without it.
+    static constexpr float kLogout_Wait = 5.f;
 
     static Scene_Setting* create();
     static engine::Scene* scene();
@@ -125,8 +129,10 @@ private:
     std::atomic<int> m_Leave{0};
     // Request 71 could not connect: the spinner goes and the menu comes back.
     std::atomic<int> m_Option_Failed{0};
-    // Logout confirmed: the record is reset, the Java side's answer awaited.
+    // Logout confirmed: the record is reset, the Java side's answer awaited
+    // for at most kLogout_Wait seconds of frames.
     bool m_bLogout_Pending = false;
+    float m_fLogout_Waited = 0.f;
     // What request 71 sends, taken on the GL thread before its thread starts.
     int m_Send_Switch[3] = {};
     bool m_bLeft = false;

@@ -57,10 +57,16 @@ protected:
         if (!s || s->getPictureName().empty()) return -1.f;
         return s->getTextureRect().origin.x;
     }
-    void Press(int p, int button) {
-        Popup(p).m_pButton[button]->activate();
+    // A popup's button once the popup has grown, and its closing run out.
+    void Tap_Popup(int p, int button) {
+        m_Kit.seconds(0.25f);
+        Tap(Popup(p).m_pButton[button]);
         m_Kit.seconds(0.3f);
     }
+    // The switches, the account deletion and the customer service are built
+    // but the edition's menu holds none of them: no finger reaches them, so
+    // they are pressed as their menu would press them.
+    void Press_Unshown(int b) { Button(b)->activate(); }
     std::string Option_File() const {
         std::ifstream in(m_Dir + "Option.txt", std::ios::binary);
         return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string("<none>");
@@ -107,7 +113,7 @@ TEST_F(SettingTest, SwitchesShowTheirValueAndTheCouponButtonItsSwitch) {
     EXPECT_FLOAT_EQ(Switch_Cell(Scene_Setting::BTN_CHOCO), -1.f);
     EXPECT_FALSE(Button(Scene_Setting::BTN_COUPON)->isVisible());
     EXPECT_FALSE(Button(Scene_Setting::BTN_COUPON)->isEnabled());
-    Button(Scene_Setting::BTN_COUPON)->activate();
+    Tap(Button(Scene_Setting::BTN_COUPON));
     EXPECT_FALSE(m_pSetting->Get_Coupon_Box()->Is_Open());
 }
 
@@ -130,8 +136,8 @@ TEST_F(SettingTest, LeavingWritesTheOptionFileOnlyForAChange) {
         engine::SoundEngine::instance().setBackgroundMusicVolume(1.f);
         engine::SoundEngine::instance().setEffectsVolume(1.f);
         Open(3);
-        for (int i = 0; i < c.music_taps; ++i) Button(Scene_Setting::BTN_MUSIC)->activate();
-        for (int i = 0; i < c.sound_taps; ++i) Button(Scene_Setting::BTN_SOUND)->activate();
+        for (int i = 0; i < c.music_taps; ++i) Tap(Button(Scene_Setting::BTN_MUSIC));
+        for (int i = 0; i < c.sound_taps; ++i) Tap(Button(Scene_Setting::BTN_SOUND));
         EXPECT_FLOAT_EQ(engine::SoundEngine::instance().getBackgroundMusicVolume(), c.music_taps % 2 ? 0.f : 1.f);
         EXPECT_FLOAT_EQ(engine::SoundEngine::instance().getEffectsVolume(), c.sound_taps % 2 ? 0.f : 1.f);
         EXPECT_FLOAT_EQ(Switch_Cell(Scene_Setting::BTN_MUSIC), c.music_taps % 2 ? 162.f : 81.f);
@@ -151,21 +157,21 @@ TEST_F(SettingTest, ServerSwitchesAreSentWhenOneChangedAndTheReplyLeaves) {
     // Opened from scene 17, which builds no screen: no load chain of another screen shows the spinner.
     Open(17);
     // The messenger notice opens only when the switch turns on.
-    Button(Scene_Setting::BTN_RELNU)->activate();
+    Press_Unshown(Scene_Setting::BTN_RELNU);
     EXPECT_EQ(g_Info.m_Option_Message, 0);
     EXPECT_FALSE(Popup(Scene_Setting::POP_RELNU).m_pNode->isVisible());
-    Button(Scene_Setting::BTN_RELNU)->activate();
+    Press_Unshown(Scene_Setting::BTN_RELNU);
     m_Kit.seconds(0.3f);
     EXPECT_TRUE(Popup(Scene_Setting::POP_RELNU).m_pNode->isVisible());
     EXPECT_STREQ(Popup(Scene_Setting::POP_RELNU).m_pLabel->getString(), "mirel内容");
     EXPECT_FALSE(m_pSetting->Get_Menu()->isEnabled());
-    Press(Scene_Setting::POP_RELNU, 0);
+    Tap_Popup(Scene_Setting::POP_RELNU, 0);
     EXPECT_TRUE(m_pSetting->Get_Menu()->isEnabled());
     // On and off again: the value equals its copy, nothing to send.
-    Button(Scene_Setting::BTN_INFO_OPEN)->activate();
-    Button(Scene_Setting::BTN_INFO_OPEN)->activate();
-    Press(Scene_Setting::POP_INFO_OPEN, 0);
-    Button(Scene_Setting::BTN_CHOCO)->activate();
+    Press_Unshown(Scene_Setting::BTN_INFO_OPEN);
+    Press_Unshown(Scene_Setting::BTN_INFO_OPEN);
+    Tap_Popup(Scene_Setting::POP_INFO_OPEN, 0);
+    Press_Unshown(Scene_Setting::BTN_CHOCO);
     EXPECT_EQ(g_Info.m_Option_Choco, 0);
     EXPECT_FALSE(m_pSetting->Get_Dim()->isVisible());
 
@@ -198,7 +204,7 @@ TEST_F(SettingTest, ServerSwitchesRepliesAreNotReadAndFailuresOpenNoAlarm) {
         }
         g_Info.m_Option_Choco = 1;
         Open(17);
-        Button(Scene_Setting::BTN_CHOCO)->activate();
+        Press_Unshown(Scene_Setting::BTN_CHOCO);
         m_Kit.backKey();
         Settle();
         EXPECT_EQ(Running<Scene_Setting>() == nullptr, c.left);
@@ -216,7 +222,7 @@ TEST_F(SettingTest, ServerSwitchesTimeOutKeepsTheSpinnerAndTheBackKeySendsAgain)
     game_test_fixture::Use_Port(m_Peer.Listen());
     m_Peer.On(71, [](const Peer_Request&) { return Peer_Reply::Silent(); });
     Open();
-    Button(Scene_Setting::BTN_CHOCO)->activate();
+    Press_Unshown(Scene_Setting::BTN_CHOCO);
     m_Kit.backKey();
     ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
     ASSERT_TRUE(Until([this] {
@@ -237,17 +243,17 @@ TEST_F(SettingTest, ServerSwitchesTimeOutKeepsTheSpinnerAndTheBackKeySendsAgain)
 TEST_F(SettingTest, AccountDeletionSendsOnceAndRestartsAtTheLogo) {
     Serve();
     Open();
-    Button(Scene_Setting::BTN_DROPOUT)->activate();
+    Press_Unshown(Scene_Setting::BTN_DROPOUT);
     m_Kit.seconds(0.3f);
     EXPECT_TRUE(Popup(Scene_Setting::POP_GAMEOUT).m_pNode->isVisible());
     EXPECT_STREQ(Popup(Scene_Setting::POP_GAMEOUT).m_pLabel->getString(), "退出时 游戏信息全部删除，24小时内不能再生成账号");
-    Press(Scene_Setting::POP_GAMEOUT, 0);
+    Tap_Popup(Scene_Setting::POP_GAMEOUT, 0);
     EXPECT_TRUE(m_pSetting->Get_Menu()->isEnabled());
     EXPECT_EQ(m_Peer.Accepted(), 0);
 
-    Button(Scene_Setting::BTN_DROPOUT)->activate();
+    Press_Unshown(Scene_Setting::BTN_DROPOUT);
     m_Kit.seconds(0.3f);
-    Press(Scene_Setting::POP_GAMEOUT, 1);
+    Tap_Popup(Scene_Setting::POP_GAMEOUT, 1);
     ASSERT_TRUE(Until([this] { return Running<Scene_Logo>() != nullptr; }));
     EXPECT_EQ(Last_Frame(75), Frame(75, Prefix()));
     EXPECT_EQ(g_Info.m_Play_Index, 0);
@@ -260,14 +266,14 @@ TEST_F(SettingTest, AccountDeletionFailuresAskAndReconnectSendsAgain) {
     game_test_fixture::Use_Port(refusing);
     m_Peer.On(75, [](const Peer_Request&) { return Peer_Reply::Answer(Frame(75, "")); });
     Open();
-    Button(Scene_Setting::BTN_DROPOUT)->activate();
+    Press_Unshown(Scene_Setting::BTN_DROPOUT);
     m_Kit.seconds(0.3f);
-    Press(Scene_Setting::POP_GAMEOUT, 1);
+    Tap_Popup(Scene_Setting::POP_GAMEOUT, 1);
     Settle();
     ASSERT_TRUE(Alarm_Open(0, 75));
     EXPECT_TRUE(Spinner_Shown());
     game_test_fixture::Use_Port(good);
-    gp_Util_Alarm_Box->Get_Reconnect()->activate();
+    Tap_Alarm(gp_Util_Alarm_Box->Get_Reconnect());
     m_Kit.seconds(0.3f);
     ASSERT_TRUE(Until([this] { return Running<Scene_Logo>() != nullptr; }));
     EXPECT_EQ(Requests_Of(75), 1u);
@@ -276,18 +282,18 @@ TEST_F(SettingTest, AccountDeletionFailuresAskAndReconnectSendsAgain) {
 TEST_F(SettingTest, LogoutWaitsForTheJavaAnswerAndTheBackKeyCannotLeave) {
     g_Info.m_Music_ON = 1;
     Open();
-    Button(Scene_Setting::BTN_LOGOUT)->activate();
+    Tap(Button(Scene_Setting::BTN_LOGOUT));
     m_Kit.seconds(0.3f);
     EXPECT_TRUE(Popup(Scene_Setting::POP_LOGOUT).m_pNode->isVisible());
     EXPECT_STREQ(Popup(Scene_Setting::POP_LOGOUT).m_pLabel->getString(), "退出游戏吗？");
-    Press(Scene_Setting::POP_LOGOUT, 0);
+    Tap_Popup(Scene_Setting::POP_LOGOUT, 0);
     EXPECT_TRUE(m_pSetting->Get_Menu()->isEnabled());
     EXPECT_EQ(g_Info.m_Play_Index, 0x01020304);
 
-    Button(Scene_Setting::BTN_MUSIC)->activate();
-    Button(Scene_Setting::BTN_LOGOUT)->activate();
+    Tap(Button(Scene_Setting::BTN_MUSIC));
+    Tap(Button(Scene_Setting::BTN_LOGOUT));
     m_Kit.seconds(0.3f);
-    Press(Scene_Setting::POP_LOGOUT, 1);
+    Tap_Popup(Scene_Setting::POP_LOGOUT, 1);
     EXPECT_TRUE(Logged("jni: mirelLOGOUT"));
     EXPECT_EQ(g_Info.m_Play_Index, 0);
     EXPECT_TRUE(m_pSetting->Logout_Pending());
@@ -307,13 +313,34 @@ TEST_F(SettingTest, LogoutWaitsForTheJavaAnswerAndTheBackKeyCannotLeave) {
     EXPECT_EQ(g_CHK_LogOut.load(), 0);
 }
 
+TEST_F(SettingTest, ALogoutWithoutAnAnswerRestartsAtTheLogoAfterItsWait) {
+    Open();
+    Tap(Button(Scene_Setting::BTN_LOGOUT));
+    m_Kit.seconds(0.3f);
+    Tap_Popup(Scene_Setting::POP_LOGOUT, 1);
+    ASSERT_TRUE(m_pSetting->Logout_Pending());
+    // The answer never comes; the screen waits a little under its limit, dimmed.
+    m_Kit.seconds(Scene_Setting::kLogout_Wait - 0.5f);
+    EXPECT_EQ(Running<Scene_Setting>(), m_pSetting);
+    EXPECT_TRUE(m_pSetting->Get_Dim()->isVisible());
+    m_Kit.seconds(0.6f);
+    m_Kit.frames(2);
+    EXPECT_NE(Running<Scene_Logo>(), nullptr);
+    EXPECT_TRUE(Logged("no logout answer within 5 s"));
+    EXPECT_EQ(g_Info.m_Play_Index, 0);
+    // A late answer finds no settings screen to restart.
+    Shop_Entry_LogOut(1);
+    m_Kit.frames(2);
+    EXPECT_NE(Running<Scene_Logo>(), nullptr);
+}
+
 TEST_F(SettingTest, GameOutReportRestartsEvenUnderAPopup) {
     g_CHK_GameOut = 1;
     Open();
     // A report older than the screen is forgotten.
     m_Kit.frames(2);
     EXPECT_EQ(Running<Scene_Setting>(), m_pSetting);
-    Button(Scene_Setting::BTN_LOGOUT)->activate();
+    Tap(Button(Scene_Setting::BTN_LOGOUT));
     m_Kit.seconds(0.3f);
     Shop_Entry_GameOut(1);
     m_Kit.frames(2);
@@ -337,7 +364,7 @@ TEST_F(SettingTest, CustomerServiceOpensOnlyWebAddresses) {
             m_Log.clear();
         }
         std::snprintf(g_Info.m_Config_Text[Server_Config::TEXT_CUSTOMER], sizeof saved, "%s", c.url);
-        Button(Scene_Setting::BTN_CUSTOMER)->activate();
+        Press_Unshown(Scene_Setting::BTN_CUSTOMER);
         EXPECT_EQ(Logged("openURLJNI: no Java VM"), c.opened) << c.url;
         EXPECT_EQ(Logged("refused an address"), !c.opened) << c.url;
     }

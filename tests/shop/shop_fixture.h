@@ -28,6 +28,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
@@ -191,6 +192,20 @@ protected:
         for (engine::Node* c : s->getChildren())
             if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
+    }
+
+    // A finger on a menu item's centre, down and up, and the release
+    // animation run out: the item acts only when it is visible, enabled,
+    // touchable and first in line there.
+    void Tap(engine::MenuItem* item) {
+        ASSERT_NE(item, nullptr);
+        m_Kit.tapAtGL(item->convertToWorldSpaceAR(engine::Point(0, 0)));
+        m_Kit.seconds(0.1f);
+    }
+    // A button of the alarm box once it has grown.
+    void Tap_Alarm(engine::MenuItem* button) {
+        m_Kit.seconds(0.15f);
+        Tap(button);
     }
 
     bool Alarm_Open(int kind, int packetType) const {

@@ -822,9 +822,10 @@ int Scene_Shop::NET_SHOP_JEWEL() {
             r >> t.target;
             if (t.target == -1) r >> t.star;
         })
-        .Commit([&](const Net_Reply& r) {
-            // Jewels only when the server took the receipt, and only the player's own.
-            if (r.Result() != 0 || t.target != -1) return;
+        .Commit([&](const Net_Reply&) {
+            // The player's own balance as the server has it, also after a
+            // refusal; a gift's reply carries none.
+            if (t.target != -1) return;
             engine::printPacketLine("받은 메세지 -----> (Jewel -> %d)\n", t.star);
             g_Info.Set_Star(t.star);
         })

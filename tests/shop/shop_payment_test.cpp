@@ -237,7 +237,7 @@ TEST_F(ShopPaymentTest, ChargeFailuresGoToTheAlarmAndItsReconnect) {
 
 // ---- store receipts -----------------------------------------------------------------
 
-TEST_F(ShopPaymentTest, ReceiptRequestCarriesTheReceiptAndOnlyAVerifiedReplyGrants) {
+TEST_F(ShopPaymentTest, ReceiptRequestCarriesTheReceiptAndThePlayersBalanceIsTheServers) {
     struct Case {
         const char* name;
         int present;          // gift friend play index, -1 none
@@ -248,8 +248,9 @@ TEST_F(ShopPaymentTest, ReceiptRequestCarriesTheReceiptAndOnlyAVerifiedReplyGran
     const Case cases[] = {
         {"bought", -1, Peer_Frame(27).i32(1).i32(2).u8(0).i32(-1).i32(75).Bytes(), 75, true},
         {"a gift: the friend gets them", 2002, Peer_Frame(27).i32(1).i32(2).u8(0).i32(2002).Bytes(), 45, true},
-        // A refusal with a balance after it grants nothing.
-        {"refused", -1, Peer_Frame(27).i32(1).i32(2).u8(3).i32(-1).i32(999).Bytes(), 45, false},
+        // A refusal for the player still carries the server's balance, which the player then has.
+        {"refused", -1, Peer_Frame(27).i32(1).i32(2).u8(3).i32(-1).i32(999).Bytes(), 999, false},
+        {"refused for the friend", 2002, Peer_Frame(27).i32(1).i32(2).u8(3).i32(2002).Bytes(), 45, false},
     };
     game_test_fixture::Use_Port(m_Peer.Listen());
     g_Info.m_Friend_List.Add(Friend_Row(0x01020304, 1, "me-open-id", "Tori"));

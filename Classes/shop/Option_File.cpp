@@ -37,26 +37,28 @@ bool Read_All(const std::string& path, std::vector<unsigned char>& out) {
 }  // namespace
 
 bool Option_File_Parse(const unsigned char* data, size_t size, int& sound, int& music) {
-    if (!data || size < kBytes) {
-        QV_LOGE(kTag, "%s: %zu bytes, switches kept", kName, size);
-        return false;
-    }
-    const int s = Int_At(data), m = Int_At(data + 4);
-    if ((s != 0 && s != 1) || (m != 0 && m != 1)) {
-        QV_LOGE(kTag, "%s: switches %d and %d are not 0 or 1, kept", kName, s, m);
-        return false;
-    }
-    sound = s;
-    music = m;
-    return true;
+    if (!data) size = 0;
+    if (size >= 4) sound = Int_At(data);
+    if (size >= kBytes) music = Int_At(data + 4);
+    if (size < kBytes) QV_LOGW(kTag, "%s: %zu bytes, %s kept", kName, size, size >= 4 ? "music" : "sound and music");
+    return size >= kBytes;
 }
 
 bool Option_File_Read(const std::string& dir, int& sound, int& music) {
     // Without a files directory (a refused package name) no local file is used.
     if (dir.empty()) return false;
-    std::vector<unsigned char> bytes;
-    if (!Read_All(dir + kName, bytes)) return false;
-    return Option_File_Parse(bytes.data(), bytes.size(), sound, music);
+    FILE* fp = std::fopen((dir + kName).c_str(), "rb");
+    if (!fp) return false;
+    unsigned char head[kBytes];
+    const size_t n = std::fread(head, 1, sizeof head, fp);
+    const bool failed = std::ferror(fp) != 0;
+    std::fclose(fp);
+    if (failed) {
+        // A directory of that name, say: nothing was read from it.
+        QV_LOGE(kTag, "%s: cannot be read, switches kept", kName);
+        return false;
+    }
+    return Option_File_Parse(head, n, sound, music);
 }
 
 bool Option_File_Write(const std::string& dir, int sound, int music) {

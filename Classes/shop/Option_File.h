@@ -5,12 +5,15 @@
 #include <cstddef>
 #include <string>
 
-// Reads the file of dir (with its trailing separator) into sound and music.
-// A missing file, one shorter than 8 bytes or one holding a value other than
-// 0 or 1 changes neither (logged for the last two). True when both were read.
+// Reads the file of dir (with its trailing separator) into sound and music:
+// its first 4 bytes into sound and the next 4 into music, each value as it
+// stands (the screens show a value other than 0 or 1 as neither). A field
+// beyond the end of a short file keeps its value (logged); only the first 8
+// bytes are read. A missing file, or one that cannot be read, changes
+// neither. True when both were read.
 bool Option_File_Read(const std::string& dir, int& sound, int& music);
 
-// The same for the file's bytes.
+// The same for the file's first bytes (at most 8 are looked at).
 bool Option_File_Parse(const unsigned char* data, size_t size, int& sound, int& music);
 
 // Writes sound and music as the file's first 8 bytes; bytes after them in an

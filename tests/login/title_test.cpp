@@ -45,7 +45,8 @@ TEST_F(TitleTest, OptionFileAndChannelSetTheSoundSwitches) {
         {"effects off", "dockHive", off_on, 0, 1},
         // The Java side answers no "1" here: music is muted whatever the file says.
         {"mobile channel", "mobile", on_on, 1, 0},
-        {"short file", "dockHive", std::string("\0\0\0\0", 4), 1, 1},
+        // Sound lies inside a short file, music beyond its end.
+        {"short file", "dockHive", std::string("\0\0\0\0", 4), 0, 1},
     };
     for (const Case& c : cases) {
         g_Info.Reset();

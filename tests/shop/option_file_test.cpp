@@ -1,5 +1,6 @@
-// "Option.txt": the bytes written, the round trip, extra bytes kept, and
-// missing or damaged files that leave the switches as they were.
+// "Option.txt": the bytes written, the round trip, extra bytes kept, what a
+// short, long or odd file gives, and a missing or unreadable one that leaves
+// the switches as they were.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,30 +68,43 @@ TEST_F(OptionFileTest, BytesAfterTheSwitchesStay) {
     EXPECT_EQ(Read(), std::string("\1\0\0\0\0\0\0\0", 8));
 }
 
-TEST_F(OptionFileTest, MissingOrDamagedFilesKeepTheSwitches) {
+TEST_F(OptionFileTest, EachFieldTheFileHoldsIsReadAsItStands) {
     const struct {
         const char* name;
         bool file;
         std::string bytes;
+        int sound, music;  // from 1 and 1
+        bool both;
     } cases[] = {
-        {"no file", false, ""},
-        {"empty", true, ""},
-        {"short", true, std::string("\0\0\0\0", 4)},
-        {"seven bytes", true, std::string("\0\0\0\0\0\0\0", 7)},
-        {"sound not 0 or 1", true, std::string("\2\0\0\0\0\0\0\0", 8)},
-        {"music negative", true, std::string("\0\0\0\0\xff\xff\xff\xff", 8)},
-        {"text", true, "sound=0;music=0"},
+        {"no file", false, "", 1, 1, false},
+        {"empty", true, "", 1, 1, false},
+        {"three bytes", true, std::string("\0\0\0", 3), 1, 1, false},
+        // Sound lies inside a 4 to 7 byte file, music beyond its end.
+        {"four bytes", true, std::string("\0\0\0\0", 4), 0, 1, false},
+        {"seven bytes", true, std::string("\0\0\0\0\0\0\0", 7), 0, 1, false},
+        // Values other than 0 and 1 are the player's switches too (shown as neither).
+        {"sound 2", true, std::string("\2\0\0\0\0\0\0\0", 8), 2, 0, true},
+        {"music negative", true, std::string("\0\0\0\0\xff\xff\xff\xff", 8), 0, -1, true},
+        {"text", true, "sound=0;music=0", 0x6e756f73, 0x3b303d64, true},
+        {"long", true, std::string("\0\0\0\0\0\0\0\0", 8) + std::string(1 << 20, '\7'), 0, 0, true},
     };
     for (const auto& c : cases) {
         std::remove((m_Dir + "Option.txt").c_str());
         if (c.file) Write(c.bytes);
         int sound = 1, music = 1;
-        EXPECT_FALSE(Option_File_Read(m_Dir, sound, music)) << c.name;
-        EXPECT_EQ(sound, 1) << c.name;
-        EXPECT_EQ(music, 1) << c.name;
+        EXPECT_EQ(Option_File_Read(m_Dir, sound, music), c.both) << c.name;
+        EXPECT_EQ(sound, c.sound) << c.name;
+        EXPECT_EQ(music, c.music) << c.name;
     }
+    // Nothing to read: no files directory, or a directory in the file's place.
+    std::remove((m_Dir + "Option.txt").c_str());
     int sound = 1, music = 1;
     EXPECT_FALSE(Option_File_Read("", sound, music));
+    std::filesystem::create_directory(m_Dir + "Option.txt");
+    EXPECT_FALSE(Option_File_Read(m_Dir, sound, music));
+    EXPECT_EQ(sound, 1);
+    EXPECT_EQ(music, 1);
+    std::filesystem::remove(m_Dir + "Option.txt");
 }
 
 TEST_F(OptionFileTest, AFailedWriteKeepsTheOldFile) {

@@ -1,6 +1,7 @@
 #include "Scene_Game_13.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "MG13_Block.h"
 #include "MG13_TouchedB.h"
@@ -11,6 +12,7 @@
 #include "engine/CallFunc.h"
 #include "engine/CallFuncN.h"
 #include "engine/DelayTime.h"
+#include "engine/Director.h"
 #include "engine/FadeIn.h"
 #include "engine/FadeOut.h"
 #include "engine/Layer.h"
@@ -632,16 +634,35 @@ void Scene_Game_13::MG13_setTouchEnable() {
     m_bArmed = false;
 }
 
+void Scene_Game_13::Board_Kinds(int (&kinds)[COLS][ROWS]) const {
+    for (int c = 0; c < COLS; ++c) {
+        for (int r = 0; r < ROWS; ++r) kinds[c][r] = m_pBoard[c][r] ? m_pBoard[c][r]->m_Kind : EMPTY;
+    }
+}
+
+// A scan that finds no line changes nothing but the voices, whose draws
+// follow the voice counter alone: on a board scanned clean before, only the
+// voice rule runs, column by column as the scan would run it.
 void Scene_Game_13::MG13_CheckStreak() {
+    int kinds[COLS][ROWS];
+    Board_Kinds(kinds);
+    if (m_bClean_Kinds && std::memcmp(kinds, m_Clean_Kinds, sizeof kinds) == 0) {
+        for (int c = 0; c < COLS; ++c) Voice();
+        return;
+    }
+    bool found = false;
     for (int c = COLS - 1; c >= 0; --c) {
         for (int r = 0; r < ROWS; ++r) {
             if (m_pBoard[c][r] && MG13_IsStreak(c, r)) {
                 MG13_RemoveObject(c, r);
                 ++m_Voice_Count;
+                found = true;
             }
         }
         Voice();
     }
+    m_bClean_Kinds = !found;
+    if (!found) std::memcpy(m_Clean_Kinds, kinds, sizeof kinds);
 }
 
 void Scene_Game_13::Voice() {
@@ -848,12 +869,26 @@ void Scene_Game_13::Mark(const MG13_Block* block) {
     m_pHint->setPosition(block->getPosition());
 }
 
+// The move found depends on the virtual board alone: a search of the virtual
+// board searched last takes its move again. The marker is placed anew each
+// time, on the blocks the board holds now.
+bool Scene_Game_13::Last_Move(bool* searched) {
+    MG13_SetVirtualBlock();
+    *searched = !m_bSearched || std::memcmp(m_Virtual, m_Searched, sizeof m_Virtual) != 0;
+    if (*searched) {
+        std::memcpy(m_Searched, m_Virtual, sizeof m_Virtual);
+        m_bSearched_Found = Search_Last_Move(m_Searched_Move);
+        m_bSearched = true;
+    }
+    if (m_bSearched_Found && m_bHint_Shown) Mark_Move(m_Searched_Move);
+    return m_bSearched_Found;
+}
+
 // Trials run from the last (column 5, row 5, above) back to the first and stop
 // at the first move: the marker ends where a search from the first trial to the
 // last would leave it, on the last move in that order. The board does not
 // change meanwhile, so one copy serves every trial.
-bool Scene_Game_13::Last_Move() {
-    MG13_SetVirtualBlock();
+bool Scene_Game_13::Search_Last_Move(Move& found) {
     const int steps[4][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};  // right, left, below, above
     for (int e = COLS - 1; e >= 0; --e) {
         for (int f = ROWS - 1; f >= 0; --f) {
@@ -865,10 +900,7 @@ bool Scene_Game_13::Last_Move() {
                 const bool lineThere = MG13_VirtualIsStreak(nc, nr);
                 Swap_Virtual(e, f, nc, nr);
                 if (!lineHere && !lineThere) continue;
-                if (m_bHint_Shown) {
-                    if (m_pBoard[e][f] && lineThere) Mark(m_pBoard[e][f]);
-                    if (m_pBoard[nc][nr] && lineHere) Mark(m_pBoard[nc][nr]);
-                }
+                found = Move{Cell{e, f}, Cell{nc, nr}, lineHere, lineThere};
                 return true;
             }
         }
@@ -876,14 +908,26 @@ bool Scene_Game_13::Last_Move() {
     return false;
 }
 
+void Scene_Game_13::Mark_Move(const Move& move) {
+    if (MG13_Block* b = m_pBoard[move.at.c][move.at.r]; b && move.line_with) Mark(b);
+    if (MG13_Block* b = m_pBoard[move.with.c][move.with.r]; b && move.line_at) Mark(b);
+}
+
 void Scene_Game_13::MG13_CheckWholeBlock() {
     bool found = false;
     for (const auto& column : m_pBoard) {
         for (const MG13_Block* b : column) found = found || (b && Is_Item(b->m_Kind));
     }
-    found = Last_Move() || found;
+    bool searched = false;
+    const bool item = found;
+    found = Last_Move(&searched) || found;
     if (found) {
-        QV_LOGD(kTag, "아직 찾을 블럭이 있어요");
+        // The landings of one refill search an unchanged board one after
+        // another in the same frame: its line is written once.
+        const unsigned long frame = Director::instance().getTotalFrames();
+        if (searched || frame != m_Found_Frame || item != m_bFound_Item) QV_LOGD(kTag, "아직 찾을 블럭이 있어요");
+        m_Found_Frame = frame;
+        m_bFound_Item = item;
         m_Dead_Boards = 0;
         return;
     }

@@ -167,9 +167,20 @@ private:
     std::vector<MG13_Block*> Walk(int c, int r, bool row, bool column, bool square) const;
     void Last_Pang_Pass(int kind);
     void Mark(const MG13_Block* block);
-    // Whether a swap would make a line; marks its block while the hint is shown.
-    bool Last_Move();
+    // A swap that makes a line on the virtual board: the trial's two cells
+    // and on which side of it the line stands.
+    struct Move {
+        Cell at, with;
+        bool line_at = false, line_with = false;
+    };
+    // Whether a swap would make a line; marks its block while the hint is
+    // shown. `searched`: the virtual board was searched anew.
+    bool Last_Move(bool* searched);
+    bool Search_Last_Move(Move& found);
+    void Mark_Move(const Move& move);
     void Swap_Virtual(int c1, int r1, int c2, int r2);
+    // The kinds the line scan sees, EMPTY for an empty cell.
+    void Board_Kinds(int (&kinds)[COLS][ROWS]) const;
     // 1 + the cells on both sides of (c, r) along (dc, dr) for which same
     // holds, each side up to its first gap.
     template <class Same>
@@ -187,6 +198,18 @@ private:
     engine::Texture* m_pTex_Hint = nullptr;
     engine::Texture* m_pTex_Beam = nullptr;
     MG13_Block* m_pBoard[COLS][ROWS] = {};
+    // Landings of one refill come in a row on a board that none of them
+    // changes: a scan or a search of the board already looked at gives what
+    // it gave then. The line scan keeps the last board it found no line on;
+    // the move search its last virtual board and the move found there.
+    int m_Clean_Kinds[COLS][ROWS] = {};
+    bool m_bClean_Kinds = false;
+    int m_Searched[COLS][ROWS] = {};
+    bool m_bSearched = false;
+    bool m_bSearched_Found = false;
+    Move m_Searched_Move;
+    unsigned long m_Found_Frame = ~0ul;  // the frame and item flag of the last "moves left" line
+    bool m_bFound_Item = false;
     engine::Sprite* m_pHint = nullptr;
     engine::Sprite* m_pTeacher[2] = {};
 };

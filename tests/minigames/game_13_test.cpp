@@ -517,6 +517,60 @@ TEST_F(Game13Test, ARowStopsAtAGapAndTakesAnItemInItWithoutFiringIt) {
     for (const std::string& row : Now()) EXPECT_EQ(row.find('V'), std::string::npos) << row;
 }
 
+TEST_F(Game13Test, ARemovalWalkListsNothingMoreOnceItHasListedAMovingBlock) {
+    // (1, 2) still slides from a swap when the item beside it fires.
+    const struct {
+        char item;
+        Picture gone;  // x: taken by the item
+    } cases[] = {
+        // The left walk takes it and stops; the right walk takes nothing.
+        {'H', {"......", "......", "......", ".xx...", "......", "......"}},
+        // (3, 2), then it; the six other neighbours stay.
+        {'B', {"......", "......", "......", ".xxx..", "......", "......"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.item);
+        Picture board = kDead;
+        std::string row = board[3];
+        row[2] = k.item;
+        board[3] = row.c_str();
+        Play_On(board);
+        Drag(1, 2, 1, 3);
+        ASSERT_TRUE(m_pGame->Block_At(1, 2)->m_bMoving);
+        MG13_Block* at[G::COLS][G::ROWS];
+        for (int c = 0; c < G::COLS; ++c) {
+            for (int r = 0; r < G::ROWS; ++r) at[c][r] = m_pGame->Block_At(c, r);
+        }
+        Tap(2, 2);
+        EXPECT_EQ(Hits(), 1);
+        for (int c = 0; c < G::COLS; ++c) {
+            for (int r = 0; r < G::ROWS; ++r) {
+                bool on = false;
+                for (int i = 0; i < G::COLS; ++i) {
+                    for (int j = 0; j < G::ROWS; ++j) on = on || m_pGame->Block_At(i, j) == at[c][r];
+                }
+                EXPECT_EQ(on, k.gone[G::ROWS - 1 - r][c] != 'x') << c << "," << r;
+            }
+        }
+        Expect_Game_End(G::GAME_ID);
+    }
+}
+
+TEST_F(Game13Test, ItemsOfOneKindInARowOrColumnAreNoLine) {
+    const Picture board = {"HHH1C3", "0123C1", "BBB1C3", "01230V", "23012V", "01230V"};
+    Play_On(board);
+    // The scan before a swap finds no line; the swap itself makes none and slides back.
+    Drag(0, 0, 1, 0);
+    m_Kit.seconds(1.f);
+    EXPECT_EQ(Hits(), 0);
+    EXPECT_EQ(Gained(), 0);
+    EXPECT_EQ(Now(), Rows(board));
+    for (int c = 0; c < G::COLS; ++c) {
+        for (int r = 0; r < G::ROWS; ++r) EXPECT_FALSE(m_pGame->MG13_IsStreak(c, r)) << c << "," << r;
+    }
+    Expect_Settled();
+}
+
 TEST_F(Game13Test, BonusTimeClearsTheBoardOnceAndLaysSixLineItemsThatCountAsTargets) {
     const struct {
         long direction;  // 0 one vertical item per column, 1 one horizontal per row

@@ -11,6 +11,9 @@
 #include "Info_Records.h"
 #include "NET_INFO_MGR.h"
 
+class Scene_Base;
+struct Scene_Table;
+
 namespace engine {
 class String;
 }
@@ -100,9 +103,15 @@ public:
     // School tables, text file and pack tables from the files directory.
     void Read_QV_Pac();
 
-    // Scene navigation (defined with the scene code, Info_Scene.cpp).
+    // Scene navigation (defined with the scene code, Info_Scene.cpp), over the
+    // screen table it is given at start-up (Scene_Table.h). Set_Scene_Table
+    // returns the table it had (empty at first).
+    static Scene_Table Set_Scene_Table(Scene_Table table);
     static void Move_Scene(int from, int to);
     static void Back_Scene(int id);
+    // The screen of a scene id, built from the table without moving there or
+    // touching any back global (null: the id builds none).
+    static Scene_Base* Make_Screen(int id);
 
     // Every pointer below is allocated with new[] and owned by the record.
 

@@ -9,7 +9,6 @@
 #include "GL_Handover.h"
 #include "Info.h"
 #include "Java_Bridge.h"
-#include "Scene_Title.h"
 #include "Text_Copy.h"
 #include "engine/Log.h"
 
@@ -21,6 +20,9 @@ std::atomic<int> g_CHK_SIG{0};
 namespace {
 
 const char* const kTag = "Java_Entry";
+
+// Where a store-channel login token goes (the title screen's login).
+void (*s_Fastra_Login)(const char* token) = nullptr;
 
 Net_Info_Rank* Make_Row(const char* openId, const char* nickname, const char* picture) {
     Net_Info_Rank* row = new Net_Info_Rank();
@@ -117,6 +119,13 @@ int Java_Entry_FastraLogin(const char* token) {
     }
     // The request and its target are engine objects: made on the GL thread.
     std::string copy(token);
-    Run_On_GL_Thread([copy]() { Scene_Title::fastraLogin(copy.c_str()); });
+    Run_On_GL_Thread([copy]() {
+        if (s_Fastra_Login)
+            s_Fastra_Login(copy.c_str());
+        else
+            QV_LOGE(kTag, "fastraLogin: no login to hand the token to, dropped");
+    });
     return 1;
 }
+
+void Java_Entry_Set_Fastra_Login(void (*login)(const char* token)) { s_Fastra_Login = login; }

@@ -47,6 +47,9 @@ int Java_Entry_SetNickName(const char* name);
 // to the GL thread, addressed to the running title screen (none: dropped with
 // a log line). The token is never logged. Returns 1.
 int Java_Entry_FastraLogin(const char* token);
+// The login it hands the token to on the GL thread (the title screen's, which
+// finds the running title), installed at start-up from above; null drops it.
+void Java_Entry_Set_Fastra_Login(void (*login)(const char* token));
 
 // The way every entry point writes g_Info: write runs on the GL thread (inline
 // when called on it) under the record mutex; it raises its flag last.

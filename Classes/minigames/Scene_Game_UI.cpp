@@ -16,7 +16,6 @@
 #include "Scene_Game_Base.h"
 #include "Scene_Game_UI_Pause.h"
 #include "Scene_Game_UI_Tutorial.h"
-#include "Scene_Tip.h"
 #include "Screen_Util.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
@@ -55,6 +54,7 @@ bool g_InGame = false;
 int g_MG_Trend_Event_Point = 0;
 bool g_bItem_Money_Bonus = false;
 bool g_bItem_Exp_Bonus = false;
+Scene_Base* (*g_Game_End_Screen)() = nullptr;
 
 namespace {
 
@@ -720,9 +720,8 @@ void Scene_Game_UI::GAME_END() {
     Self_Clean();
     // The pause layer is shared by every frame: it is only taken off.
     Screen_Util::Detach_Shared(gp_Scene_Game_UI_Pause, this);
-    g_Tip_Type = 200;
     engine::Scene* s = engine::Scene::create();
-    if (Scene_Tip* tip = Scene_Tip::create()) s->addChild(tip);
+    if (Scene_Base* next = g_Game_End_Screen ? g_Game_End_Screen() : nullptr) s->addChild(next);
     engine::Director::instance().replaceScene(s);
 }
 

@@ -244,3 +244,6 @@ extern int g_MG_Trend_Event_Point;
 // Random-box prizes read by the result screen.
 extern bool g_bItem_Money_Bonus;
 extern bool g_bItem_Exp_Bonus;
+// What a finished game hands over to (the interlude before the result
+// screen): made above the games, installed at start-up; none, an empty scene.
+extern Scene_Base* (*g_Game_End_Screen)();

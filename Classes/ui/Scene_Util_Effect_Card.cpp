@@ -7,7 +7,6 @@
 #include "Info.h"
 #include "Menu_Ex.h"
 #include "Scene_Base.h"
-#include "Scene_CHAR_Buy.h"
 #include "engine/Animate.h"
 #include "engine/Animation.h"
 #include "engine/CallFunc.h"
@@ -427,6 +426,7 @@ void Scene_Util_Effect_Card::Leave_For_Card_Bag(bool click) {
     Self_Clean();
     if (click) Play("SOUND_UI_Click.wav");
     engine::Scene* scene = engine::Scene::create();
-    if (Scene_CHAR_Buy* bag = Scene_CHAR_Buy::create()) scene->addChild(bag);
+    // The card bag (scene id 7), without moving its back target.
+    if (Scene_Base* bag = Info::Make_Screen(7)) scene->addChild(bag);
     engine::Director::instance().replaceScene(scene);
 }

@@ -11,6 +11,7 @@
 #include "Scene_Game_UI.h"
 #include "Scene_Game_UI_Pause.h"
 #include "Scene_Logo.h"
+#include "Screen_Table.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SoundEngine.h"
@@ -40,6 +41,7 @@ void AppDelegate::Set_Background_Wait(double seconds) { s_Background_Wait = seco
 bool AppDelegate::applicationDidFinishLaunching() {
     // The director runs on this thread from now on.
     GL_Thread_Here();
+    Install_Screens();
     // Headless there is no GL view to hand over: the director owns the window size.
     engine::Director::instance().runWithScene(Scene_Logo::scene());
     return true;

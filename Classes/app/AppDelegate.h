@@ -1,9 +1,11 @@
 #pragma once
-// The application object: starts the first screen at launch, pauses the game
-// when the player leaves the application, and tells the Java side when Choco
-// will be full again so that it can remind the player.
+// The application object: at launch installs the screens (Screen_Table.h) and
+// starts the first one, pauses the game when the player leaves the
+// application, and tells the Java side when Choco will be full again so that
+// it can remind the player.
 #include <functional>
 
+#include "App_Factory.h"
 #include "engine/Application.h"
 
 class AppDelegate : public engine::Application {
@@ -23,7 +25,3 @@ public:
     // The short settling wait before going to the background (0.1 s; tests use 0).
     static void Set_Background_Wait(double seconds);
 };
-
-// A new application object, owned by the caller: the platform glue makes the
-// process's one application with it when the view first appears.
-engine::Application* qv_create_application();

@@ -34,6 +34,7 @@
 #include "Scene_Game_Base.h"
 #include "Scene_Game_UI.h"
 #include "Scene_Game_UI_Pause.h"
+#include "Screen_Table.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
@@ -363,6 +364,8 @@ void BM_GameWorst(benchmark::State& state, Bench_Game game) {
 double Max_Of(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
 
 const bool kRegistered = [] {
+    // A play ends as in the application: on the interlude before the result.
+    Install_Screens();
     char name[40];
     for (const Bench_Game& g : kBench_Games) {
         std::snprintf(name, sizeof name, "BM_GameFrame/game_%02d", g.id);

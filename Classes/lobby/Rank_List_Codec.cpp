@@ -7,10 +7,16 @@
 #include "Net_Reply.h"
 #include "Net_Request.h"
 #include "Scene_Base.h"
+#include "WM_Packet.h"
 #include "engine/Log.h"
 
 namespace {
 const char* const kTag = "QV";
+}
+
+int Rank_List_Codec::Friend_Room(int payloadLength) {
+    const int left = WM_Packet::PAYLOAD_MAX - payloadLength - 4;
+    return left > 0 ? left / FRIEND_BYTES : 0;
 }
 
 Rank_List_Codec::Sent Rank_List_Codec::Write_Request(Net_Request& req, const char* logHead) {
@@ -18,15 +24,24 @@ Rank_List_Codec::Sent Rank_List_Codec::Write_Request(Net_Request& req, const cha
     req << g_Info.m_Echo_Byte << g_Client_Type << g_Info.m_Play_Index;
     QV_LOGD(kTag, "%s::NET_RANK_LIST: playerIndex = %d", logHead, g_Info.m_Play_Index);
     req << g_Info.m_Group_Index;
+    // What the frame holds after the count field: the friends beyond it are not asked for.
+    const int room = Friend_Room(req.Packet().Get_Length());
     std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
-    const int count = g_Info.m_Friend_List.m_Count;
+    int count = g_Info.m_Friend_List.m_Count;
+    if (count > room) {
+        QV_LOGW(kTag, "%s::NET_RANK_LIST: %d friends, the first %d fit in a request", logHead, count, room);
+        count = room;
+    }
+    if (count < 0) count = 0;
     QV_LOGD(kTag, "%s::NET_RANK_LIST : m_Rank_List_Count_Max = %d", logHead, count);
     req << count;
     int i = 0;
     for (const Net_Info_Rank* row = g_Info.m_Friend_List.Get_First(); row && i < count; row = row->m_pNext, ++i)
         req << row->m_Play_Index << row->m_Group_Index;
     sent.m_Friends = i;
-    sent.m_Week_Rows = g_Info.m_Friend_Rank_List.m_Count;
+    // The weekly block has a row per entry of the copy list, within the friends one request can ask for.
+    const int week = g_Info.m_Friend_Rank_List.m_Count;
+    sent.m_Week_Rows = week < room ? week : room;
     return sent;
 }
 

@@ -50,8 +50,8 @@ public:
     enum { REPLY_BUFFER = 4 + 65535, READ_CHUNK = 58019 };
     // Entries the second ranking list holds at most; further ones are read and dropped.
     enum { WORLD_LIST_MAX = 1000 };
-    // Bytes of one further second-list entry.
-    enum { WORLD_ROW_BYTES = 20 };
+    // Bytes of one further second-list entry, of one friend in the request.
+    enum { WORLD_ROW_BYTES = 20, FRIEND_BYTES = 8 };
 
     // The rows the request announces (taken with the request, under the record mutex).
     struct Sent {
@@ -61,8 +61,13 @@ public:
 
     // Writes the fields after the version into req: the server byte, the
     // client type, the play index, the group, the friend count and each
-    // friend's play index and group in list order.
+    // friend's play index and group in list order. Friends beyond what the
+    // frame holds are left out (logged); the count says how many were sent,
+    // and the weekly rows expected are at most what a frame holds.
     static Sent Write_Request(Net_Request& req, const char* logHead);
+    // Friends that fit in a request frame whose payload holds payloadLength
+    // bytes before the count field.
+    static int Friend_Room(int payloadLength);
     // Reads the fields after the result byte into out. withWorld false stops
     // after the per-game ranks. A world count above what the list may still
     // hold (room) keeps room entries and reads past the rest.

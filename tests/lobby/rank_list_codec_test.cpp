@@ -2,6 +2,7 @@
 // reply, a reply cut at every byte, and the second list's count capped.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "Net_Request.h"
 #include "Rank_List_Codec.h"
 #include "Scene_Base.h"
+#include "WM_Packet.h"
 #include "peers/Game_Server_Peer.h"
 
 namespace {
@@ -77,6 +79,39 @@ TEST_F(Rank_List, RequestCarriesTheFriendListInOrder) {
     // 2 + 1 + 4 + 4 + 4 + 4 + 8 n bytes.
     ASSERT_EQ(req.Packet().Get_Length(), 2 + 1 + 4 + 4 + 4 + 4 + 8 * 3);
     EXPECT_EQ(std::string(req.Packet().Frame(), req.Packet().Frame_Size()), want);
+}
+
+TEST_F(Rank_List, FriendsBeyondTheFrameAreNotAskedFor) {
+    // 1021 friends fill the frame to its last pair; more are left out, and the
+    // count field and the rows the reply is read for say what was sent.
+    const struct {
+        int friends, copies;
+        int sent, weeks;
+    } cases[] = {{1021, 1021, 1021, 1021}, {1022, 1022, 1021, 1021}, {1100, 3, 1021, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.friends);
+        g_Info.Reset();
+        g_Info.m_Echo_Byte = 0x5A;
+        for (int i = 0; i < c.friends; ++i) {
+            auto* e = new Net_Info_Rank();
+            e->m_Play_Index = 3000 + i;
+            e->m_Group_Index = 4;
+            g_Info.m_Friend_List.Add(e);
+        }
+        for (int i = 0; i < c.copies; ++i) g_Info.m_Friend_Rank_List.Add(new Net_Info_Rank());
+        Net_Request req(Rank_List_Codec::PACKET_TYPE, "PT_CS_RANK_LIST");
+        const Rank_List_Codec::Sent sent = Rank_List_Codec::Write_Request(req, "Scene_Rank");
+        EXPECT_EQ(sent.m_Friends, c.sent);
+        EXPECT_EQ(sent.m_Week_Rows, c.weeks);
+        const WM_Packet& p = req.Packet();
+        ASSERT_EQ(p.Get_Length(), 2 + 1 + 4 + 4 + 4 + 4 + 8 * c.sent);
+        EXPECT_LE(p.Frame_Size(), WM_Packet::FRAME_SIZE);
+        int count = 0, last = 0;
+        std::memcpy(&count, p.Frame() + 4 + 15, 4);
+        std::memcpy(&last, p.Frame() + p.Frame_Size() - 8, 4);
+        EXPECT_EQ(count, c.sent);
+        EXPECT_EQ(last, 3000 + c.sent - 1);
+    }
 }
 
 TEST_F(Rank_List, ReplyFieldsGoWhereTheyBelong) {

@@ -82,6 +82,27 @@ TEST_F(Lobby, GivingUpResetsTheRecordAndRestartsAtTheLogo) {
     EXPECT_EQ(g_Info.m_Friend_List.m_Count, 0);
 }
 
+TEST_F(Lobby, MoreFriendsThanARequestHoldsStillOpenTheLobby) {
+    // The player and 1,099 friends: the first 1,021 of the list fill the frame.
+    Friends(1099, 500, [](int i) { return 100 * (i % 50); });
+    Kept_Friends();
+    Serve();
+    Open_Ready();
+    EXPECT_FALSE(gp_Util_Alarm_Box->isVisible());
+    EXPECT_EQ(m_pLobby->m_bInput_Blocked, 0);
+    ASSERT_EQ(Requests(19), 1);
+    std::string frame;
+    for (const Peer_Request& r : m_Peer.Requests())
+        if (r.m_Type == 19) frame = r.m_Frame;
+    ASSERT_EQ(frame.size(), 23u + 8u * 1021u);
+    int count = 0;
+    std::memcpy(&count, frame.data() + 19, 4);
+    EXPECT_EQ(count, 1021);
+    // A row per friend asked for, and the banner row.
+    EXPECT_EQ(m_pLobby->m_Friend_Rows.Count(), 1022);
+    EXPECT_GE(m_pLobby->m_Friend_Rows.Find(kMe), 0);
+}
+
 TEST_F(Lobby, RankListNotSentWhileTheRowsWaitToBeBuilt) {
     Kept_Friends();
     Serve();

@@ -24,6 +24,12 @@ TEST_F(Lobby, FriendRowsPutTheBannerBeforeThePlayerAndShowThePlayerFifth) {
         {"only the player", 0, 100, Descending, 5, 0, 0},
         {"three friends, no filler", 3, 100, Descending, 5, 3, 0},
         {"twelfth of twenty", 19, 8950, Descending, 21, 11, 8},
+        // The start index at its two edges: the own row fourth or fifth from the top, ...
+        {"own row 4 stays at the top", 19, 9750, Descending, 21, 3, 0},
+        {"own row 5 scrolls one row", 19, 9650, Descending, 21, 4, 1},
+        // ... and ten or eleven rows from the end.
+        {"own row 15 scrolls to show it fifth", 19, 8650, Descending, 21, 14, 11},
+        {"own row 16 shows the last five rows", 19, 8550, Descending, 21, 15, 16},
         {"last of twenty", 19, 0, Descending, 21, 19, 16},
         {"equal scores put the player first", 4, 500, Flat, 6, 0, 0},
     };

@@ -385,7 +385,10 @@ void Scene_Rank::updateTime_Process(float) {
 
     // A request that ends without a popup of its own hands the input back.
     if (const int refused = m_Net_Input_Back.exchange(0, std::memory_order_acq_rel)) {
-        if (refused == PT_CS_OPTION_CHK) m_pDim->setVisible(false);
+        if (refused == PT_CS_OPTION_CHK) {
+            m_Gift_Receiver = -1;
+            m_pDim->setVisible(false);
+        }
         if (refused == PT_CS_PRESENT_CHOCO_REWARD) Gift_Refresh();
         if (refused == PT_CS_PRESENT_CHOCO_PERMISSION && m_bSwitch_Refused.exchange(0) != 0) {
             // The server kept the old switch: so does the lobby.
@@ -480,8 +483,9 @@ void Scene_Rank::updateTime_Process(float) {
     if (go != 0) {
         if (go == 1) {
             m_bSent_Without_Message = 0;
-            Start(&Scene_Rank::do_Socket_Choco_Present, "PT_CS_PRESENT_CHOCO");
+            Start_Gift();
         } else {
+            m_Gift_Receiver = -1;
             Self_Run(true);
             m_pDim->setVisible(false);
             m_pPopup[POP_CHOCO_PRESENT]->setVisible(false);
@@ -494,8 +498,9 @@ void Scene_Rank::updateTime_Process(float) {
             g_CHK_CHOCO_PRESENT.store(1, std::memory_order_release);
         } else if (m_Receiver_Gifts == 1) {
             m_bSent_Without_Message = 1;
-            Start(&Scene_Rank::do_Socket_Choco_Present, "PT_CS_PRESENT_CHOCO");
+            Start_Gift();
         } else {
+            m_Gift_Receiver = -1;
             Show_Gift_Result(25);
         }
     }

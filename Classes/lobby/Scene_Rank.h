@@ -113,6 +113,8 @@ public:
     void Callback_Profile(engine::Ref* sender);
     void Callback_Post(engine::Ref* sender);
     void Callback_Friend(engine::Ref* sender);
+    // Opens the school picker; no button is bound to it (schools are joined from the school ranking).
+    void Callback_Admission(engine::Ref* sender);
     void Callback_Setting(engine::Ref* sender);
     void Callback_Star_Charge(engine::Ref* sender);
     void Callback_Money_Charge(engine::Ref* sender);
@@ -274,6 +276,8 @@ public:
     int m_bSchool_Popup_Shown = 0;
     // What a gift, a profile or a jewel gift is about: the row's ids, taken when it starts.
     int m_Target_Play_Index = -1;
+    // The receiver of the Choco gift under way until its request 53 starts (-1 none).
+    int m_Gift_Receiver = -1;
     int m_Target_Group_Index = 0;
     std::string m_Target_Open_ID;
     std::string m_Own_Nickname;
@@ -402,6 +406,7 @@ private:
 
     // ---- requests
     bool Start(void* (*fn)(void*), const char* name);
+    bool Start_Gift();
     void Start_Rank_Chain();
     void Send_Rank_Friends();
     void Send_Rank_World();

@@ -114,10 +114,15 @@ void Scene_Rank::Callback_List_Choco(engine::Ref* sender) {
         QV_LOGE(kTag, "Scene_Rank::Callback_List_Choco: button %d names no friend row", r);
         return;
     }
+    if (row->m_Play_Index < 0) {
+        QV_LOGW(kTag, "Scene_Rank::Callback_List_Choco: row %d names no player, no gift", r);
+        return;
+    }
     m_Selected_Row = r;
     m_Target_Play_Index = row->m_Play_Index;
     m_Target_Group_Index = row->m_Group_Index;
     m_Target_Open_ID = row->m_Open_ID;
+    m_Gift_Receiver = row->m_Play_Index;
     Self_Run(false);
     m_pDim->setVisible(true);
     Callback_Choco_Present_Yes(nullptr);
@@ -126,7 +131,20 @@ void Scene_Rank::Callback_List_Choco(engine::Ref* sender) {
 void Scene_Rank::Callback_Choco_Present_Yes(engine::Ref*) {
     Close_Popup(m_pPopup[POP_CHOCO_PRESENT], &Scene_Rank::Callback_Choco_Present_Yes_End);
     m_Gift_Result.store(GIFT_IDLE);
-    if (m_Selected_Row >= 0) Start(&Scene_Rank::do_Socket_Option_CHK, "PT_CS_OPTION_CHK");
+    if (m_Selected_Row < 0 || Start(&Scene_Rank::do_Socket_Option_CHK, "PT_CS_OPTION_CHK")) return;
+    m_Gift_Receiver = -1;
+    Hide_Popup(m_pPopup[POP_CHOCO_PRESENT]);
+}
+
+// The gift request for the receiver of the gift under way; a go-ahead with
+// none under way (a leftover of the Java side's answer) sends nothing.
+bool Scene_Rank::Start_Gift() {
+    if (m_Gift_Receiver < 0) {
+        QV_LOGW(kTag, "Scene_Rank: a gift go-ahead without a gift under way, nothing sent");
+        return false;
+    }
+    m_Gift_Receiver = -1;
+    return Start(&Scene_Rank::do_Socket_Choco_Present, "PT_CS_PRESENT_CHOCO");
 }
 
 void Scene_Rank::Callback_Choco_Present_Yes_End() { QV_LOGD(kTag, "Scene_Rank::Callback_Choco_Present_Yes_End"); }
@@ -154,8 +172,12 @@ void Scene_Rank::Callback_Choco_CHK_Yes(engine::Ref*) {
     g_Info.m_Option_Choco = g_Info.m_Option_Choco == 0 ? 1 : 0;
     m_Accept_Switch = g_Info.m_Option_Choco;
     const int own = m_Friend_Rows.Find(g_Info.m_Play_Index);
-    if (Game_Info_Rank* row = m_Friend_Rows.At(own)) Build_Accept_Switch(*row);
-    Start(&Scene_Rank::do_Socket_Choco_CHK, "PT_CS_PRESENT_CHOCO_PERMISSION");
+    Game_Info_Rank* row = m_Friend_Rows.At(own);
+    if (row) Build_Accept_Switch(*row);
+    if (Start(&Scene_Rank::do_Socket_Choco_CHK, "PT_CS_PRESENT_CHOCO_PERMISSION")) return;
+    // Not sent: the switch stays as the server has it.
+    g_Info.m_Option_Choco = g_Info.m_Option_Choco == 0 ? 1 : 0;
+    if (row) Build_Accept_Switch(*row);
 }
 
 void Scene_Rank::Callback_Choco_CHK_Yes_End() {

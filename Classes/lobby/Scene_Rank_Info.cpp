@@ -246,11 +246,16 @@ void Scene_Rank::Callback_Jewel_Present_Yes_End() {
     Self_Run(true);
     const Game_Info_Rank* row = Rows_Of_Tab().At(m_Selected_Row);
     const int target = row ? row->m_Play_Index : -1;
+    // A row without a play index cannot be given jewels: the lobby stays, with its input.
+    if (target < 0) {
+        QV_LOGW(kTag, "Scene_Rank: row %d names no player, no jewel gift", m_Selected_Row);
+        return;
+    }
     Self_Clean();
     g_Scene_Shop_Tab = 1;
     g_Scene_Shop_Present = target;
     Play(kClick);
-    if (target >= 0) Info::Move_Scene(kScene_Lobby, 6);
+    Info::Move_Scene(kScene_Lobby, 6);
 }
 
 void Scene_Rank::Callback_Jewel_Present_No(engine::Ref*) {

@@ -17,6 +17,7 @@
 #include "Lobby_Layout.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
+#include "Own_Cards.h"
 #include "Rank_Web.h"
 #include "Settings.h"
 #include "Text_Copy.h"
@@ -32,9 +33,11 @@ using namespace lobby;
 // ===========================================================================
 
 bool Scene_Rank::Start(void* (*fn)(void*), const char* name) {
-    // One lobby request at a time: the running one gives the input back.
+    // One lobby request at a time. A refused start gives the input back (the
+    // caller may have taken it already); the caller hides what it showed.
     if (m_Net.Busy()) {
         QV_LOGW(kTag, "Scene_Rank: %s not started, another request still runs", name);
+        Self_Run(true);
         return false;
     }
     Self_Run(false);
@@ -397,17 +400,15 @@ int Scene_Rank::NET_CHOCO_PRESENT_REWARD() {
         .Commit([&](const Net_Reply& r) {
             if (r.Result() != 0) return;
             g_Info.m_Present_Point = t.points;
-            std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
-            shown = t.card >= 0 && t.card < g_Info.m_CHAR_INFO_Count && g_Info.m_pCHAR_INFO;
+            {
+                std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+                shown = t.card >= 0 && t.card < g_Info.m_CHAR_INFO_Count && g_Info.m_pCHAR_INFO;
+            }
             if (!shown) {
                 QV_LOGE(kTag, "PT_CS_PRESENT_CHOCO_REWARD: card %d is not in the card table, not kept", t.card);
                 return;
             }
-            const int n = g_Info.m_CHAR_Count;
-            if (g_Info.m_pOWN_CHAR_INFO && n >= 0 && n < g_Info.m_CHAR_Slot && n < g_Info.m_CHAR_Slot_Max) {
-                g_Info.m_pOWN_CHAR_INFO[n] = OWN_CHAR_INFO{t.unique, static_cast<unsigned short>(t.card), 0};
-                g_Info.m_CHAR_Count = n + 1;
-            }
+            Own_Cards::Append(OWN_CHAR_INFO{t.unique, static_cast<unsigned short>(t.card), 0});
         })
         .Screen([&](const Net_Reply& r) {
             if (r.Result() != 0 || !shown) {

@@ -11,6 +11,7 @@
 #include "Lobby_Layout.h"
 #include "Menu_Ex.h"
 #include "Scene_Action_Point.h"
+#include "Scene_School_Admission.h"
 #include "Scene_Select.h"
 #include "Scene_Shop.h"
 #include "Scene_Trend_Event.h"
@@ -491,6 +492,8 @@ void Scene_Rank::Callback_Friend(engine::Ref*) {
     Play(kClick);
     if (g_Client_Type == 2) JXFriendInvite();
 }
+
+void Scene_Rank::Callback_Admission(engine::Ref*) { Leave_For(Scene_School_Admission::create()); }
 
 void Scene_Rank::Callback_Notice(engine::Ref*) {
     Play(kClick);

@@ -10,6 +10,7 @@
 #include "Scene_Util_Effect_Card.h"
 #include "engine/DigitLabel.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "lobby_fixture.h"
 
 namespace lobby_test {
@@ -271,6 +272,94 @@ TEST_F(Lobby_Gifts, AFailedGiftMessageGivesTheLobbyBack) {
     EXPECT_EQ(m_pLobby->m_bInput_Blocked, 0);
     EXPECT_FALSE(m_pLobby->m_pDim->isVisible());
     EXPECT_EQ(Requests(Scene_Rank::PT_CS_PRESENT_CHOCO), 0);
+}
+
+TEST_F(Lobby_Gifts, AGoAheadWithoutAGiftUnderWaySendsNothing) {
+    // The Java side's go-ahead (code 0) arriving when no gift waits for it.
+    const struct {
+        const char* name;
+        bool profile, gift;
+    } cases[] = {{"a fresh lobby", false, false}, {"after a friend's profile", true, false}, {"after a gift", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kept_Friends();
+        Serve();
+        Open_Ready();
+        if (c.profile) {
+            m_Kit.tapAtGL(Centre(m_pLobby->m_Friend_Rows.Row(m_pLobby->m_Friend_Rows.Find(2003)).m_pHead));
+            Settle();
+            m_Kit.seconds(0.3f);
+            ASSERT_TRUE(m_pLobby->m_Info[Scene_Rank::INFO_PLAYER].m_pLayer->isVisible());
+            Press(m_pLobby->m_Info[Scene_Rank::INFO_PLAYER].m_pClose_Button);
+        }
+        if (c.gift) {
+            Give_To(2003);
+            Press(m_pLobby->m_pPopup_Button[Scene_Rank::POP_CHOCO_RESULT][0]);
+        }
+        const int gifts = Requests(Scene_Rank::PT_CS_PRESENT_CHOCO);
+        Choco_Present_Choco(0);
+        m_Kit.frames(3);
+        Settle();
+        EXPECT_EQ(g_CHK_CHOCO_PRESENT.load(), 0);
+        EXPECT_EQ(Requests(Scene_Rank::PT_CS_PRESENT_CHOCO), gifts);
+        EXPECT_EQ(m_pLobby->m_bInput_Blocked, 0);
+        EXPECT_FALSE(m_pLobby->m_pDim->isVisible());
+        Next_Case();
+    }
+}
+
+TEST_F(Lobby_Gifts, TheRewardCardJoinsTheBagLikeEveryCard) {
+    const struct {
+        const char* name;
+        int slotMax;    // the record's largest bag
+        bool fillBag;   // the bag's places are taken while the request runs
+        bool kept;
+    } cases[] = {
+        {"a bag grown past the record's largest", 3, false, true},
+        {"a bag that filled while the request ran", 40, true, false},
+    };
+    // The request thread logs: the count is kept under a lock, the watcher taken off at the end.
+    struct Bag_Full_Lines {
+        std::mutex mutex;
+        int count = 0;
+        Bag_Full_Lines() {
+            engine::setLogWatcher([this](const std::string& line) {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (line.find("bag full") != std::string::npos) ++count;
+            }, engine::LogLevel::Warn);
+        }
+        ~Bag_Full_Lines() { engine::setLogWatcher(nullptr); }
+        int Take() {
+            std::lock_guard<std::mutex> lock(mutex);
+            const int n = count;
+            count = 0;
+            return n;
+        }
+    } full;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        full.Take();
+        g_Info.m_Present_Point = 10;
+        g_Info.m_CHAR_Slot_Max = c.slotMax;
+        Kept_Friends();
+        Serve();
+        game_test_fixture::Reply_Gate gate;
+        m_Peer.On(Scene_Rank::PT_CS_PRESENT_CHOCO_REWARD, gate.Hold(m_Peer.Handler_For(Scene_Rank::PT_CS_PRESENT_CHOCO_REWARD)));
+        Open_Ready();
+        Press(m_pLobby->m_pGift_Button);
+        ASSERT_TRUE(m_pLobby->Request_Running());
+        if (c.fillBag) g_Info.m_CHAR_Count = g_Info.m_CHAR_Slot;
+        const int before = g_Info.m_CHAR_Count;
+        gate.Open();
+        Settle();
+        EXPECT_EQ(g_Info.m_CHAR_Count, before + (c.kept ? 1 : 0));
+        if (c.kept) {
+            EXPECT_EQ(g_Info.m_pOWN_CHAR_INFO[before].m_Unique_ID, 6001);
+            EXPECT_EQ(g_Info.m_pOWN_CHAR_INFO[before].m_CHAR_Index, 3);
+        }
+        EXPECT_EQ(full.Take(), c.kept ? 0 : 1);
+        Next_Case();
+    }
 }
 
 TEST_F(Lobby_Gifts, GiftBoxCollectsARewardWhenTheGaugeIsFull) {

@@ -102,6 +102,50 @@ TEST_F(Lobby_Info, JewelGiftOpensTheShopForTheFriend) {
     lobby->release();
 }
 
+TEST_F(Lobby_Info, ARowWithoutAPlayIndexTakesNoGiftAndKeepsTheLobby) {
+    // A "rank_friends" element without "playindex" becomes a row of play index -1.
+    g_Info.m_bSwitch[4] = 1;
+    Serve();
+    m_Web.On_Web("rankAction_rank.action", [](const Http_Peer::Request&) {
+        return Http_Peer::Reply::Json(
+            "{\"retMap\":{\"rank\":{\"gtype\":2,\"gid\":3,\"gname\":\"Silver\",\"list\":["
+            "{\"playindex\":2002,\"openid\":\"20000002\",\"nickname\":\"Mina\",\"upic\":\"3\",\"utype\":1},"
+            "{\"openid\":\"20000009\",\"nickname\":\"Nobody\",\"upic\":\"5\",\"utype\":1}]}}}");
+    });
+    Open_Ready();
+    const int nobody = m_pLobby->m_Friend_Rows.Find(-1);
+    ASSERT_GE(nobody, 0);
+    ASSERT_STREQ(m_pLobby->m_Friend_Rows.Row(nobody).m_Nickname, "Nobody");
+
+    // Its Choco gift button asks nothing and leaves the lobby open.
+    Press(static_cast<engine::MenuItem*>(m_pLobby->m_Friend_Rows.Row(nobody).m_pRent_Menu->getChildren().front()));
+    Settle();
+    EXPECT_EQ(Requests(Scene_Rank::PT_CS_OPTION_CHK), 0);
+    EXPECT_EQ(m_pLobby->m_bInput_Blocked, 0);
+    EXPECT_FALSE(m_pLobby->m_pDim->isVisible());
+
+    // The jewel gift is refused after its confirmation: no shop, the lobby as it was.
+    Open_Player(-1);
+    Scene_Rank::Info_Layer& layer = m_pLobby->m_Info[Scene_Rank::INFO_PLAYER];
+    ASSERT_TRUE(layer.m_pLayer->isVisible());
+    Press(layer.m_pPresent_Button);
+    ASSERT_TRUE(m_pLobby->m_pPopup[Scene_Rank::POP_JEWEL_PRESENT]->isVisible());
+    Press(m_pLobby->m_pPopup_Button[Scene_Rank::POP_JEWEL_PRESENT][1]);
+    m_Kit.frames(2);
+    EXPECT_EQ(Running<Scene_Rank>(), m_pLobby);
+    EXPECT_EQ(Running<Scene_Shop>(), nullptr);
+    EXPECT_EQ(g_Scene_Shop_Present, m_Kept[1]);
+    EXPECT_FALSE(m_pLobby->m_pPopup[Scene_Rank::POP_JEWEL_PRESENT]->isVisible());
+    EXPECT_FALSE(layer.m_pLayer->isVisible());
+    EXPECT_FALSE(m_pLobby->m_pDim->isVisible());
+    EXPECT_EQ(m_pLobby->m_bInput_Blocked, 0);
+    // Its requests still answer it: another row's profile opens.
+    const int profiles = Requests(Scene_Rank::PT_CS_PROFILE);
+    Open_Player(2002);
+    EXPECT_EQ(Requests(Scene_Rank::PT_CS_PROFILE) - profiles, 1);
+    EXPECT_TRUE(layer.m_pLayer->isVisible());
+}
+
 TEST_F(Lobby_Info, SwitchesHideTheSchoolAndPresentButtons) {
     g_Info.m_bSwitch[4] = 0;
     g_Info.m_bSwitch[14] = 0;

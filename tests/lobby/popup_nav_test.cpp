@@ -6,6 +6,7 @@
 #include "Scene_CHAR_Book.h"
 #include "Scene_CHAR_Buy.h"
 #include "Scene_Post.h"
+#include "Scene_School_Admission.h"
 #include "Scene_Select.h"
 #include "Scene_Setting.h"
 #include "Scene_Shop.h"
@@ -222,6 +223,75 @@ TEST_F(Lobby_Popups, HalfPriceOfferBuysOnTheSecondYes) {
         }
         Next_Case();
     }
+}
+
+TEST_F(Lobby_Popups, AStartRefusedWhileAnotherRequestRunsGivesTheLobbyBack) {
+    // A friend's profile (85) is held by the server while an offer of the last
+    // game opens over the lobby; what the offer or a gift would send is refused.
+    enum Step { REVIEW_YES, SALE_YES, GIFT_AFTER_REVIEW_NO };
+    const struct {
+        const char* name;
+        Step step;
+        int refused;  // the packet type that is not sent
+    } cases[] = {
+        {"the review's Yes", REVIEW_YES, Scene_Rank::PT_CS_REVIEW_REWARD},
+        {"the half-price offer's Yes", SALE_YES, Scene_Rank::PT_CS_RANDOM_SALE},
+        {"a gift once the review's No gave the input back", GIFT_AFTER_REVIEW_NO, Scene_Rank::PT_CS_OPTION_CHK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Info.m_Card_Pack_Price = 50;
+        Kept_Friends();
+        Serve();
+        game_test_fixture::Reply_Gate gate;
+        m_Peer.On(Scene_Rank::PT_CS_PROFILE, gate.Hold(m_Peer.Handler_For(Scene_Rank::PT_CS_PROFILE)));
+        Open_Ready();
+        const Rank_Row_List& rows = m_pLobby->m_Friend_Rows;
+        m_Kit.tapAtGL(Centre(rows.Row(rows.Find(2002)).m_pHead));
+        m_Kit.frames(2);
+        ASSERT_TRUE(m_pLobby->Request_Running());
+        const int offer = c.step == SALE_YES ? Scene_Rank::POP_SALE : Scene_Rank::POP_REVIEW;
+        (c.step == SALE_YES ? g_Info.m_Random_Sale_Offer : g_Info.m_Result_Offer) = 100;
+        m_Kit.seconds(0.3f);
+        ASSERT_TRUE(Open_(offer));
+        switch (c.step) {
+            case REVIEW_YES: Press(Button_Of(offer, 1)); break;
+            case SALE_YES:
+                Press(Button_Of(offer, 1));  // the picture goes
+                Press(Button_Of(offer, 1));
+                break;
+            case GIFT_AFTER_REVIEW_NO: {
+                Press(Button_Of(offer, 0));
+                ASSERT_EQ(m_pLobby->m_bInput_Blocked, 0);
+                const Game_Info_Rank& jun = rows.Row(rows.Find(2003));
+                Press(static_cast<engine::MenuItem*>(jun.m_pRent_Menu->getChildren().front()));
+                break;
+            }
+        }
+        m_Kit.frames(2);
+        EXPECT_EQ(Requests(static_cast<unsigned short>(c.refused)), 0);
+        EXPECT_FALSE(Open_(offer));
+        EXPECT_FALSE(m_pLobby->m_pDim->isVisible());
+        EXPECT_EQ(m_pLobby->m_bInput_Blocked, 0);
+        gate.Open();
+        Settle();
+        Next_Case();
+    }
+}
+
+TEST_F(Lobby_Popups, TheSchoolPickerIsReachedOnlyThroughItsCallback) {
+    // Bound to no button (the buttons' screens are above): the call is its only way in.
+    Kept_Friends();
+    Serve();
+    Open_Ready();
+    Scene_Rank* lobby = m_pLobby;
+    lobby->retain();
+    lobby->Callback_Admission(nullptr);
+    m_Kit.frames(2);
+    EXPECT_NE(Running<Scene_School_Admission>(), nullptr);
+    EXPECT_NE(gp_Util_Alarm_Box->getParent(), lobby);
+    Next_Case();
+    lobby->release();
 }
 
 TEST_F(Lobby_Popups, JewelShortageLeadsToTheJewelShopOrBack) {

@@ -4,6 +4,7 @@
 
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "engine/CallFunc.h"
 #include "engine/Director.h"
@@ -104,29 +105,22 @@ void Ready_Items::Build(engine::Layer* parent, Ready_Items_Host* host) {
 
     std::vector<engine::MenuItem*> items;
     for (int i = 0; i < 3; ++i) {
+        // The item slots have no disabled image of their own.
         engine::MenuItem* item = engine::MenuItem::create(
             Cell(kItemPicture, 0, 0, 75, 75), Cell(kItemPicture, 0, 0, 75, 75), nullptr,
             [this, i](engine::Ref*) { Toggle(i); });
+        item->setScaleX(sx);
+        item->setScaleY(sy);
         item->setPosition(kItemX[i] * win.width, 0.385f * win.height);
         items.push_back(item);
     }
+    const Menu_Builder build(sx, sy);
     const float boxY = upgraded ? 75.f : 0.f;
-    m_pBox_Button = engine::MenuItem::create(Cell(kBoxButtonPicture, 0, boxY, 151, 75),
-                                             Cell(kBoxButtonPicture, 0, boxY, 151, 75),
-                                             Cell(kBoxButtonPicture, 0, boxY, 151, 75),
-                                             [this](engine::Ref* s) { Callback_Item_03(s); });
-    m_pBox_Button->setPosition(0.767f * win.width, 0.385f * win.height);
+    m_pBox_Button = build.Button(kBoxButtonPicture, engine::Rect(0, boxY, 151, 75), engine::Point(0.767f, 0.385f), this,
+                                 &Ready_Items::Callback_Item_03);
     m_pBox_Button->setTag(100);
     items.push_back(m_pBox_Button);
-    m_pMenu = Menu_Ex::createWithItems(items);
-    m_pMenu->m_Scale_X = sx;
-    m_pMenu->m_Scale_Y = sy;
-    m_pMenu->setPosition(0, 0);
-    for (engine::MenuItem* item : items) {
-        item->setScaleX(sx);
-        item->setScaleY(sy);
-    }
-    parent->addChild(m_pMenu, 10);
+    m_pMenu = build.Menu(parent, 10, items);
 
     for (int i = 0; i < 3; ++i) {
         float ix = 0, iy = 0, bx = 0, by = 0;
@@ -210,11 +204,9 @@ void Ready_Items::Build(engine::Layer* parent, Ready_Items_Host* host) {
         [this](engine::Ref* s) { Callback_Box_Rando_Buy(s); });
     close->setPosition(0.5f * win.width - 90.f, 0.355f * win.height);
     buy->setPosition(0.5f * win.width + 90.f, 0.355f * win.height);
-    Menu_Ex* buttons = Menu_Ex::createWithItems({close, buy});
-    buttons->m_Scale_X = 1.f;
-    buttons->m_Scale_Y = 1.f;
-    buttons->setPosition(0, 0);
-    m_pPopup->addChild(buttons);
+    // The popup is drawn at its pictures' size.
+    const Menu_Builder unscaled(1.f, 1.f);
+    unscaled.Menu(m_pPopup, 0, {close, buy});
 
     if (g_Info.m_Random_Box_State == 0 && g_Info.m_bSwitch[3] == 1) {
         engine::Sprite* pemo = engine::Sprite::create("UI_Itemselect_Pemo(230x103).png");
@@ -224,11 +216,7 @@ void Ready_Items::Build(engine::Layer* parent, Ready_Items_Host* host) {
             engine::Sprite::create("Btn_Boxupgrade(238x73).png"), engine::Sprite::create("Btn_Boxupgrade(238x73).png"),
             nullptr, [this](engine::Ref* s) { Callback_Treasure(s); });
         upgrade->setPosition(0.28f * win.width, 0.05f * win.height);
-        Menu_Ex* offer = Menu_Ex::createWithItems({upgrade});
-        offer->m_Scale_X = 1.f;
-        offer->m_Scale_Y = 1.f;
-        offer->setPosition(0, 0);
-        m_pPopup->addChild(offer);
+        Menu_Ex* offer = unscaled.Menu(m_pPopup, 0, {upgrade});
         char text[64];
         g_TEXT.Format_Text(text, sizeof text, 22, g_Info.m_Random_Box_Value);
         engine::Label* value = engine::Label::create(text, "Arial", 18);

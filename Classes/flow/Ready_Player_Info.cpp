@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "Info.h"
-#include "Menu_Ex.h"
+#include "Menu_Builder.h"
 #include "Net_Info_Rank.h"
 #include "Player_Info_Parts.h"
 #include "RankInfo.h"
@@ -65,26 +65,17 @@ void Ready_Player_Info::Build(engine::Layer* parent, Ready_Player_Info_Host* hos
     at(scaled(engine::Sprite::create("tx_tianxie.png")), 0.3065f, 0.61f, 1);
     at(scaled(engine::Sprite::create("tx_tianxie.png")), 0.8665f, 0.66f, 1);
 
-    auto button = [&](const char* picture, const engine::Rect& cell, float x, float y,
-                      void (Ready_Player_Info::*callback)(engine::Ref*)) {
-        engine::MenuItem* item = engine::MenuItem::create(engine::Sprite::create(picture, cell),
-                                                          engine::Sprite::create(picture, cell),
-                                                          engine::Sprite::create(picture, cell), this, callback);
-        scaled(item);
-        item->setPosition(engine::Point(x * W, y * H));
-        return item;
-    };
-    engine::MenuItem* close = button("Btn_x(60x60).png", engine::Rect(60, 0, 60, 60), 0.89f, 0.785f,
-                                     &Ready_Player_Info::Callback_My_Info_Layer_Close);
-    m_pSchool_Button = button("UI_Rank_School_Btn_Info(100x40).png", engine::Rect(0, 0, 100, 40), 0.83f, 0.71f,
-                              &Ready_Player_Info::Callback_My_Info_Layer_School);
-    engine::MenuItem* score = button("Btn_Minigame_Score(70x60).png", engine::Rect(0, 0, 70, 60), 0.85f, 0.32f,
-                                     &Ready_Player_Info::Callback_My_Info_Layer_Score);
-    Menu_Ex* menu = Menu_Ex::createWithItems({close, m_pSchool_Button, score});
-    menu->m_Scale_X = sx;
-    menu->m_Scale_Y = sy;
-    menu->setPosition(engine::Point(0, 0));
-    m_My_Info_Layer->addChild(menu, 0);
+    const Menu_Builder build(sx, sy);
+    engine::MenuItem* close =
+        build.Button("Btn_x(60x60).png", engine::Rect(60, 0, 60, 60), engine::Point(0.89f, 0.785f), this,
+                     &Ready_Player_Info::Callback_My_Info_Layer_Close);
+    m_pSchool_Button =
+        build.Button("UI_Rank_School_Btn_Info(100x40).png", engine::Rect(0, 0, 100, 40), engine::Point(0.83f, 0.71f),
+                     this, &Ready_Player_Info::Callback_My_Info_Layer_School);
+    engine::MenuItem* score =
+        build.Button("Btn_Minigame_Score(70x60).png", engine::Rect(0, 0, 70, 60), engine::Point(0.85f, 0.32f), this,
+                     &Ready_Player_Info::Callback_My_Info_Layer_Score);
+    build.Menu(m_My_Info_Layer, 0, {close, m_pSchool_Button, score});
     if (g_Info.m_bSwitch[SWITCH_SCHOOL] == 0) {
         m_pSchool_Button->setEnabled(false);
         m_pSchool_Button->setVisible(false);

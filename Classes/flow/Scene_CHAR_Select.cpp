@@ -9,6 +9,7 @@
 #include "GAME_INFO_TEXT.h"
 #include "Game_Info_Rank.h"
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "NET_INFO_MGR.h"
 #include "Net_Info_Rank.h"
@@ -113,10 +114,9 @@ bool Scene_CHAR_Select::init(Scene_Ready* owner) {
                                                        Picture("Btn_Nobuddy_Start(238x73).png", 0, 73, 238, 73),
                                                        nullptr, this, &Scene_CHAR_Select::Callback_Start);
     start->setPosition(0.5f * w, 0.18f * h);
-    Menu_Ex* menu = Menu_Ex::create(close, start, nullptr);
-    menu->setPosition(0, 0);
-    m_pMenu = menu;
-    addChild(menu, 10);
+    // The overlay's buttons are drawn at their pictures' size.
+    const Menu_Builder unscaled(1.f, 1.f);
+    m_pMenu = unscaled.Menu(this, 10, {close, start});
     engine::Sprite* glow = Picture(kBig_Btn_Glow, 0, 0, 238, 73);
     glow->setBlendFunc(engine::BlendFunc::additive());
     glow->setPosition(0.5f * w, 0.18f * h);
@@ -148,9 +148,7 @@ bool Scene_CHAR_Select::init(Scene_Ready* owner) {
     const float half = 0.5f * (113.f * m_fScale_X + 10.f * m_fScale_X);
     no->setPosition(0.5f * w - half, 0.355f * h);
     yes->setPosition(0.5f * w + half, 0.355f * h);
-    Menu_Ex* pay_menu = Menu_Ex::create(no, yes, nullptr);
-    pay_menu->setPosition(0, 0);
-    m_pPay_Popup->addChild(pay_menu, 2);
+    unscaled.Menu(m_pPay_Popup, 2, {no, yes});
     m_pPay_Popup->setVisible(false);
     addChild(m_pPay_Popup, 100);
 
@@ -166,9 +164,7 @@ bool Scene_CHAR_Select::init(Scene_Ready* owner) {
                                                    Picture("Btn_x(60x60).png", 0, 0, 60, 60), nullptr, this,
                                                    &Scene_CHAR_Select::Callback_CHAR_Info_Close);
     x->setPosition(0.85f * w, 0.705f * h);
-    Menu_Ex* info_menu = Menu_Ex::create(ok, x, nullptr);
-    info_menu->setPosition(0, 0);
-    m_pInfo_Popup->addChild(info_menu, 200);
+    unscaled.Menu(m_pInfo_Popup, 200, {ok, x});
     m_pInfo_Popup->setVisible(false);
     addChild(m_pInfo_Popup, 100);
 
@@ -205,10 +201,7 @@ void Scene_CHAR_Select::Build_Row(int r, const Net_Info_Rank* f) {
                                                       Picture("Btn_Common(81x62).png", 0, 372, 81, 62), nullptr,
                                                       this, &Scene_CHAR_Select::Callback_List_Friend);
     rent->setTag(r);
-    Menu_Ex* menu = Menu_Ex::create(rent, nullptr);
-    menu->setPosition(0, 0);
-    row.m_pRent_Menu = menu;
-    addChild(menu, 3);
+    row.m_pRent_Menu = Menu_Builder(1.f, 1.f).Menu(this, 3, {rent});
     m_pRow_Time[r] = engine::DigitLabel::create("00:00", "No_Common_Tiny(13x20).png", 13, 20, 33);
     m_pRow_Time[r]->setVisible(false);
     addChild(m_pRow_Time[r], 3);

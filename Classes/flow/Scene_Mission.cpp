@@ -6,6 +6,7 @@
 
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
@@ -215,19 +216,12 @@ void Scene_Mission::Build_Row(int i) {
 
     const engine::Point right(box.origin.x + 0.85f * box.size.width, midY);
     if (rec.m_State == 0) {
-        auto cell = [] { return Cell("UI_Sub_Btn_Lott(106x42).png", 0, 84, 106, 42); };
-        engine::MenuItem* play =
-            engine::MenuItem::create(cell(), cell(), cell(), this, &Scene_Mission::Callback_List_Just);
+        const Menu_Builder build(m_fScale_X, m_fScale_Y);
+        engine::MenuItem* play = build.Button("UI_Sub_Btn_Lott(106x42).png", engine::Rect(0, 84, 106, 42), this,
+                                              &Scene_Mission::Callback_List_Just);
         play->setTag(i);
-        play->setScaleX(m_fScale_X);
-        play->setScaleY(m_fScale_Y);
         play->setPosition(right);
-        row.s_pMenu = Menu_Ex::create(play, nullptr);
-        row.s_pMenu->m_Scale_X = m_fScale_X;
-        row.s_pMenu->m_Scale_Y = m_fScale_Y;
-        row.s_pMenu->setAnchorPoint(engine::Point(0, 0));
-        row.s_pMenu->setPosition(0, 0);
-        addChild(row.s_pMenu, 0);
+        row.s_pMenu = build.Menu(this, 0, {play});
         return;
     }
 
@@ -252,35 +246,25 @@ void Scene_Mission::Build_Row(int i) {
 }
 
 void Scene_Mission::Build_Main_Menu() {
-    const engine::Size& win = engine::Director::instance().getWinSize();
     struct Button {
         const char* picture;
-        float cx, cy, cw, ch;
-        float x, y;
+        engine::Rect cell;
+        engine::Point at;
         void (Scene_Mission::*callback)(engine::Ref*);
         engine::MenuItem** out;
     };
     const Button buttons[] = {
-        {"Btn_x(60x60).png", 0, 0, 60, 60, 0.91f, 0.862f, &Scene_Mission::Callback_Close, &m_pClose},
-        {"UI_Sub_Btn_Lott(106x42).png", 0, 0, 106, 42, 0.59f, 0.79f, &Scene_Mission::Callback_Stand, &m_pStand},
-        {"UI_Sub_Btn_Lott(106x42).png", 0, 42, 106, 42, 0.82f, 0.79f, &Scene_Mission::Callback_Luck, &m_pLuck},
+        {"Btn_x(60x60).png", {0, 0, 60, 60}, {0.91f, 0.862f}, &Scene_Mission::Callback_Close, &m_pClose},
+        {"UI_Sub_Btn_Lott(106x42).png", {0, 0, 106, 42}, {0.59f, 0.79f}, &Scene_Mission::Callback_Stand, &m_pStand},
+        {"UI_Sub_Btn_Lott(106x42).png", {0, 42, 106, 42}, {0.82f, 0.79f}, &Scene_Mission::Callback_Luck, &m_pLuck},
     };
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
     std::vector<engine::MenuItem*> items;
     for (const Button& b : buttons) {
-        auto cell = [&b] { return Cell(b.picture, b.cx, b.cy, b.cw, b.ch); };
-        engine::MenuItem* item = engine::MenuItem::create(cell(), cell(), cell(), this, b.callback);
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
-        item->setPosition(b.x * win.width, b.y * win.height);
-        *b.out = item;
-        items.push_back(item);
+        *b.out = build.Button(b.picture, b.cell, b.at, this, b.callback);
+        items.push_back(*b.out);
     }
-    m_pMain_Menu = Menu_Ex::createWithItems(items);
-    m_pMain_Menu->m_Scale_X = m_fScale_X;
-    m_pMain_Menu->m_Scale_Y = m_fScale_Y;
-    m_pMain_Menu->setAnchorPoint(engine::Point(0, 0));
-    m_pMain_Menu->setPosition(0, 0);
-    addChild(m_pMain_Menu, 2);
+    m_pMain_Menu = build.Menu(this, 2, items);
 }
 
 // A hidden popup layer with the common panel centred.
@@ -314,15 +298,12 @@ void Scene_Mission::Build_Pick_Popup() {
     std::snprintf(price, sizeof price, "%d", g_Info.m_Mission_Luck_Price);
     put(Text_Label(price, 22, engine::Color3B(255, 255, 255)), 0.6f * w, 0.354f * h);
 
-    auto cell = [](float x, float y) { return Cell("Btn_Etc(113x51).png", x, y, 113, 51); };
-    m_pPick_Close = engine::MenuItem::create(cell(0, 102), cell(0, 102), cell(0, 102), this,
-                                             &Scene_Mission::Callback_Pick_Close);
-    m_pPick_Luck = engine::MenuItem::create(cell(226, 510), cell(226, 510), cell(226, 510), this,
-                                            &Scene_Mission::Callback_Pick_Luck);
-    for (engine::MenuItem* item : {m_pPick_Close, m_pPick_Luck}) {
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
-    }
+    // A pair laid out by the menu about the popup's button line.
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pPick_Close =
+        build.Button("Btn_Etc(113x51).png", engine::Rect(0, 102, 113, 51), this, &Scene_Mission::Callback_Pick_Close);
+    m_pPick_Luck =
+        build.Button("Btn_Etc(113x51).png", engine::Rect(226, 510, 113, 51), this, &Scene_Mission::Callback_Pick_Luck);
     Menu_Ex* menu = Menu_Ex::create(m_pPick_Close, m_pPick_Luck, nullptr);
     menu->m_Scale_X = m_fScale_X;
     menu->m_Scale_Y = m_fScale_Y;
@@ -341,15 +322,11 @@ void Scene_Mission::Build_Jewel_Popup() {
     text->setPosition(0.5f * w, 0.54f * h);
     m_pJewel_Popup->addChild(text, 1);
 
-    auto cell = [](float x, float y) { return Cell("Btn_Etc(113x51).png", x, y, 113, 51); };
-    m_pJewel_Yes = engine::MenuItem::create(cell(226, 102), cell(226, 102), cell(226, 102), this,
-                                            &Scene_Mission::Callback_Jewel_Yes);
-    m_pJewel_No = engine::MenuItem::create(cell(0, 102), cell(0, 102), cell(0, 102), this,
-                                           &Scene_Mission::Callback_Jewel_No);
-    for (engine::MenuItem* item : {m_pJewel_Yes, m_pJewel_No}) {
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
-    }
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pJewel_Yes =
+        build.Button("Btn_Etc(113x51).png", engine::Rect(226, 102, 113, 51), this, &Scene_Mission::Callback_Jewel_Yes);
+    m_pJewel_No =
+        build.Button("Btn_Etc(113x51).png", engine::Rect(0, 102, 113, 51), this, &Scene_Mission::Callback_Jewel_No);
     Menu_Ex* menu = Menu_Ex::create(m_pJewel_Yes, m_pJewel_No, nullptr);
     menu->m_Scale_X = m_fScale_X;
     menu->m_Scale_Y = m_fScale_Y;
@@ -359,20 +336,11 @@ void Scene_Mission::Build_Jewel_Popup() {
 }
 
 void Scene_Mission::Build_Help_Popup() {
-    const engine::Size& win = engine::Director::instance().getWinSize();
     m_pHelp_Popup = Make_Popup(this, "help_mission(446x311).png", kHelp_Z, m_fScale_X, m_fScale_Y);
-    auto cell = [] { return Cell("Btn_x(60x60).png", 60, 0, 60, 60); };
-    m_pHelp_Close =
-        engine::MenuItem::create(cell(), cell(), cell(), this, &Scene_Mission::Callback_Mission_Point_Close);
-    m_pHelp_Close->setScaleX(m_fScale_X);
-    m_pHelp_Close->setScaleY(m_fScale_Y);
-    m_pHelp_Close->setPosition(0.89f * win.width, 0.66f * win.height);
-    Menu_Ex* menu = Menu_Ex::create(m_pHelp_Close, nullptr);
-    menu->m_Scale_X = m_fScale_X;
-    menu->m_Scale_Y = m_fScale_Y;
-    menu->setAnchorPoint(engine::Point(0, 0));
-    menu->setPosition(0, 0);
-    m_pHelp_Popup->addChild(menu, 1);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pHelp_Close = build.Button("Btn_x(60x60).png", engine::Rect(60, 0, 60, 60), engine::Point(0.89f, 0.66f), this,
+                                 &Scene_Mission::Callback_Mission_Point_Close);
+    build.Menu(m_pHelp_Popup, 1, {m_pHelp_Close});
 }
 
 void Scene_Mission::Show_Points() {

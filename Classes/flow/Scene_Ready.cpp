@@ -9,6 +9,7 @@
 #include "GAME_INFO_CHAR.h"
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "NET_INFO_MGR.h"
 #include "Net_Request.h"
@@ -384,38 +385,27 @@ void Scene_Ready::Build_Menu() {
     struct Row {
         const char* picture;
         engine::Rect cell;
-        float x, y;
+        engine::Point at;
         void (Scene_Ready::*fn)(engine::Ref*);
     };
     const Row rows[] = {
-        {"Btn_Game_Start(238x73).png", {0, 0, 238, 73}, 0.5f, 0.18f, &Scene_Ready::Callback_Start},
-        {"Btn_Sub(62x65).png", {62, 130, 62, 65}, 0.1f, 0.05f, &Scene_Ready::Callback_Back},
-        {"Btn_Sub_02(68x65).png", {0, 0, 68, 65}, 0.312f, 0.05f, &Scene_Ready::Callback_Shop},
-        {"Btn_Sub_02(68x65).png", {68, 0, 68, 65}, 0.47f, 0.05f, &Scene_Ready::Callback_Bag},
-        {"Btn_Sub(62x65).png", {62, 0, 62, 65}, 0.62f, 0.05f, &Scene_Ready::Callback_Profile},
-        {"Btn_Sub(62x65).png", {0, 65, 62, 65}, 0.77f, 0.05f, &Scene_Ready::Callback_Post},
-        {"Btn_Sub(62x65).png", {0, 130, 62, 65}, 0.92f, 0.05f, &Scene_Ready::Callback_Setting},
-        {"Btn_(60x60).png", {0, 0, 60, 60}, 0.94f, 0.95f, &Scene_Ready::Callback_Star_Charge},
-        {"Btn_(60x60).png", {0, 0, 60, 60}, 0.89f, 0.815f, &Scene_Ready::Callback_Choco_Charge},
-        {"Btn_(60x60).png", {0, 0, 60, 60}, 0.58f, 0.95f, &Scene_Ready::Callback_Money_Charge},
-        {"UI_Itemshop_Btn_Cardback(78x33).png", {0, 0, 78, 33}, 0.842f, 0.7131f, &Scene_Ready::Callback_Character_Info},
-        {"Btn_Rank_Game(76x42).png", {0, 0, 76, 42}, 0.57f, 0.8155f, &Scene_Ready::Callback_List_Sub},
+        {"Btn_Game_Start(238x73).png", {0, 0, 238, 73}, {0.5f, 0.18f}, &Scene_Ready::Callback_Start},
+        {"Btn_Sub(62x65).png", {62, 130, 62, 65}, {0.1f, 0.05f}, &Scene_Ready::Callback_Back},
+        {"Btn_Sub_02(68x65).png", {0, 0, 68, 65}, {0.312f, 0.05f}, &Scene_Ready::Callback_Shop},
+        {"Btn_Sub_02(68x65).png", {68, 0, 68, 65}, {0.47f, 0.05f}, &Scene_Ready::Callback_Bag},
+        {"Btn_Sub(62x65).png", {62, 0, 62, 65}, {0.62f, 0.05f}, &Scene_Ready::Callback_Profile},
+        {"Btn_Sub(62x65).png", {0, 65, 62, 65}, {0.77f, 0.05f}, &Scene_Ready::Callback_Post},
+        {"Btn_Sub(62x65).png", {0, 130, 62, 65}, {0.92f, 0.05f}, &Scene_Ready::Callback_Setting},
+        {"Btn_(60x60).png", {0, 0, 60, 60}, {0.94f, 0.95f}, &Scene_Ready::Callback_Star_Charge},
+        {"Btn_(60x60).png", {0, 0, 60, 60}, {0.89f, 0.815f}, &Scene_Ready::Callback_Choco_Charge},
+        {"Btn_(60x60).png", {0, 0, 60, 60}, {0.58f, 0.95f}, &Scene_Ready::Callback_Money_Charge},
+        {"UI_Itemshop_Btn_Cardback(78x33).png", {0, 0, 78, 33}, {0.842f, 0.7131f}, &Scene_Ready::Callback_Character_Info},
+        {"Btn_Rank_Game(76x42).png", {0, 0, 76, 42}, {0.57f, 0.8155f}, &Scene_Ready::Callback_List_Sub},
     };
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
     std::vector<engine::MenuItem*> items;
-    for (const Row& r : rows) {
-        auto image = [&]() { return engine::Sprite::create(r.picture, r.cell); };
-        engine::MenuItem* item = engine::MenuItem::create(image(), image(), image(), this, r.fn);
-        item->setPosition(r.x * w, r.y * h);
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
-        items.push_back(item);
-    }
-    m_pMenu = Menu_Ex::createWithItems(items);
-    m_pMenu->m_Scale_X = m_fScale_X;
-    m_pMenu->m_Scale_Y = m_fScale_Y;
-    m_pMenu->setAnchorPoint(engine::Point(0, 0));
-    m_pMenu->setPosition(0, 0);
-    addChild(m_pMenu, 1);
+    for (const Row& r : rows) items.push_back(build.Button(r.picture, r.cell, r.at, this, r.fn));
+    m_pMenu = build.Menu(this, 1, items);
 
     engine::Sprite* glow = engine::Sprite::create(kBig_Btn_Glow, engine::Rect(0, 0, 238, 73));
     glow->setScaleX(m_fScale_X);
@@ -475,17 +465,15 @@ void Scene_Ready::Build_Popups() {
         text->setColor(engine::Color3B(0, 0, 0));
         text->setPosition(0.5f * w, 0.54f * h);
         popup->addChild(text, 1);
-        auto button = [](float y) { return engine::Sprite::create("Btn_Etc(113x51).png", engine::Rect(0, y, 113, 51)); };
-        engine::MenuItem* yes = engine::MenuItem::create(button(0), button(0), button(0), this, &Scene_Ready::Callback_Shortage_Yes);
-        engine::MenuItem* no = engine::MenuItem::create(button(51), button(51), button(51), this, &Scene_Ready::Callback_Shortage_No);
+        // Drawn at the picture's size, a pair about the centre.
+        const Menu_Builder build(1.f, 1.f);
+        engine::MenuItem* yes =
+            build.Button("Btn_Etc(113x51).png", engine::Rect(0, 0, 113, 51), this, &Scene_Ready::Callback_Shortage_Yes);
+        engine::MenuItem* no =
+            build.Button("Btn_Etc(113x51).png", engine::Rect(0, 51, 113, 51), this, &Scene_Ready::Callback_Shortage_No);
         yes->setPosition(0.5f * w - 90.f, 0.355f * h);
         no->setPosition(0.5f * w + 90.f, 0.355f * h);
-        Menu_Ex* menu = Menu_Ex::create(yes, no, nullptr);
-        menu->m_Scale_X = 1.f;
-        menu->m_Scale_Y = 1.f;
-        menu->setAnchorPoint(engine::Point(0, 0));
-        menu->setPosition(0, 0);
-        popup->addChild(menu, 2);
+        build.Menu(popup, 2, {yes, no});
         popup->setVisible(false);
         m_pPopup[i] = popup;
         addChild(popup, kPopup_Z);

@@ -5,6 +5,7 @@
 
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Scene_Logo.h"
 #include "Scene_Mission.h"
@@ -225,36 +226,32 @@ void Scene_Select::Build_Top_Bar() {
 }
 
 void Scene_Select::Build_Buttons() {
-    const engine::Size& win = engine::Director::instance().getWinSize();
     struct Row {
         const char* picture;
-        float cx, cy, cw, ch;
-        float x, y;
+        engine::Rect cell;
+        engine::Point at;
         void (Scene_Select::*callback)(engine::Ref*);
         int sw;  // -1: always shown
     };
     const Row rows[BTN_COUNT] = {
-        {"Btn_Sub(62x65).png", 62, 130, 62, 65, 0.1f, 0.05f, &Scene_Select::Callback_Back, -1},
-        {"Btn_Sub_02(68x65).png", 0, 0, 68, 65, 0.312f, 0.05f, &Scene_Select::Callback_Shop, -1},
-        {"Btn_Sub_02(68x65).png", 68, 0, 68, 65, 0.47f, 0.05f, &Scene_Select::Callback_Bag, -1},
-        {"Btn_Sub(62x65).png", 62, 0, 62, 65, 0.62f, 0.05f, &Scene_Select::Callback_Profile, -1},
-        {"Btn_Sub(62x65).png", 0, 65, 62, 65, 0.77f, 0.05f, &Scene_Select::Callback_Post, -1},
-        {"Btn_Mission(174x36).png", 0, 0, 174, 36, 0.76f, 0.88f, &Scene_Select::Callback_Mission, SW_MISSION},
-        {"Btn_Sub(62x65).png", 0, 130, 62, 65, 0.92f, 0.05f, &Scene_Select::Callback_Setting, -1},
-        {"Btn_(60x60).png", 0, 0, 60, 60, 0.94f, 0.95f, &Scene_Select::Callback_Star_Charge, -1},
-        {"Btn_(60x60).png", 0, 0, 60, 60, 0.89f, 0.815f, &Scene_Select::Callback_Choco_Charge, -1},
-        {"Btn_(60x60).png", 0, 0, 60, 60, 0.58f, 0.95f, &Scene_Select::Callback_Money_Charge, -1},
-        {"btn_timecon(140x44).png", 0, 0, 140, 44, 0.51f, 0.815f, &Scene_Select::Callback_White_Dog, SW_WHITE_DOG},
-        {"btn_timecon(140x44).png", 0, 44, 140, 44, 0.2f, 0.815f, &Scene_Select::Callback_Fern_Village, SW_FERN_VILLAGE},
+        {"Btn_Sub(62x65).png", {62, 130, 62, 65}, {0.1f, 0.05f}, &Scene_Select::Callback_Back, -1},
+        {"Btn_Sub_02(68x65).png", {0, 0, 68, 65}, {0.312f, 0.05f}, &Scene_Select::Callback_Shop, -1},
+        {"Btn_Sub_02(68x65).png", {68, 0, 68, 65}, {0.47f, 0.05f}, &Scene_Select::Callback_Bag, -1},
+        {"Btn_Sub(62x65).png", {62, 0, 62, 65}, {0.62f, 0.05f}, &Scene_Select::Callback_Profile, -1},
+        {"Btn_Sub(62x65).png", {0, 65, 62, 65}, {0.77f, 0.05f}, &Scene_Select::Callback_Post, -1},
+        {"Btn_Mission(174x36).png", {0, 0, 174, 36}, {0.76f, 0.88f}, &Scene_Select::Callback_Mission, SW_MISSION},
+        {"Btn_Sub(62x65).png", {0, 130, 62, 65}, {0.92f, 0.05f}, &Scene_Select::Callback_Setting, -1},
+        {"Btn_(60x60).png", {0, 0, 60, 60}, {0.94f, 0.95f}, &Scene_Select::Callback_Star_Charge, -1},
+        {"Btn_(60x60).png", {0, 0, 60, 60}, {0.89f, 0.815f}, &Scene_Select::Callback_Choco_Charge, -1},
+        {"Btn_(60x60).png", {0, 0, 60, 60}, {0.58f, 0.95f}, &Scene_Select::Callback_Money_Charge, -1},
+        {"btn_timecon(140x44).png", {0, 0, 140, 44}, {0.51f, 0.815f}, &Scene_Select::Callback_White_Dog, SW_WHITE_DOG},
+        {"btn_timecon(140x44).png", {0, 44, 140, 44}, {0.2f, 0.815f}, &Scene_Select::Callback_Fern_Village, SW_FERN_VILLAGE},
     };
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
     std::vector<engine::MenuItem*> items;
     for (int i = 0; i < BTN_COUNT; ++i) {
         const Row& r = rows[i];
-        auto cell = [&r]() { return engine::Sprite::create(r.picture, engine::Rect(r.cx, r.cy, r.cw, r.ch)); };
-        engine::MenuItem* item = engine::MenuItem::create(cell(), cell(), cell(), this, r.callback);
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
-        item->setPosition(r.x * win.width, r.y * win.height);
+        engine::MenuItem* item = build.Button(r.picture, r.cell, r.at, this, r.callback);
         if (r.sw >= 0 && !Switch_On(r.sw)) {
             item->setVisible(false);
             item->setEnabled(false);
@@ -262,12 +259,7 @@ void Scene_Select::Build_Buttons() {
         m_pButton[i] = item;
         items.push_back(item);
     }
-    m_pMenu = Menu_Ex::createWithItems(items);
-    m_pMenu->m_Scale_X = m_fScale_X;
-    m_pMenu->m_Scale_Y = m_fScale_Y;
-    m_pMenu->setAnchorPoint(engine::Point(0, 0));
-    m_pMenu->setPosition(0, 0);
-    addChild(m_pMenu, 1);
+    m_pMenu = build.Menu(this, 1, items);
 
     // Glows over the buttons they belong to.
     auto glow = [this](engine::MenuItem* over, const char* picture, float cw, float ch, int z) {
@@ -845,17 +837,10 @@ void Scene_Select::Open_Lock_Notice(GAME_INFO_SLOT& slot) {
     m_pNotice_Label->setPosition(0.5f * win.width, 0.54f * win.height);
     dim->addChild(m_pNotice_Label);
 
-    auto cell = []() { return engine::Sprite::create("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51)); };
-    m_pNotice_OK = engine::MenuItem::create(cell(), cell(), cell(), this, &Scene_Select::Callback_x);
-    m_pNotice_OK->setScaleX(m_fScale_X);
-    m_pNotice_OK->setScaleY(m_fScale_Y);
-    m_pNotice_OK->setPosition(0.5f * win.width, 0.355f * win.height);
-    Menu_Ex* menu = Menu_Ex::create(m_pNotice_OK, nullptr);
-    menu->m_Scale_X = m_fScale_X;
-    menu->m_Scale_Y = m_fScale_Y;
-    menu->setAnchorPoint(engine::Point(0, 0));
-    menu->setPosition(0, 0);
-    dim->addChild(menu, 2);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pNotice_OK = build.Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51), engine::Point(0.5f, 0.355f),
+                                this, &Scene_Select::Callback_x);
+    build.Menu(dim, 2, {m_pNotice_OK});
     addChild(dim, kNotice_Z);
     m_pNotice = dim;
 }

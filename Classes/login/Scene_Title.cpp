@@ -10,6 +10,7 @@
 #include "Screen_Util.h"
 #include "Java_Bridge.h"
 #include "Java_Entry.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "NET_INFO_MGR.h"
 #include "Net_Thread.h"
@@ -214,18 +215,11 @@ void Scene_Title::Build_Screen() {
     addChild(m_pLumvie, 0);
 
     const engine::Rect loginRect = Empty_Channel_Or_JX() ? engine::Rect(0, 0, 314, 54) : engine::Rect(0, 0, 182, 54);
-    auto loginImage = [&]() { return engine::Sprite::create("Btn_Login_Mirel(314x54).png", loginRect); };
-    m_pLogin_Item = engine::MenuItem::create(loginImage(), loginImage(), loginImage(), this, &Scene_Title::Callback_Login_Mirel);
-    m_pLogin_Item->setPosition(0.5f * w, 0.1f * h);
-    m_pLogin_Item->setScaleX(m_fScale_X);
-    m_pLogin_Item->setScaleY(m_fScale_Y);
-    m_pLogin_Menu = Menu_Ex::create(m_pLogin_Item, nullptr);
-    m_pLogin_Menu->m_Scale_X = m_fScale_X;
-    m_pLogin_Menu->m_Scale_Y = m_fScale_Y;
-    m_pLogin_Menu->setAnchorPoint(engine::Point(0, 0));
-    m_pLogin_Menu->setPosition(0, 0);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pLogin_Item = build.Button("Btn_Login_Mirel(314x54).png", loginRect, engine::Point(0.5f, 0.1f), this,
+                                 &Scene_Title::Callback_Login_Mirel);
+    m_pLogin_Menu = build.Menu(this, 1, {m_pLogin_Item});
     m_pLogin_Menu->setVisible(false);
-    addChild(m_pLogin_Menu, 1);
 
     m_pCheck_Icon = Design_Sprite(this, "Icon_check_small(38x36).png", engine::Rect(0, 0, 38, 36));
     m_pCheck_Icon->setPosition(0.25f * w, 0.265f * h);
@@ -293,15 +287,11 @@ void Scene_Title::Build_Popups() {
         panel->setPosition(0.5f * w, 0.5f * h);
         popup->addChild(panel, 0);
 
-        auto button = []() { return engine::Sprite::create("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51)); };
-        m_pPopup_OK[i] = engine::MenuItem::create(button(), button(), button(), this, rows[i].ok);
-        m_pPopup_OK[i]->setPosition(0.5f * w, 0.355f * h);
-        m_pPopup_Menu[i] = Menu_Ex::create(m_pPopup_OK[i], nullptr);
-        m_pPopup_Menu[i]->m_Scale_X = 1.f;
-        m_pPopup_Menu[i]->m_Scale_Y = 1.f;
-        m_pPopup_Menu[i]->setAnchorPoint(engine::Point(0, 0));
-        m_pPopup_Menu[i]->setPosition(0, 0);
-        popup->addChild(m_pPopup_Menu[i], 10);
+        // The popups are drawn at their pictures' size.
+        const Menu_Builder unscaled(1.f, 1.f);
+        m_pPopup_OK[i] = unscaled.Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51),
+                                         engine::Point(0.5f, 0.355f), this, rows[i].ok);
+        m_pPopup_Menu[i] = unscaled.Menu(popup, 10, {m_pPopup_OK[i]});
 
         const char* text = rows[i].text >= 0 ? g_TEXT.Get_Text(rows[i].text) : rows[i].fixed;
         m_pPopup_Label[i] = engine::Label::create(text, "Arial", 24);

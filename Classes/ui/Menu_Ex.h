@@ -16,7 +16,8 @@ class Touch;
 class Menu_Ex : public engine::Menu {
 public:
     // Null-terminated list of items. Both scales start at 0: the creator sets
-    // them right away (1 for unscaled buttons, else the design factors).
+    // them right away (1 for unscaled buttons, else the design factors), as
+    // Menu_Builder does for a screen's menu.
     static Menu_Ex* create(engine::MenuItem* item, ...);
     static Menu_Ex* createWithItems(const std::vector<engine::MenuItem*>& items);
     static Menu_Ex* createWithArray(engine::Array* items);

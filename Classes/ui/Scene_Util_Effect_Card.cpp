@@ -5,6 +5,7 @@
 #include "GAME_INFO_CHAR.h"
 #include "GL_Handover.h"
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Scene_Base.h"
 #include "engine/Animate.h"
@@ -52,13 +53,6 @@ const engine::Point kSlot[Scene_Util_Effect_Card::CARD_MAX] = {
     {0.335f, 0.73f}, {0.655f, 0.73f}, {0.18f, 0.49f}, {0.5f, 0.49f}, {0.82f, 0.49f}};
 
 void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound); }
-
-engine::MenuItem* Button(float cellX, float cellY, const engine::MenuItem::Callback& callback) {
-    const engine::Rect cell(cellX, cellY, 113, 51);
-    return engine::MenuItem::create(engine::Sprite::create("Btn_Etc(113x51).png", cell),
-                                    engine::Sprite::create("Btn_Etc(113x51).png", cell),
-                                    engine::Sprite::create("Btn_Etc(113x51).png", cell), callback);
-}
 
 }  // namespace
 
@@ -131,25 +125,18 @@ bool Scene_Util_Effect_Card::init() {
     m_pPack_Tap = make("Eff_PackTap(154x78).png", engine::Rect(0, 0, 154, 78), 0.78f, 0.66f, false);
     m_pTouch_Text = make("Eff_txtPleasetouch(271x35).png", engine::Rect(0, 0, 271, 35), 0.5f, 0.3f, true);
 
-    engine::MenuItem* info = Button(113, 357, [this](engine::Ref* s) { Callback_Card_Result_Card_Info(s); });
-    engine::MenuItem* close = Button(0, 204, [this](engine::Ref* s) { Callback_Card_Result_Card_Close(s); });
-    engine::MenuItem* bag = Button(226, 408, [this](engine::Ref* s) { Callback_Card_Result_Card_Buy(s); });
-    const float xs[3] = {0.2f, 0.5f, 0.8f};
-    engine::MenuItem* items[3] = {info, close, bag};
-    for (int i = 0; i < 3; ++i) {
-        items[i]->setScaleX(m_fScale_X);
-        items[i]->setScaleY(m_fScale_Y);
-        items[i]->setPosition(win.width * xs[i], win.height * 0.3f);
-    }
-    m_pMenu = Menu_Ex::create(info, close, bag, nullptr);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    const char* const picture = "Btn_Etc(113x51).png";
+    engine::MenuItem* info = build.Button(picture, engine::Rect(113, 357, 113, 51), engine::Point(0.2f, 0.3f), this,
+                                          &Scene_Util_Effect_Card::Callback_Card_Result_Card_Info);
+    engine::MenuItem* close = build.Button(picture, engine::Rect(0, 204, 113, 51), engine::Point(0.5f, 0.3f), this,
+                                           &Scene_Util_Effect_Card::Callback_Card_Result_Card_Close);
+    engine::MenuItem* bag = build.Button(picture, engine::Rect(226, 408, 113, 51), engine::Point(0.8f, 0.3f), this,
+                                         &Scene_Util_Effect_Card::Callback_Card_Result_Card_Buy);
+    m_pMenu = build.Menu(m_pEffect_Node, 10, {info, close, bag});
     if (m_pMenu == nullptr) return false;
-    m_pMenu->m_Scale_X = m_fScale_X;
-    m_pMenu->m_Scale_Y = m_fScale_Y;
-    m_pMenu->setPosition(engine::Point(0, 0));
-    m_pMenu->setAnchorPoint(engine::Point(0, 0));
     m_pMenu->setVisible(false);
     m_pMenu->setEnabled(false);
-    m_pEffect_Node->addChild(m_pMenu, 10);
 
     schedule(&Scene_Util_Effect_Card::updateTime_Process);
     return true;

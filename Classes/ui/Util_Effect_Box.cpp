@@ -1,6 +1,7 @@
 #include "Util_Effect_Box.h"
 
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "engine/CallFunc.h"
 #include "engine/ColorLayer.h"
@@ -70,24 +71,17 @@ bool Util_Effect_Box::init() {
     m_pReward_Label->setVisible(false);
     m_pBox_Layer->addChild(m_pReward_Label, 0);
 
-    const engine::Rect cell(226, 51, 113, 51);
-    engine::MenuItem* ok = engine::MenuItem::create(engine::Sprite::create("Btn_Etc(113x51).png", cell),
-                                                    engine::Sprite::create("Btn_Etc(113x51).png", cell),
-                                                    engine::Sprite::create("Btn_Etc(113x51).png", cell),
-                                                    [this](engine::Ref* s) { Callback_Ok(s); });
     // The menu is scaled by the design factors about its origin, so the item
     // sits at design coordinates and lands at (0.5, 0.2) of any screen.
+    const Menu_Builder unscaled(1.f, 1.f);
+    engine::MenuItem* ok =
+        unscaled.Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51), this, &Util_Effect_Box::Callback_Ok);
     ok->setPosition(win.width * 0.5f / m_fScale_X, win.height * 0.2f / m_fScale_Y);
-    m_pMenu = Menu_Ex::create(ok, nullptr);
+    m_pMenu = unscaled.Menu(m_pBox_Layer, 0, {ok});
     if (m_pMenu == nullptr) return false;
-    m_pMenu->m_Scale_X = 1.0f;
-    m_pMenu->m_Scale_Y = 1.0f;
-    m_pMenu->setPosition(engine::Point(0, 0));
-    m_pMenu->setAnchorPoint(engine::Point(0, 0));
     m_pMenu->setScaleX(m_fScale_X);
     m_pMenu->setScaleY(m_fScale_Y);
     m_pMenu->setVisible(false);
-    m_pBox_Layer->addChild(m_pMenu, 0);
 
     m_State = STATE_SCALING_IN;
     Self_Run(false);

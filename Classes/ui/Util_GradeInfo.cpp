@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Menu_Builder.h"
 #include "engine/CallFunc.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
@@ -40,24 +41,16 @@ bool Util_GradeInfo::init() {
     };
     add(engine::Sprite::create("gi_di.png"), 0.5f, 0.5f);
 
-    auto image = [](const char* picture, const engine::Rect& cell) { return engine::Sprite::create(picture, cell); };
-    const engine::Rect closeCell(60, 0, 60, 60);
-    engine::MenuItem* close =
-        engine::MenuItem::create(image("Btn_x(60x60).png", closeCell), image("Btn_x(60x60).png", closeCell),
-                                 image("Btn_x(60x60).png", closeCell), this, &Util_GradeInfo::CallbackClose);
-    close->setPosition(win.width * 0.865f, win.height * 0.853f);
+    // A plain menu: the tabs do not grow when pressed.
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    engine::MenuItem* close = build.Button("Btn_x(60x60).png", engine::Rect(60, 0, 60, 60),
+                                           engine::Point(0.865f, 0.853f), this, &Util_GradeInfo::CallbackClose);
     m_pMenu = engine::Menu::create(close, nullptr);
     for (int i = 0; i < GRADE_COUNT; ++i) {
-        const engine::Rect cell(kTab[i].x, 0, kTab[i].width, 65);
-        m_pTab[i] = engine::MenuItem::create(image("gi_xuanze.png", cell), image("gi_xuanze.png", cell),
-                                             image("gi_xuanze.png", cell), this, &Util_GradeInfo::CallbackGrade);
+        m_pTab[i] = build.Button("gi_xuanze.png", engine::Rect(kTab[i].x, 0, kTab[i].width, 65),
+                                 engine::Point(kTab[i].screen_x, 0.596f), this, &Util_GradeInfo::CallbackGrade);
         m_pTab[i]->setTag(TAG_TAB + 1 + i);
-        m_pTab[i]->setPosition(win.width * kTab[i].screen_x, win.height * 0.596f);
         m_pMenu->addChild(m_pTab[i]);
-    }
-    for (engine::Node* item : m_pMenu->getChildren()) {
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
     }
     m_pMenu->setPosition(engine::Point(0, 0));
     m_pPanel->addChild(m_pMenu, 1);

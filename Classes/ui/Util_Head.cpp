@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "RankInfo.h"
 #include "Rank_Setinfo.h"
@@ -14,16 +15,6 @@
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
-
-namespace {
-
-engine::MenuItem* Button(const engine::Rect& cell, const engine::MenuItem::Callback& callback) {
-    return engine::MenuItem::create(engine::Sprite::create("Btn_Etc(113x51).png", cell),
-                                    engine::Sprite::create("Btn_Etc(113x51).png", cell),
-                                    engine::Sprite::create("Btn_Etc(113x51).png", cell), callback);
-}
-
-}  // namespace
 
 Util_Head* Util_Head::create() { return engine::createObject<Util_Head>(); }
 
@@ -42,16 +33,13 @@ bool Util_Head::init() {
     scaled(bg)->setPosition(win.width * 0.5f, win.height * 0.5f);
     m_pPanel->addChild(bg, 0);
 
-    engine::MenuItem* cancel = Button(engine::Rect(0, 102, 113, 51), [this](engine::Ref* s) { CallbackCancel(s); });
-    engine::MenuItem* ok = Button(engine::Rect(226, 51, 113, 51), [this](engine::Ref* s) { CallbackOK(s); });
-    scaled(cancel)->setPosition(win.width * 0.33f, win.height * 0.17f);
-    scaled(ok)->setPosition(win.width * 0.67f, win.height * 0.17f);
-    m_pMenu = Menu_Ex::create(cancel, ok, nullptr);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    engine::MenuItem* cancel = build.Button("Btn_Etc(113x51).png", engine::Rect(0, 102, 113, 51),
+                                            engine::Point(0.33f, 0.17f), this, &Util_Head::CallbackCancel);
+    engine::MenuItem* ok = build.Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51),
+                                        engine::Point(0.67f, 0.17f), this, &Util_Head::CallbackOK);
+    m_pMenu = build.Menu(m_pPanel, 1, {cancel, ok});
     if (m_pMenu == nullptr) return false;
-    m_pMenu->m_Scale_X = m_fScale_X;
-    m_pMenu->m_Scale_Y = m_fScale_Y;
-    m_pMenu->setPosition(engine::Point(0, 0));
-    m_pPanel->addChild(m_pMenu, 1);
     m_pRun_Menu = m_pMenu;
 
     for (int i = 1; i <= HEAD_COUNT; ++i) {

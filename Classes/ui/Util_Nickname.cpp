@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Rank_Setinfo.h"
 #include "TextField_Ex.h"
@@ -20,11 +21,6 @@ bool Alarm_Box_Open() { return gp_Util_Alarm_Box != nullptr && gp_Util_Alarm_Box
 
 void Tip(const char* text) {
     if (gp_Util_Alarm_Box != nullptr) gp_Util_Alarm_Box->Set_Alarm_Tip(text);
-}
-
-engine::MenuItem* Button(const char* picture, const engine::Rect& cell, const engine::MenuItem::Callback& callback) {
-    return engine::MenuItem::create(engine::Sprite::create(picture, cell), engine::Sprite::create(picture, cell),
-                                    engine::Sprite::create(picture, cell), callback);
 }
 
 }  // namespace
@@ -51,25 +47,17 @@ bool Util_Nickname::init() {
     bg->setPosition(win.width * 0.5f, win.height * 0.5f);
     m_pPanel->addChild(bg, 0);
 
-    auto ok = [this](engine::Ref* s) { CallbackOK(s); };
-    m_pBtn_Login = Button("Btn_Login(235x72).png", engine::Rect(0, 0, 235, 72), ok);
-    m_pBtn_Cancel = Button("Btn_Etc(113x51).png", engine::Rect(0, 102, 113, 51), [this](engine::Ref* s) { CallbackCancel(s); });
-    m_pBtn_OK = Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51), ok);
-    const float xs[3] = {0.5f, 0.35f, 0.65f};
-    engine::MenuItem* items[3] = {m_pBtn_Login, m_pBtn_Cancel, m_pBtn_OK};
-    for (int i = 0; i < 3; ++i) {
-        items[i]->setScaleX(m_fScale_X);
-        items[i]->setScaleY(m_fScale_Y);
-        items[i]->setPosition(win.width * xs[i], win.height * 0.59f);
-    }
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pBtn_Login = build.Button("Btn_Login(235x72).png", engine::Rect(0, 0, 235, 72), engine::Point(0.5f, 0.59f), this,
+                                &Util_Nickname::CallbackOK);
+    m_pBtn_Cancel = build.Button("Btn_Etc(113x51).png", engine::Rect(0, 102, 113, 51), engine::Point(0.35f, 0.59f),
+                                 this, &Util_Nickname::CallbackCancel);
+    m_pBtn_OK = build.Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51), engine::Point(0.65f, 0.59f), this,
+                             &Util_Nickname::CallbackOK);
     m_pBtn_Cancel->setVisible(false);
     m_pBtn_OK->setVisible(false);
-    m_pMenu = Menu_Ex::create(m_pBtn_Login, m_pBtn_Cancel, m_pBtn_OK, nullptr);
+    m_pMenu = build.Menu(m_pPanel, 1, {m_pBtn_Login, m_pBtn_Cancel, m_pBtn_OK});
     if (m_pMenu == nullptr) return false;
-    m_pMenu->m_Scale_X = m_fScale_X;
-    m_pMenu->m_Scale_Y = m_fScale_Y;
-    m_pMenu->setPosition(engine::Point(0, 0));
-    m_pPanel->addChild(m_pMenu, 1);
     m_pRun_Menu = m_pMenu;
 
     m_pText_Field = TextField_Ex::textFieldWithPlaceHolder("请输入您的昵称", engine::Size(win.width, 50),

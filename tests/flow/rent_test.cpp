@@ -282,6 +282,34 @@ TEST_F(Rent, DecliningThePaidRentGivesInputBack) {
     EXPECT_TRUE(Input_On());
 }
 
+TEST_F(Rent, AButtonTakesTheNextPressAtItsOwnSize) {
+    Friends(1);
+    Cool_Down(101, 600.f);
+    g_Info.Set_Star(50);
+    Show();
+    auto tap = [this](engine::Node* item) {
+        m_Kit.tapAtGL(item->getParent()->convertToWorldSpace(item->getPosition()));
+        m_Kit.seconds(0.3f);
+    };
+    engine::Node* rent = m_pSel->m_pRows[0].m_pRent_Menu->getChildren().front();
+    engine::Node* no = nullptr;
+    for (engine::Node* n : m_pSel->m_pPay_Popup->getChildren())
+        if (dynamic_cast<Menu_Ex*>(n)) no = n->getChildren().front();
+    ASSERT_NE(no, nullptr);
+    // Pressed, each grows and shrinks back to the size it is drawn at.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        tap(rent);
+        ASSERT_TRUE(m_pSel->m_pPay_Popup->isVisible());
+        tap(no);
+        EXPECT_FALSE(m_pSel->m_pPay_Popup->isVisible());
+        for (engine::Node* item : {rent, no}) {
+            EXPECT_FLOAT_EQ(item->getScaleX(), 1.f);
+            EXPECT_FLOAT_EQ(item->getScaleY(), 1.f);
+        }
+    }
+}
+
 TEST_F(Rent, AFreeRentStoresItsCoolDownAndStartsTheGame) {
     struct Case {
         const char* what;

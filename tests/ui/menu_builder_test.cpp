@@ -1,0 +1,97 @@
+#include "Menu_Builder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Menu_Ex.h"
+#include "engine/Clock.h"
+#include "engine/Layer.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/TestKit.h"
+
+namespace {
+
+// What a screen is to its buttons: the object their member callbacks run on.
+struct Screen {
+    std::vector<std::string>* pressed;
+    void On_Press(engine::Ref*) { pressed->push_back("member"); }
+};
+
+// A window of 720 x 1280: the design scale is 1.5 x 1.6.
+class MenuBuilderTest : public ::testing::Test {
+protected:
+    engine::ScopedFakeClock clock;
+    engine::TestKit kit{720.f, 1280.f};
+    engine::Layer* layer = nullptr;
+    const Menu_Builder build{1.5f, 1.6f};
+    std::vector<std::string> pressed;
+    Screen screen{&pressed};
+
+    void SetUp() override {
+        layer = engine::Layer::create();
+        kit.runInScene(layer);
+    }
+
+    static void Expect_Cell(engine::Node* image, const char* picture, const engine::Rect& cell) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(image);
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(sprite->getTexture(), nullptr);
+        EXPECT_EQ(sprite->getTexture()->getName(), picture);
+        EXPECT_EQ(sprite->getTextureRect(), cell);
+    }
+};
+
+TEST_F(MenuBuilderTest, AButtonIsOneCellInThreeStatesAtTheScaleAndAFractionOfTheWindow) {
+    const engine::Rect cell(60, 0, 60, 60);
+    engine::MenuItem* placed =
+        build.Button("Btn_x(60x60).png", cell, engine::Point(0.25f, 0.75f), &screen, &Screen::On_Press);
+    engine::MenuItem* unplaced = build.Button("Btn_x(60x60).png", cell, [](engine::Ref*) {});
+    for (engine::MenuItem* item : {placed, unplaced}) {
+        engine::Node* images[] = {item->getNormalImage(), item->getSelectedImage(), item->getDisabledImage()};
+        for (engine::Node* image : images) Expect_Cell(image, "Btn_x(60x60).png", cell);
+        EXPECT_NE(images[0], images[1]);
+        EXPECT_NE(images[1], images[2]);
+        EXPECT_EQ(item->getChildren().size(), 3u);
+        EXPECT_FLOAT_EQ(item->getScaleX(), 1.5f);
+        EXPECT_FLOAT_EQ(item->getScaleY(), 1.6f);
+    }
+    EXPECT_EQ(placed->getPosition(), engine::Point(0.25f * 720.f, 0.75f * 1280.f));
+    EXPECT_EQ(unplaced->getPosition(), engine::Point(0, 0));
+}
+
+TEST_F(MenuBuilderTest, TheMenuSitsAtTheOriginAndPressesItsButtonsFromTheirScale) {
+    engine::MenuItem* a = build.Button("Btn_Etc(113x51).png", engine::Rect(0, 51, 113, 51), engine::Point(0.25f, 0.5f),
+                                       [this](engine::Ref*) { pressed.push_back("a"); });
+    engine::MenuItem* b = build.Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51),
+                                       engine::Point(0.75f, 0.5f), &screen, &Screen::On_Press);
+    Menu_Ex* menu = build.Menu(layer, 7, {a, b});
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getParent(), layer);
+    EXPECT_EQ(menu->getZOrder(), 7);
+    EXPECT_EQ(menu->getPosition(), engine::Point(0, 0));
+    EXPECT_EQ(menu->getAnchorPoint(), engine::Point(0, 0));
+    ASSERT_EQ(menu->getChildren().size(), 2u);
+    EXPECT_EQ(menu->getChildren()[0], a);
+    EXPECT_EQ(menu->getChildren()[1], b);
+
+    // A press grows the button by a tenth of its scale; it runs once back at it.
+    kit.touchDown(0.75f * 720.f, 0.5f * 1280.f);
+    kit.seconds(0.1f);
+    EXPECT_FLOAT_EQ(b->getScaleX(), 1.1f * 1.5f);
+    EXPECT_FLOAT_EQ(b->getScaleY(), 1.1f * 1.6f);
+    EXPECT_TRUE(pressed.empty());
+    kit.touchUp(0.75f * 720.f, 0.5f * 1280.f);
+    kit.seconds(0.1f);
+    EXPECT_FLOAT_EQ(b->getScaleX(), 1.5f);
+    EXPECT_FLOAT_EQ(b->getScaleY(), 1.6f);
+    EXPECT_EQ(pressed, std::vector<std::string>{"member"});
+    kit.tap(0.25f * 720.f, 0.5f * 1280.f);
+    kit.seconds(0.1f);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"member", "a"}));
+    EXPECT_FLOAT_EQ(a->getScaleX(), 1.5f);
+}
+
+}  // namespace

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release build and runs the application
 # headless against loopback peers. Extra arguments go to the headless program.
+# JOBS sets how many compile jobs run at once (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+JOBS=${JOBS:-$(nproc)}
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target qv_headless
+cmake --build --preset release -j "$JOBS" --target qv_headless
 exec build/release/tools/headless/qv_headless "$@"

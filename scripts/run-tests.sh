@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer + UBSan and runs every
-# test one process per case, then every test program once whole in a shuffled
+# Installs what is missing, builds the Debug build (dev preset: warnings at -O0
+# are errors too), builds with AddressSanitizer + UBSan and runs every test one
+# process per case, then every test program once whole in a shuffled
 # order with leak detection on, then builds with ThreadSanitizer and runs every
 # test program whole under it, then builds the libFuzzer targets with clang and
 # runs each from its seed corpus for a bounded time. Test programs and fuzz
 # targets are found by name (build/<preset>/tests/*_tests, *_fuzz), so new ones
 # join without an edit here. Fails on any failed test or sanitizer report.
+# JOBS sets how many compile jobs and test programs run at once (default:
+# every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}
 ROOT=$PWD
 
 # Prints one line per test program of a build: "program<TAB>environment", the
@@ -60,6 +63,10 @@ env_lines() {
     [ -n "$entry" ] && printf 'export %q; ' "$entry"
   done
 }
+
+# ---- Debug build: everything compiles without a warning at -O0 too ---------
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j "$JOBS"
 
 # ---- AddressSanitizer + UBSan: one process per case ------------------------
 cmake --preset asan >/dev/null

@@ -44,6 +44,13 @@ const char* Loopback_World::Fault_Names() {
     return "auth-refused, auth-silent, record-closed, patch-404, web-json, game-refused, start-closed";
 }
 
+bool Loopback_World::Data_Named(const std::string& name, Data& out) {
+    if (name == "sample") out = Data::Sample;
+    else if (name == "other") out = Data::Other;
+    else return false;
+    return true;
+}
+
 Loopback_World::Loopback_World() {
     // Every game is on the list (the level decides which are open), so games
     // built later join the list by themselves.
@@ -53,8 +60,48 @@ Loopback_World::Loopback_World() {
         m_Player.m_Games.push_back(g);
         m_Player.m_Game_Marks.push_back(g % 3 == 0 ? 1 : 0);
     }
+    // Level 15, its experience within the level's band: the games it still
+    // locks (0, 2, 6, 8, 11, and 9 and 12, which no level opens) each have
+    // a mission that leads to them, too hard to be met, so that it leads
+    // there for the whole run; one more is easy, for a stamp on the board.
+    m_Player.m_Lv = 15;
+    m_Player.m_Exp = 11000;
+    m_Play.m_Missions = {{301, "Score your first points", 201, 1},
+                         {302, "Score 9000000 serving drinks", 101, 9000000},
+                         {303, "Score 9000000 sorting", 301, 9000000},
+                         {304, "Score 9000000 in the quiz", 701, 9000000},
+                         {305, "Score 9000000 on the train", 901, 9000000},
+                         {306, "Score 9000000 brawling", 1001, 9000000},
+                         {307, "Score 9000000 jumping", 1201, 9000000},
+                         {308, "Score 9000000 as the gunner", 1301, 9000000}};
     // The school switch is on: the info layers lead to the school ranking (m_School).
     m_Player.m_Switch_B[4] = 1;
+}
+
+// Data as other servers may hold them: what the client must meet without
+// failing, the parts of the tour that need them skipped.
+void Loopback_World::Use_Data(Data data) {
+    if (data != Data::Other) return;
+    m_Player.m_Lv = 3;
+    m_Player.m_Exp = 400;
+    m_Player.m_Featured_Game = 13;
+    m_Player.m_Star = 3;
+    m_Play.m_Missions.clear();
+    m_Player.m_Switch_A[0] = 0;  // the dog
+    m_Player.m_Switch_A[6] = 0;  // the coupons
+    m_Player.m_Switch_B[3] = 0;  // the mission board
+    m_Player.m_Switch_B[4] = 0;  // the school
+    m_Social.m_Posts.clear();
+    m_Java_Friends.clear();
+    m_Lobby.m_Friends.clear();
+    m_Lobby.m_Week.clear();
+    m_Player.m_Gift_Cool.clear();
+    m_Player.m_Rent_Cool.clear();
+    // One card of each kind: none to intensify another with.
+    m_Player.m_Cards = {{5001, 3, 2}, {5002, 17, 0}, {5003, 8, 5}};
+    m_Player.m_Equip[0] = 5001;
+    m_Player.m_Equip[1] = 5003;
+    m_Player.m_Equip[2] = -1;
 }
 
 Loopback_World::~Loopback_World() {
@@ -152,27 +199,19 @@ void Loopback_World::Install_Web(const Options& options) {
 }
 
 void Loopback_World::Install_Servers(const Options& options) {
-    m_Player.Install(*m_Servers, {m_Game_Port});
-    m_Play.Install(*m_Servers, m_Player);
+    m_Record = Player_Record::Of(m_Player);
+    m_Player.Install(*m_Servers, {m_Game_Port}, m_Record);
+    m_Play.Install(*m_Servers, m_Player, m_Record);
     m_Lobby.Install(*m_Servers);
     m_Lobby_Pages.Install(*m_Servers);
-    m_Shop.m_Money = m_Player.m_Money;
-    m_Shop.m_Star = m_Player.m_Star;
-    m_Shop.m_Choco = m_Player.m_Choco;
-    m_Shop.Install(*m_Servers);
-    m_Shop.Install_Web(*m_Web);
+    m_Shop.Install(*m_Servers, m_Record);
+    m_Shop.Install_Web(*m_Web, m_Record);
     Sample_Cards cards = m_Cards;
-    cards.m_Money = m_Player.m_Money;
-    cards.m_Star = m_Player.m_Star;
-    cards.m_Cards.clear();
-    for (const Sample_Player::Card& c : m_Player.m_Cards) cards.m_Cards.push_back({c.m_ID, c.m_Index, c.m_Lv});
-    for (int k = 0; k < 3; ++k) cards.m_Equip[k] = m_Player.m_Equip[k];
-    cards.m_Capacity = m_Player.m_Bag_Size;
     cards.m_Capacity_Max = m_Player.m_Card_Capacity;
     // The cool-downs of the record run out on the client's clock: the server takes a first talk of each action.
     cards.m_Love[0] = m_Player.m_Dog_Love;
     cards.m_Love[1] = m_Player.m_Village_Love;
-    cards.Install(*m_Servers);
+    cards.Install(*m_Servers, m_Record);
     // Last week's result comes once, with the first rank list of the run.
     auto week = Once();
     m_Servers->On(19, [week, lobby = m_Lobby](const Peer_Request& r) {
@@ -180,10 +219,7 @@ void Loopback_World::Install_Servers(const Options& options) {
         l.m_Weekly = First(week) ? 1 : 0;
         return Peer_Reply::Answer(l.Rank_List_Reply(r));
     });
-    m_Social.m_Money = m_Player.m_Money;
-    m_Social.m_Star = m_Player.m_Star;
-    m_Social.m_Choco = m_Player.m_Choco;
-    m_Social.Install(*m_Servers);
+    m_Social.Install(*m_Servers, m_Record);
     m_School.Install(*m_Servers, false);
     const Sample_Player player = m_Player;
     const std::vector<int> ports{m_Game_Port};
@@ -202,10 +238,10 @@ void Loopback_World::Install_Servers(const Options& options) {
             });
             break;
         case Fault::Record_Closed:
-            m_Servers->On(9, [once, player](const Peer_Request&) {
-                const std::string whole = player.User_Info_Reply();
-                if (First(once)) return Peer_Reply::Close(whole.substr(0, whole.size() / 2));
-                return Peer_Reply::Answer(whole);
+            m_Servers->On(9, [once, next = m_Servers->Handler_For(9)](const Peer_Request& r) {
+                Peer_Reply whole = next(r);
+                if (First(once)) return Peer_Reply::Close(whole.m_Bytes.substr(0, whole.m_Bytes.size() / 2));
+                return whole;
             });
             break;
         case Fault::Start_Closed:
@@ -236,7 +272,14 @@ std::string Loopback_World::Settings_Text() const {
 
 std::string Loopback_World::Describe() const {
     return "web " + m_Web->Web_URL() + ", share " + m_Share->Base_URL() + ", files " + m_Files->Base_URL() +
-           ", authentication 127.0.0.1:" + std::to_string(m_Auth_Port) + ", game 127.0.0.1:" + std::to_string(m_Game_Port);
+           ", authentication 127.0.0.1:" + std::to_string(m_Auth_Port) + ", game 127.0.0.1:" + std::to_string(m_Game_Port) +
+           "; directory " + m_Dir;
+}
+
+Sample_Player Loopback_World::Player_Now() const {
+    if (!m_Record) return m_Player;
+    std::lock_guard<std::mutex> lock(m_Record->m_Mutex);
+    return m_Record->Applied_To(m_Player);
 }
 
 }  // namespace peers

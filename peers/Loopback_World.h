@@ -3,11 +3,17 @@
 // service knowing the Java stand-in's account, the share service, the patch
 // file server with the sample data files and a server configuration naming
 // the authentication server, and the authentication and game servers
-// answering as Sample_Player, Sample_Play, Sample_Lobby, Sample_Lobby_Pages, Sample_Cards and
-// Sample_School. The
-// headless run starts one unless told to use the servers of the settings;
-// tests start one apart from the run and hand its addresses over through a
-// settings file.
+// answering as Sample_Player, Sample_Play, Sample_Lobby, Sample_Lobby_Pages,
+// Sample_Shop, Sample_Social, Sample_Cards and Sample_School. Every server of
+// the world reads and writes one Player_Record, so every balance the client
+// is told is the one the player has. The headless run starts one unless told
+// to use the servers of the settings; tests start one apart from the run and
+// hand its addresses over through a settings file.
+//
+// Two data sets: the sample (every game reachable, every part of the game
+// switched on and stocked) and another one, as other servers may have it (a
+// low level, switches off, an empty mailbox, no friends, no card to
+// intensify), against which a client must find its way all the same.
 //
 // A fault can be played once, the first time its step comes, so that a client
 // that answers like a player recovers and logs in on the next try.
@@ -17,6 +23,7 @@
 
 #include "peers/Game_Server_Peer.h"
 #include "peers/Http_Peer.h"
+#include "peers/Player_Record.h"
 #include "peers/Sample_Cards.h"
 #include "peers/Sample_Lobby.h"
 #include "peers/Sample_Lobby_Pages.h"
@@ -45,6 +52,13 @@ public:
     static bool Fault_Named(const std::string& name, Fault& out);
     static const char* Fault_Names();
 
+    enum class Data {
+        Sample,  // "sample": every game reachable (the missions lead to those the level locks), all stocked
+        Other,   // "other": level 3 with the mission board, the dog, the coupons and the school switched
+                 // off, an empty mailbox, no friends, no two cards of a kind, 3 jewels
+    };
+    static bool Data_Named(const std::string& name, Data& out);
+
     struct Options {
         std::string data_dir;         // the sample data files (QV.Pac, texts, schools)
         bool profile = true;          // the web service knows the account's profile
@@ -61,16 +75,23 @@ public:
     Loopback_World(const Loopback_World&) = delete;
     Loopback_World& operator=(const Loopback_World&) = delete;
 
-    // The content, changeable before Start.
+    // The Java stand-in's account friends ("utype,id,name,picture;..."): the
+    // lobby's two playing friends and one to invite; none with the other data.
+    static constexpr const char* SAMPLE_FRIENDS = "0,20000002,Mina,http://127.0.0.1/p/2.png;0,20000003,Jun,;1,20000004,Sol,";
+    std::string m_Java_Friends = SAMPLE_FRIENDS;
+
+    // The content, changeable before Start. Use_Data(Data::Other) changes it
+    // to the other data (Data::Sample is what a new world holds).
+    void Use_Data(Data data);
     Sample_Player m_Player;
     Sample_Play m_Play;
     Sample_Lobby m_Lobby;  // its rank list answers the lobby and the result screen
     Sample_Lobby_Pages m_Lobby_Pages;
-    // The shop's, the coupons' and the web payment's side; its balances start from m_Player's.
+    // The shop's, the coupons' and the web payment's side.
     Sample_Shop m_Shop;
-    // The mailbox and the friend invitations; its balances start from m_Player's.
+    // The mailbox and the friend invitations.
     Sample_Social m_Social;
-    // The card screens' and the affection places' side; its cards, balances and loves start from m_Player's.
+    // The card screens' and the affection places' side; its loves start from m_Player's.
     Sample_Cards m_Cards;
     // The school ranking's students and joining a school; its gift and profile
     // requests are the lobby's, answered by m_Lobby.
@@ -89,9 +110,11 @@ public:
     std::map<std::string, std::string> Settings() const;
     // The same as "key=value" lines for a QV_SETTINGS_FILE.
     std::string Settings_Text() const;
-    // "web ..., share ..., files ..., authentication 127.0.0.1:p, game 127.0.0.1:p"
+    // "web ..., share ..., files ..., authentication 127.0.0.1:p, game 127.0.0.1:p; directory /tmp/..."
     std::string Describe() const;
     const std::string& Directory() const { return m_Dir; }
+    // The player as the servers know it now (a copy).
+    Sample_Player Player_Now() const;
 
     Http_Peer& Web() { return *m_Web; }
     Http_Peer& Share() { return *m_Share; }
@@ -103,6 +126,7 @@ private:
     void Install_Web(const Options& options);
     void Install_Servers(const Options& options);
 
+    std::shared_ptr<Player_Record> m_Record;
     std::string m_Dir;
     std::unique_ptr<Http_Peer> m_Web, m_Share, m_Files;
     std::unique_ptr<Game_Server_Peer> m_Servers;

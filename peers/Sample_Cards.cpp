@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "peers/Player_Record.h"
+
 namespace peers {
 
 namespace {
@@ -249,17 +251,37 @@ std::string Sample_Cards::Love_Bonus_Reply(const Peer_Request& request) {
     return Love_Bonus_Bytes(0, 2, m_Love[place], bonus, m_Bonus_Time);
 }
 
-void Sample_Cards::Install(Game_Server_Peer& peer) const {
+void Sample_Cards::Take(const Player_Record& record) {
+    m_Cards.clear();
+    for (const Sample_Player::Card& c : record.m_Cards) m_Cards.push_back({c.m_ID, c.m_Index, c.m_Lv});
+    for (int k = 0; k < 3; ++k) m_Equip[k] = record.m_Equip[k];
+    m_Capacity = record.m_Bag_Size;
+    m_Money = record.m_Money;
+    m_Star = record.m_Star;
+    m_Next_ID = record.m_Next_Card_ID;
+}
+
+void Sample_Cards::Give(Player_Record& record) const {
+    record.m_Cards.clear();
+    for (const Card& c : m_Cards) record.m_Cards.push_back({c.m_ID, c.m_Index, c.m_Lv});
+    for (int k = 0; k < 3; ++k) record.m_Equip[k] = m_Equip[k];
+    record.m_Bag_Size = m_Capacity;
+    record.m_Money = m_Money;
+    record.m_Star = m_Star;
+    record.m_Next_Card_ID = m_Next_ID;
+}
+
+void Sample_Cards::Install(Game_Server_Peer& peer, std::shared_ptr<Player_Record> record) const {
     struct Shared {
         std::mutex mutex;
         Sample_Cards server;
     };
     auto shared = std::make_shared<Shared>();
     shared->server = *this;
-    auto answer = [shared](std::string (Sample_Cards::*reply)(const Peer_Request&)) {
-        return [shared, reply](const Peer_Request& r) {
+    auto answer = [shared, record](std::string (Sample_Cards::*reply)(const Peer_Request&)) {
+        return [shared, record, reply](const Peer_Request& r) {
             std::lock_guard<std::mutex> lock(shared->mutex);
-            return Peer_Reply::Answer((shared->server.*reply)(r));
+            return Peer_Reply::Answer(With_Record(record.get(), shared->server, [&] { return (shared->server.*reply)(r); }));
         };
     };
     peer.On(SAVE, answer(&Sample_Cards::Save_Reply));

@@ -12,12 +12,15 @@
 // More card requests join this class the same way: a state field or two, a
 // reply builder of exact fields, a reply that reads the request and changes
 // the state, and one line in Install.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "peers/Game_Server_Peer.h"
 
 namespace peers {
+
+struct Player_Record;
 
 class Sample_Cards {
 public:
@@ -113,8 +116,12 @@ public:
     // taking the bonus empties it and starts the bonus's time.
     std::string Love_Bonus_Reply(const Peer_Request& request);
 
-    // Answers 41, 43, 45, 67, 115, 111, 17, 31 and 33 on peer from a copy of this server.
-    void Install(Game_Server_Peer& peer) const;
+    // Answers 41, 43, 45, 67, 115, 111, 17, 31 and 33 on peer from a copy of
+    // this server. With a record, the cards, the bag and the balances are the record's.
+    void Install(Game_Server_Peer& peer, std::shared_ptr<Player_Record> record = nullptr) const;
+    // A world's record's fields into this server, and back with what a request changed.
+    void Take(const Player_Record& record);
+    void Give(Player_Record& record) const;
 
     // A 32-bit field of a request frame at a payload offset (0 when outside).
     static int Field(const Peer_Request& request, size_t payloadOffset);

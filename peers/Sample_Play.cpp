@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "peers/Player_Record.h"
 #include "peers/Sample_Player.h"
 
 namespace peers {
@@ -34,13 +35,6 @@ private:
     size_t m_At;
 };
 
-// What the server keeps between requests.
-struct Balances {
-    std::mutex mutex;
-    int money = 0, star = 0, choco = 0, choco_max = 0;
-    int points = 0;
-};
-
 }  // namespace
 
 std::string Sample_Play::Mission_List_Reply() const {
@@ -54,23 +48,23 @@ std::string Sample_Play::Mission_List_Reply() const {
     return f.Bytes();
 }
 
-void Sample_Play::Install(Game_Server_Peer& peer, const Sample_Player& player) const {
+void Sample_Play::Install(Game_Server_Peer& peer, const Sample_Player& player, std::shared_ptr<Player_Record> record) const {
     const Sample_Play p = *this;
-    auto b = std::make_shared<Balances>();
-    b->money = player.m_Money;
-    b->star = player.m_Star;
-    b->choco = player.m_Choco;
-    b->choco_max = player.m_Choco_Max;
-    b->points = m_Mission_Points;
+    // What the server keeps between requests: the world's record, or one of its own.
+    std::shared_ptr<Player_Record> b = record ? record : Player_Record::Of(player);
+    {
+        std::lock_guard<std::mutex> lock(b->m_Mutex);
+        b->m_Mission_Points = m_Mission_Points;
+    }
 
     // Game start: one Choco, refused with 1 when none is left.
     peer.On(11, [p, b](const Peer_Request&) {
-        std::lock_guard<std::mutex> lock(b->mutex);
+        std::lock_guard<std::mutex> lock(b->m_Mutex);
         Peer_Frame f(11);
         f.i32(0).i32(0);
-        if (b->choco <= 0) return Peer_Reply::Answer(f.u8(1).Bytes());
-        --b->choco;
-        f.u8(0).i32(b->money).i32(b->choco).i32(p.m_Choco_Seconds);
+        if (b->m_Choco <= 0) return Peer_Reply::Answer(f.u8(1).Bytes());
+        --b->m_Choco;
+        f.u8(0).i32(b->m_Money).i32(b->m_Choco).i32(p.m_Choco_Seconds);
         f.i32(p.m_Target_Play_Index).i32(p.m_Target_Score).i32(p.m_Target_Rank).i32(p.m_Event_Type);
         return Peer_Reply::Answer(f.Bytes());
     });
@@ -78,15 +72,15 @@ void Sample_Play::Install(Game_Server_Peer& peer, const Sample_Player& player) c
     peer.On(15, [p, b](const Peer_Request& r) {
         Request_Reader in(r);
         const int kind = in.I32();
-        std::lock_guard<std::mutex> lock(b->mutex);
+        std::lock_guard<std::mutex> lock(b->m_Mutex);
         if (kind == 0) {
-            if (b->money < p.m_Box_Price) return Peer_Reply::Answer(Peer_Frame(15).u8(1).Bytes());
-            b->money -= p.m_Box_Price;
+            if (b->m_Money < p.m_Box_Price) return Peer_Reply::Answer(Peer_Frame(15).u8(1).Bytes());
+            b->m_Money -= p.m_Box_Price;
         } else {
-            if (b->star < 1) return Peer_Reply::Answer(Peer_Frame(15).u8(2).Bytes());
-            b->star -= 1;
+            if (b->m_Star < 1) return Peer_Reply::Answer(Peer_Frame(15).u8(2).Bytes());
+            b->m_Star -= 1;
         }
-        return Peer_Reply::Answer(Peer_Frame(15).u8(0).i32(b->money).i32(b->star).i32(kind).i32(0).i32(kind ? 1 : -1).Bytes());
+        return Peer_Reply::Answer(Peer_Frame(15).u8(0).i32(b->m_Money).i32(b->m_Star).i32(kind).i32(0).i32(kind ? 1 : -1).Bytes());
     });
     // Game result: the Money the game earned is the server's too.
     peer.On(13, [p, b](const Peer_Request& r) {
@@ -96,9 +90,9 @@ void Sample_Play::Install(Game_Server_Peer& peer, const Sample_Player& player) c
         in.Text();
         in.I32();
         const int earned = in.I32();
-        std::lock_guard<std::mutex> lock(b->mutex);
-        if (in.Ok() && earned > 0) b->money += earned;
-        return Peer_Reply::Answer(Peer_Frame(13).u8(0).i32(b->choco).i32(b->star).i32(p.m_Result_Offer).i32(p.m_Sale_Offer).Bytes());
+        std::lock_guard<std::mutex> lock(b->m_Mutex);
+        if (in.Ok() && earned > 0) b->m_Money += earned;
+        return Peer_Reply::Answer(Peer_Frame(13).u8(0).i32(b->m_Choco).i32(b->m_Star).i32(p.m_Result_Offer).i32(p.m_Sale_Offer).Bytes());
     });
     // Rank list: one row per friend the request names.
     peer.On(19, [p](const Peer_Request& r) {
@@ -119,26 +113,26 @@ void Sample_Play::Install(Game_Server_Peer& peer, const Sample_Player& player) c
     });
     // Choco recharge: one more, up to the ceiling.
     peer.On(29, [b](const Peer_Request&) {
-        std::lock_guard<std::mutex> lock(b->mutex);
-        if (b->choco < b->choco_max) ++b->choco;
-        return Peer_Reply::Answer(Peer_Frame(29).u8(0).i32(b->choco).Bytes());
+        std::lock_guard<std::mutex> lock(b->m_Mutex);
+        if (b->m_Choco < b->m_Choco_Max) ++b->m_Choco;
+        return Peer_Reply::Answer(Peer_Frame(29).u8(0).i32(b->m_Choco).Bytes());
     });
     // Card rent: free or for a jewel.
     peer.On(79, [p, b](const Peer_Request& r) {
         Request_Reader in(r);
         const int paid = in.I32();
-        std::lock_guard<std::mutex> lock(b->mutex);
+        std::lock_guard<std::mutex> lock(b->m_Mutex);
         if (paid == 1) {
-            if (b->star < 1) return Peer_Reply::Answer(Peer_Frame(79).u8(1).Bytes());
-            b->star -= 1;
+            if (b->m_Star < 1) return Peer_Reply::Answer(Peer_Frame(79).u8(1).Bytes());
+            b->m_Star -= 1;
         }
-        return Peer_Reply::Answer(Peer_Frame(79).u8(0).i32(b->star).i32(p.m_Rent_Seconds).Bytes());
+        return Peer_Reply::Answer(Peer_Frame(79).u8(0).i32(b->m_Star).i32(p.m_Rent_Seconds).Bytes());
     });
     peer.On(81, [p, b](const Peer_Request&) {
-        std::lock_guard<std::mutex> lock(b->mutex);
-        if (b->star < p.m_Time_Add_Price) return Peer_Reply::Answer(Peer_Frame(81).u8(1).Bytes());
-        b->star -= p.m_Time_Add_Price;
-        return Peer_Reply::Answer(Peer_Frame(81).u8(0).i32(b->star).Bytes());
+        std::lock_guard<std::mutex> lock(b->m_Mutex);
+        if (b->m_Star < p.m_Time_Add_Price) return Peer_Reply::Answer(Peer_Frame(81).u8(1).Bytes());
+        b->m_Star -= p.m_Time_Add_Price;
+        return Peer_Reply::Answer(Peer_Frame(81).u8(0).i32(b->m_Star).Bytes());
     });
     peer.On(87, [p](const Peer_Request&) { return Peer_Reply::Answer(p.Mission_List_Reply()); });
     peer.On(89, [](const Peer_Request&) { return Peer_Reply::Answer(Peer_Frame(89).u8(0).Bytes()); });
@@ -147,20 +141,20 @@ void Sample_Play::Install(Game_Server_Peer& peer, const Sample_Player& player) c
     peer.On(93, [p, b](const Peer_Request& r) {
         Request_Reader in(r);
         const int lucky = in.I32() == 1;
-        std::lock_guard<std::mutex> lock(b->mutex);
-        if (b->points < p.m_Lottery_Threshold || (lucky && b->star < p.m_Luck_Price))
+        std::lock_guard<std::mutex> lock(b->m_Mutex);
+        if (b->m_Mission_Points < p.m_Lottery_Threshold || (lucky && b->m_Star < p.m_Luck_Price))
             return Peer_Reply::Answer(Peer_Frame(93).u8(1).Bytes());
-        b->points -= p.m_Lottery_Threshold;
+        b->m_Mission_Points -= p.m_Lottery_Threshold;
         const int coins = lucky ? 2 * p.m_Lottery_Coins : p.m_Lottery_Coins;
-        b->money += coins;
-        if (lucky) b->star -= p.m_Luck_Price;
+        b->m_Money += coins;
+        if (lucky) b->m_Star -= p.m_Luck_Price;
         return Peer_Reply::Answer(Peer_Frame(93)
                                       .u8(0)
-                                      .u16(static_cast<unsigned>(b->points))
+                                      .u16(static_cast<unsigned>(b->m_Mission_Points))
                                       .i32(coins)
-                                      .i32(b->money)
+                                      .i32(b->m_Money)
                                       .i32(lucky ? 1 : 0)
-                                      .i32(b->star)
+                                      .i32(b->m_Star)
                                       .Bytes());
     });
     peer.On(107, [](const Peer_Request&) { return Peer_Reply::Answer(Peer_Frame(107).u8(0).i32(1).Bytes()); });
@@ -168,8 +162,8 @@ void Sample_Play::Install(Game_Server_Peer& peer, const Sample_Player& player) c
     peer.On(113, [b](const Peer_Request& r) {
         Request_Reader in(r);
         const int kind = in.I32();
-        std::lock_guard<std::mutex> lock(b->mutex);
-        return Peer_Reply::Answer(Peer_Frame(113).u8(0).i32(kind == 1 ? b->money : b->star).Bytes());
+        std::lock_guard<std::mutex> lock(b->m_Mutex);
+        return Peer_Reply::Answer(Peer_Frame(113).u8(0).i32(kind == 1 ? b->m_Money : b->m_Star).Bytes());
     });
 }
 

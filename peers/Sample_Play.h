@@ -8,6 +8,7 @@
 // game and up by one per recharge, Money up by what each result reports,
 // jewels down for paid extras), starting from a Sample_Player's record.
 // Plain fields a test may change before Install.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 namespace peers {
 
 class Sample_Player;
+struct Player_Record;
 
 class Sample_Play {
 public:
@@ -64,9 +66,11 @@ public:
     int m_Rent_Seconds = 3600; // a rented card's cool-down (79)
     int m_Box_Price = 300;     // Money of the random box (15)
 
-    // Answers every type above on peer; the balances start from player's
-    // record and are shared by the handlers (the peer's threads).
-    void Install(Game_Server_Peer& peer, const Sample_Player& player) const;
+    // Answers every type above on peer; the balances are the given record's
+    // (the world's, shared with its other servers), else start from player's
+    // record and are shared by these handlers (the peer's threads).
+    void Install(Game_Server_Peer& peer, const Sample_Player& player,
+                 std::shared_ptr<Player_Record> record = nullptr) const;
 
     // Reply 87 as this server sends it.
     std::string Mission_List_Reply() const;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "peers/Player_Record.h"
+
 namespace peers {
 
 namespace {
@@ -70,9 +72,14 @@ std::string Sample_Player::User_Info_Fields() const {
 
 std::string Sample_Player::User_Info_Reply() const { return Peer_Frame(9).u8(0).raw(User_Info_Fields()).Bytes(); }
 
-std::string Sample_Player::Charge_Reply(const Peer_Request& request) const {
+int Sample_Player::Paid(const Peer_Request& request) {
     int balance = 0;
     if (request.m_Frame.size() >= 8) std::memcpy(&balance, request.m_Frame.data() + request.m_Frame.size() - 4, 4);
+    return balance;
+}
+
+std::string Sample_Player::Charge_Reply(const Peer_Request& request) const {
+    const int balance = Paid(request);
     return Peer_Frame(117).u8(0).i32(m_Star + balance).i32(balance).Bytes();
 }
 
@@ -83,12 +90,38 @@ std::string Sample_Player::Choco_Reply() const {
 
 std::string Sample_Player::Push_Reply() { return Peer_Frame(69).Bytes(); }
 
-void Sample_Player::Install(Game_Server_Peer& peer, const std::vector<int>& gamePorts) const {
+void Sample_Player::Install(Game_Server_Peer& peer, const std::vector<int>& gamePorts,
+                            std::shared_ptr<Player_Record> record) const {
     const Sample_Player p = *this;
     peer.On(5, [p, gamePorts](const Peer_Request&) { return Peer_Reply::Answer(p.Auth_Reply(gamePorts)); });
+    peer.On(69, [](const Peer_Request&) { return Peer_Reply::Answer(Push_Reply()); });
+    if (record) {
+        // What the other servers changed is what a new record says.
+        auto answer = [p, record](std::string (*reply)(Sample_Player&, const Peer_Request&)) {
+            return [p, record, reply](const Peer_Request& r) {
+                std::lock_guard<std::mutex> lock(record->m_Mutex);
+                Sample_Player now = record->Applied_To(p);
+                const std::string bytes = reply(now, r);
+                record->m_Choco = now.m_Choco;
+                record->m_Star = now.m_Star;
+                return Peer_Reply::Answer(bytes);
+            };
+        };
+        peer.On(9, answer([](Sample_Player& now, const Peer_Request&) { return now.User_Info_Reply(); }));
+        peer.On(29, answer([](Sample_Player& now, const Peer_Request&) {
+            const std::string bytes = now.Choco_Reply();
+            if (now.m_Choco < now.m_Choco_Max) ++now.m_Choco;
+            return bytes;
+        }));
+        peer.On(117, answer([](Sample_Player& now, const Peer_Request& r) {
+            const std::string bytes = now.Charge_Reply(r);
+            now.m_Star += Paid(r);
+            return bytes;
+        }));
+        return;
+    }
     peer.On(9, [p](const Peer_Request&) { return Peer_Reply::Answer(p.User_Info_Reply()); });
     peer.On(29, [p](const Peer_Request&) { return Peer_Reply::Answer(p.Choco_Reply()); });
-    peer.On(69, [](const Peer_Request&) { return Peer_Reply::Answer(Push_Reply()); });
     peer.On(117, [p](const Peer_Request& r) { return Peer_Reply::Answer(p.Charge_Reply(r)); });
 }
 

@@ -5,6 +5,7 @@
 // test may change before building or installing them. Counts left unset are
 // the lengths of their lists; a set count is declared instead (for replies
 // whose counts disagree with what follows).
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "peers/Game_Server_Peer.h"
 
 namespace peers {
+
+struct Player_Record;
 
 class Sample_Player {
 public:
@@ -109,13 +112,17 @@ public:
     std::string User_Info_Reply() const;
     // Reply 117: Star grows by the balance at the end of the request, which is the paid amount.
     std::string Charge_Reply(const Peer_Request& request) const;
+    static int Paid(const Peer_Request& request);
     // Reply 29: one Choco more, up to the maximum.
     std::string Choco_Reply() const;
     // Reply 69: a bare header.
     static std::string Push_Reply();
 
     // Answers 5, 9, 29, 69 and 117 on peer as this player (a copy is kept).
-    void Install(Game_Server_Peer& peer, const std::vector<int>& gamePorts) const;
+    // With a record, 9 says the record's balances, cards and bag, and 29
+    // and 117 change the record.
+    void Install(Game_Server_Peer& peer, const std::vector<int>& gamePorts,
+                 std::shared_ptr<Player_Record> record = nullptr) const;
 };
 
 }  // namespace peers

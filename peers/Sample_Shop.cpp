@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "peers/Player_Record.h"
+
 namespace peers {
 
 namespace {
@@ -134,7 +136,12 @@ std::string Sample_Shop::Coupon_Check_Reply(const Peer_Request& request) {
         case 1: m_Money += w.m_Value; f.i32(w.m_Value).i32(m_Money); break;
         case 2: m_Star += w.m_Value; f.i32(w.m_Value).i32(m_Star); break;
         case 3:
-        case 4: f.i32(w.m_Value).i32(w.m_Second ? w.m_Second : m_Card_Next_ID++); break;
+        case 4: {
+            const int id = w.m_Second ? w.m_Second : m_Card_Next_ID++;
+            m_Made.emplace_back(id, w.m_Value);
+            f.i32(w.m_Value).i32(id);
+            break;
+        }
         default: break;
         }
     }
@@ -145,15 +152,43 @@ std::string Sample_Shop::Coupon_Check_Reply(const Peer_Request& request) {
 
 std::string Sample_Shop::Bare_Reply(unsigned short type) { return Peer_Frame(type).u8(0).Bytes(); }
 
-void Sample_Shop::Install(Game_Server_Peer& peer) {
+void Sample_Shop::Take(const Player_Record& record) {
+    m_Money = record.m_Money;
+    m_Star = record.m_Star;
+    m_Choco = record.m_Choco;
+    m_Card_Next_ID = record.m_Next_Card_ID;
+    m_Made.clear();
+}
+
+void Sample_Shop::Give(Player_Record& record) {
+    record.m_Money = m_Money;
+    record.m_Star = m_Star;
+    record.m_Choco = m_Choco;
+    for (const auto& c : m_Made) record.m_Cards.push_back({c.first, c.second, 0});
+    if (m_Card_Next_ID > record.m_Next_Card_ID) record.m_Next_Card_ID = m_Card_Next_ID;
+    m_Made.clear();
+}
+
+namespace {
+
+// Builds a reply under the shop's mutex, and with a record, from and back into it.
+template <class Build>
+auto Locked(std::shared_ptr<std::mutex> mutex, std::shared_ptr<Sample_Shop> state, std::shared_ptr<Player_Record> record,
+            Build build) {
+    return [mutex, state, record, build](const auto& request) {
+        std::lock_guard<std::mutex> lock(*mutex);
+        return With_Record(record.get(), *state, [&] { return build(*state, request); });
+    };
+}
+
+}  // namespace
+
+void Sample_Shop::Install(Game_Server_Peer& peer, std::shared_ptr<Player_Record> record) {
     Share();
     auto mutex = m_pMutex;
     auto state = m_pState;
-    auto locked = [mutex, state](auto build) {
-        return [mutex, state, build](const Peer_Request& r) {
-            std::lock_guard<std::mutex> lock(*mutex);
-            return Peer_Reply::Answer(build(*state, r));
-        };
+    auto locked = [mutex, state, record](auto build) {
+        return Locked(mutex, state, record, [build](Sample_Shop& s, const Peer_Request& r) { return Peer_Reply::Answer(build(s, r)); });
     };
     peer.On(23, locked([](Sample_Shop& s, const Peer_Request& r) { return s.Exchange_Reply(r, false); }));
     peer.On(25, locked([](Sample_Shop& s, const Peer_Request& r) { return s.Exchange_Reply(r, true); }));
@@ -187,22 +222,15 @@ std::string Sample_Shop::Gold_Json() {
     return "{\"flag\":\"1\",\"retMap\":{\"gold\":" + std::to_string(m_Star) + "}}";
 }
 
-void Sample_Shop::Install_Web(Http_Peer& peer) {
+void Sample_Shop::Install_Web(Http_Peer& peer, std::shared_ptr<Player_Record> record) {
     Share();
-    auto mutex = m_pMutex;
-    auto state = m_pState;
-    peer.On_Web("pay_getPlist.action", [mutex, state](const Http_Peer::Request&) {
-        std::lock_guard<std::mutex> lock(*mutex);
-        return Http_Peer::Reply::Json(state->Plist_Json());
-    });
-    peer.On_Web("pay_getOrder.action", [mutex, state](const Http_Peer::Request&) {
-        std::lock_guard<std::mutex> lock(*mutex);
-        return Http_Peer::Reply::Json(state->Order_Json());
-    });
-    peer.On_Web("pay_gold.action", [mutex, state](const Http_Peer::Request&) {
-        std::lock_guard<std::mutex> lock(*mutex);
-        return Http_Peer::Reply::Json(state->Gold_Json());
-    });
+    auto locked = [this, record](std::string (*build)(Sample_Shop&)) {
+        return Locked(m_pMutex, m_pState, record,
+                      [build](Sample_Shop& s, const Http_Peer::Request&) { return Http_Peer::Reply::Json(build(s)); });
+    };
+    peer.On_Web("pay_getPlist.action", locked([](Sample_Shop& s) { return s.Plist_Json(); }));
+    peer.On_Web("pay_getOrder.action", locked([](Sample_Shop& s) { return s.Order_Json(); }));
+    peer.On_Web("pay_gold.action", locked([](Sample_Shop& s) { return s.Gold_Json(); }));
 }
 
 }  // namespace peers

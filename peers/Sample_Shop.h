@@ -21,6 +21,8 @@
 
 namespace peers {
 
+struct Player_Record;
+
 class Sample_Shop {
 public:
     struct Coupon_Kind {
@@ -76,10 +78,11 @@ public:
     // Jewels a finished web payment gives: "gold" is the new balance.
     int m_Web_Paid = 30;
 
-    // Answers 23, 25, 27, 59, 61, 71, 75 and 101 on peer.
-    void Install(Game_Server_Peer& peer);
-    // Answers the three pay actions on peer (the same shared state).
-    void Install_Web(Http_Peer& peer);
+    // Answers 23, 25, 27, 59, 61, 71, 75 and 101 on peer. With a record, the
+    // balances are the record's and a coupon's cards join its cards.
+    void Install(Game_Server_Peer& peer, std::shared_ptr<Player_Record> record = nullptr);
+    // Answers the three pay actions on peer (the same shared state and record).
+    void Install_Web(Http_Peer& peer, std::shared_ptr<Player_Record> record = nullptr);
 
     // The state the installed handlers keep (a copy), and a change to it.
     Sample_Shop State() const;
@@ -97,9 +100,15 @@ public:
     std::string Order_Json() const;
     std::string Gold_Json();
 
+    // A world's record's fields into this state, and back with what a request changed.
+    void Take(const Player_Record& record);
+    void Give(Player_Record& record);
+
 private:
     // The state the installed handlers share (made from these fields at the first install).
     void Share();
+    // Cards a coupon made since the last Take: (unique id, definition).
+    std::vector<std::pair<int, int>> m_Made;
     std::shared_ptr<std::mutex> m_pMutex;
     std::shared_ptr<Sample_Shop> m_pState;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "peers/Player_Record.h"
 #include "peers/Sample_Cards.h"
 
 namespace peers {
@@ -68,6 +69,7 @@ void Sample_Social::Add_Cards(Reward& r, int n) {
     for (int i = 0; i < n; ++i) {
         const int def = m_Pack_Cards.empty() ? 0 : m_Pack_Cards[static_cast<size_t>(i) % m_Pack_Cards.size()];
         r.m_Cards.emplace_back(def, m_Next_Card_ID++);
+        m_Made.push_back(r.m_Cards.back());
     }
 }
 
@@ -134,17 +136,34 @@ std::string Sample_Social::Invite_Reply(const Peer_Request& request) {
     return Peer_Frame(INVITE).u8(static_cast<unsigned>(m_Invite_Result)).Bytes();
 }
 
-void Sample_Social::Install(Game_Server_Peer& peer) const {
+void Sample_Social::Take(const Player_Record& record) {
+    m_Choco = record.m_Choco;
+    m_Money = record.m_Money;
+    m_Star = record.m_Star;
+    m_Next_Card_ID = record.m_Next_Card_ID;
+    m_Made.clear();
+}
+
+void Sample_Social::Give(Player_Record& record) {
+    record.m_Choco = m_Choco;
+    record.m_Money = m_Money;
+    record.m_Star = m_Star;
+    for (const auto& c : m_Made) record.m_Cards.push_back({c.second, c.first, 0});
+    if (m_Next_Card_ID > record.m_Next_Card_ID) record.m_Next_Card_ID = m_Next_Card_ID;
+    m_Made.clear();
+}
+
+void Sample_Social::Install(Game_Server_Peer& peer, std::shared_ptr<Player_Record> record) const {
     struct Shared {
         std::mutex mutex;
         Sample_Social server;
     };
     auto shared = std::make_shared<Shared>();
     shared->server = *this;
-    auto answer = [shared](std::string (Sample_Social::*reply)(const Peer_Request&)) {
-        return [shared, reply](const Peer_Request& r) {
+    auto answer = [shared, record](std::string (Sample_Social::*reply)(const Peer_Request&)) {
+        return [shared, record, reply](const Peer_Request& r) {
             std::lock_guard<std::mutex> lock(shared->mutex);
-            return Peer_Reply::Answer((shared->server.*reply)(r));
+            return Peer_Reply::Answer(With_Record(record.get(), shared->server, [&] { return (shared->server.*reply)(r); }));
         };
     };
     auto state = [shared](std::string (Sample_Social::*reply)() const) {

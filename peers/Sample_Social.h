@@ -10,12 +10,15 @@
 // More social requests join this class the same way (or a class beside it):
 // a state field or two, a reply builder of exact fields, a reply that reads
 // the request and changes the state, and one line in Install.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "peers/Game_Server_Peer.h"
 
 namespace peers {
+
+struct Player_Record;
 
 class Sample_Social {
 public:
@@ -73,12 +76,18 @@ public:
     std::string Invite_List_Reply() const;
     std::string Invite_Reply(const Peer_Request& request);
 
-    // Answers 47, 49, 63 and 65 on peer from a copy of this server.
-    void Install(Game_Server_Peer& peer) const;
+    // Answers 47, 49, 63 and 65 on peer from a copy of this server. With a
+    // record, the balances are the record's and a pack's cards join its cards.
+    void Install(Game_Server_Peer& peer, std::shared_ptr<Player_Record> record = nullptr) const;
+    // A world's record's fields into this server, and back with what a request changed.
+    void Take(const Player_Record& record);
+    void Give(Player_Record& record);
 
 private:
     Reward Grant(int postType, int count);
     void Add_Cards(Reward& r, int n);
+    // Cards made since the last Take: (definition, unique id).
+    std::vector<std::pair<int, int>> m_Made;
 };
 
 }  // namespace peers

@@ -337,8 +337,9 @@ GAME_INFO_TEXT::GAME_INFO_TEXT() {
 
 GAME_INFO_TEXT::~GAME_INFO_TEXT() {
     // The global table outlives the log's own globals at exit, so this line
-    // goes to standard error directly, in the log's format.
-    std::fprintf(stderr, "D %s: GAME_INFO_TEXT::~GAME_INFO_TEXT\n", kTag);
+    // goes to standard error directly, in the log's format, when the level
+    // lets debug lines through (the level is a plain atomic: still readable).
+    if (engine::logEnabled(engine::LogLevel::Debug)) std::fprintf(stderr, "D %s: GAME_INFO_TEXT::~GAME_INFO_TEXT\n", kTag);
 }
 
 const char* GAME_INFO_TEXT::Get_Text(int slot) const {

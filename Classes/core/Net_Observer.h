@@ -8,7 +8,7 @@
 
 struct Net_Event {
     enum Kind {
-        PACKET_BEGIN,  // a request began: type
+        PACKET_BEGIN,  // a request began: type, data (its name, valid during the call)
         PACKET_SENT,   // its frame went out: type, bytes
         PACKET_REPLY,  // its whole reply arrived: type, bytes, data (the frame, valid during the call)
         PACKET_END,    // the request ended: type, outcome (each begun request ends once)

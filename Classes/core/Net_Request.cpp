@@ -292,7 +292,9 @@ int Net_Request::Handle(const char* buf, int total) {
 int Net_Request::Run() {
     Net_Event e;
     e.type = m_Type;
+    e.data = m_Name;
     Notify_Net(e);
+    e.data = nullptr;
     e.outcome = Exchange();
     e.kind = Net_Event::PACKET_END;
     Notify_Net(e);

@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -165,6 +166,64 @@ std::string Settings::Get(const std::string& key, const std::string& fallback) c
 bool Settings::Is_Set(const std::string& key) const {
     std::string v;
     return Lookup(key, v);
+}
+
+std::string Settings::Source(const std::string& key) const {
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_Override.count(key)) return "set by the program";
+    }
+    const char* env = std::getenv(key.c_str());
+    if (env && *env && std::string(env).size() <= kMaxValue && !Has_Control(env)) return "from the environment";
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_File.count(key)) {
+        const char* path = std::getenv(SETTINGS_FILE);
+        return std::string("from the settings file ") + (path ? path : "");
+    }
+    return "the default";
+}
+
+bool Settings::Check_Address(const std::string& value, std::string& why) {
+    if (value.empty()) {
+        why = "is empty";
+        return false;
+    }
+    std::size_t at = 0;
+    for (const char* scheme : {"http://", "https://"}) {
+        if (value.compare(0, std::strlen(scheme), scheme) == 0) at = std::strlen(scheme);
+    }
+    if (at == 0) {
+        why = "does not begin with http:// or https://";
+        return false;
+    }
+    for (unsigned char c : value) {
+        if (c <= 0x20 || c == 0x7f) {
+            why = "holds a space or a control character";
+            return false;
+        }
+    }
+    const std::size_t end = value.find_first_of("/?#", at);
+    const std::string authority = value.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    // A bracketed IPv6 host holds colons of its own.
+    const std::size_t bracket = authority[0] == '[' ? authority.find(']') : 0;
+    const std::size_t colon = bracket == std::string::npos ? std::string::npos : authority.find(':', bracket);
+    const std::string host = authority.substr(0, colon);
+    if (host.empty() || host.find('@') != std::string::npos) {
+        why = "names no host";
+        return false;
+    }
+    if (colon != std::string::npos) {
+        const std::string port = authority.substr(colon + 1);
+        long n = 0;
+        bool digits = !port.empty() && port.size() <= 5;
+        for (char c : port) digits = digits && c >= '0' && c <= '9';
+        if (digits) n = std::strtol(port.c_str(), nullptr, 10);
+        if (!digits || n < 1 || n > 65535) {
+            why = "has no port from 1 to 65535 after its colon";
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string Settings::Files_Directory(const std::string& packageName) const {

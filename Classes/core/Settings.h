@@ -19,7 +19,11 @@ public:
     static constexpr const char* SHARE_IMAGE_URL = "QV_SHARE_IMAGE_URL";      // the Choco picture of a gift post
     static constexpr const char* SHARE_TARGET_URL = "QV_SHARE_TARGET_URL";    // the product page a gift post links
     static constexpr const char* FILES_ROOT = "QV_FILES_ROOT";                // replaces the files directory
+    static constexpr const char* LOG_LEVEL = "QV_LOG_LEVEL";                  // what the headless run writes to standard error
     static constexpr const char* SETTINGS_FILE = "QV_SETTINGS_FILE";
+    // The keys whose values are server addresses.
+    static constexpr const char* ADDRESS_KEYS[] = {FILE_SERVER_URL, WEB_SERVICE_URL, SHARE_SERVICE_URL, SHARE_IMAGE_URL,
+                                                   SHARE_TARGET_URL};
 
     static Settings& instance();
 
@@ -27,6 +31,9 @@ public:
     std::string Get(const std::string& key, const std::string& fallback = std::string()) const;
     // True when something other than the default supplies the key.
     bool Is_Set(const std::string& key) const;
+    // Where the key's value comes from: "set by the program", "from the
+    // environment", "from the settings file <path>" or "the default".
+    std::string Source(const std::string& key) const;
     // Highest-precedence value for this process (headless run, tests); empty value removes it.
     void Override(const std::string& key, const std::string& value);
     // Forgets the overrides and reads the settings file again.
@@ -46,6 +53,10 @@ public:
     // Parses "key=value" lines ('#' comments, blanks trimmed) into out; returns
     // the number of lines refused. Later lines win.
     static int Parse(const std::string& text, std::map<std::string, std::string>& out);
+    // True for a server address the client can use: "http://" or "https://",
+    // a host, an optional port from 1 to 65535, an optional path; else false
+    // with what is wrong in why.
+    static bool Check_Address(const std::string& value, std::string& why);
 
 private:
     Settings();

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,18 +32,24 @@ const std::string kSanitizers =
     "LSAN_OPTIONS=use_tls=0:suppressions=" QV_SOURCE_DIR "/tests/headless/jvm_leaks.supp "
     "UBSAN_OPTIONS=handle_segv=0:handle_sigbus=0:allow_user_segv_handler=1:print_stacktrace=1 ";
 
-// Runs the headless program (its own process: one JVM per process), with
-// env as "KEY=value ..." before it, and keeps both outputs. The QV_ settings
-// of this process never reach it: a run sees only what a case gives it.
+// The command that runs the headless program with env as "KEY=value ..."
+// before it. The QV_ settings of this process never reach it: a run sees only
+// what a case gives it.
+std::string Command(const std::string& args, const std::string& env) {
+    return "env -u QV_SETTINGS_FILE -u QV_WEB_SERVICE_URL -u QV_SHARE_SERVICE_URL -u QV_SHARE_IMAGE_URL "
+           "-u QV_SHARE_TARGET_URL -u QV_FILE_SERVER_URL -u QV_FILES_ROOT -u QV_LOG_LEVEL " +
+           kSanitizers + env + " " + QV_HEADLESS_EXE + " " + args;
+}
+
+// Runs the headless program (its own process: one JVM per process) and keeps
+// both outputs.
 Result Run_Headless(const std::string& args, const std::string& env = std::string()) {
     Result r;
     char errPath[] = "/tmp/qv-headless-test-XXXXXX";
     const int fd = mkstemp(errPath);
     if (fd < 0) return r;
     close(fd);
-    const std::string command = "env -u QV_SETTINGS_FILE -u QV_WEB_SERVICE_URL -u QV_SHARE_SERVICE_URL "
-                                "-u QV_FILE_SERVER_URL -u QV_FILES_ROOT " +
-                                kSanitizers + env + " " + QV_HEADLESS_EXE + " " + args + " 2>" + errPath;
+    const std::string command = Command(args, env) + " 2>" + errPath;
     FILE* p = popen(command.c_str(), "r");
     if (p) {
         char buf[4096];
@@ -58,6 +67,45 @@ Result Run_Headless(const std::string& args, const std::string& env = std::strin
 }
 
 bool Has(const Result& r, const std::string& part) { return r.out.find(part) != std::string::npos; }
+
+// What the summary counted of a packet type: "sent/answered" (and "/N failed").
+std::string Packet(const Result& r, int type) {
+    const size_t list = r.out.find("headless:   packets");
+    const std::string key = " " + std::to_string(type) + ": ";
+    const size_t at = list == std::string::npos ? list : r.out.find(key, list);
+    if (at == std::string::npos) return "none";
+    const size_t from = at + key.size();
+    return r.out.substr(from, r.out.find_first_of(",\n", from) - from);
+}
+
+// The scenes the run showed, in order.
+std::vector<std::string> Scenes(const Result& r) {
+    std::vector<std::string> out;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find(" scene: ");
+        if (line.rfind("headless: frame ", 0) == 0 && at != std::string::npos) out.push_back(line.substr(at + 8));
+    }
+    return out;
+}
+
+// The integers in the line that holds `part` (after it), in order.
+std::vector<long> Numbers_After(const Result& r, const std::string& part) {
+    std::vector<long> out;
+    const size_t at = r.out.find(part);
+    if (at == std::string::npos) return out;
+    const std::string line = r.out.substr(at + part.size(), r.out.find('\n', at) - at - part.size());
+    for (size_t i = 0; i < line.size();) {
+        if (line[i] >= '0' && line[i] <= '9') {
+            char* end = nullptr;
+            out.push_back(std::strtol(line.c_str() + i, &end, 10));
+            i = static_cast<size_t>(end - line.c_str());
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
 
 // Lines that must appear, in this order.
 void Expect_In_Order(const Result& r, const std::vector<std::string>& lines) {
@@ -101,8 +149,8 @@ TEST(Headless, OneWholeStartUpReachesTheLobby) {
                             "step: server configuration", "step: platform login succeeded", "step: web profile stored",
                             "step: player: touch to start", "step: authenticated", "step: player: OK on notice",
                             "step: player record requested", "scene: Scene_Rank", "step: lobby reached",
-                            "lobby reached; tour not asked", "packet 5 sent 1 answered 1, packet 9 sent 1 answered 1",
-                            "web userAction_getInfo.action 1 (1 ok)", "files 7", "failures: 0"});
+                            "lobby reached; tour not asked", "PT_CS_USER_AUTH 5: 1/1, PT_CS_USER_INFO 9: 1/1",
+                            "userAction_getInfo.action 1 (1 ok)", "files 7\n", "failures: 0"});
         EXPECT_EQ(Has(r, "player: types the nickname"), c.nickname) << c.args;
         Expect_Clean_Log(r);
     }
@@ -164,18 +212,60 @@ TEST(Headless, TheTourPlaysEveryGameThatStandsAndEndsInTheLobby) {
                           "school ranking: player: Close (to the lobby)", "scene: Scene_Rank",
                           "school ranking: request 99 answered: 10031", "player: Change school",
                           "school ranking: request 95 answered: the player's school 10023",
-                          "tour: completed", "tour completed (", "failures: 0"})
+                          "tour: completed", "tour completed: ", "games played: ", "failures: 0"})
         road.push_back(l);
     Expect_In_Order(r, road);
+    EXPECT_TRUE(Has(r, " 0 skipped, 0 ways back, 0 restarts")) << r.out;
     EXPECT_TRUE(Has(r, "Choco clock: request 29 went out")) << r.out;
-    EXPECT_TRUE(Has(r, "packet 87 sent 1 answered 1")) << r.out;
-    EXPECT_TRUE(Has(r, "packet 21 sent 1 answered 1")) << r.out;
-    EXPECT_TRUE(Has(r, "packet 111 sent 1 answered 1")) << r.out;
-    EXPECT_TRUE(Has(r, "packet 31 sent 2 answered 2")) << r.out;
-    EXPECT_TRUE(Has(r, "packet 41 sent 1 answered 1, packet 43 sent 1 answered 1")) << r.out;
-    EXPECT_TRUE(Has(r, "packet 95 sent 1 answered 1")) << r.out;
-    EXPECT_TRUE(Has(r, "packet 99 sent 2 answered 2")) << r.out;
+    EXPECT_EQ(Packet(r, 87), "1/1");
+    EXPECT_EQ(Packet(r, 21), "1/1");
+    EXPECT_EQ(Packet(r, 111), "1/1");
+    EXPECT_EQ(Packet(r, 31), "2/2");
+    EXPECT_EQ(Packet(r, 41), "1/1");
+    EXPECT_EQ(Packet(r, 43), "1/1");
+    EXPECT_EQ(Packet(r, 95), "1/1");
+    EXPECT_EQ(Packet(r, 99), "2/2");
+    // The balances the client is told are the player's, whichever server changed them last.
+    const std::vector<long> choco = Numbers_After(r, "shop: request 25 answered: ");  // coins, Choco, jewels
+    const std::vector<long> paid = Numbers_After(r, "shop: request 117 answered: jewels ");
+    ASSERT_EQ(choco.size(), 3u) << r.out;
+    ASSERT_GE(paid.size(), 2u) << r.out;
+    EXPECT_EQ(paid[0], choco[2]);
+    EXPECT_EQ(paid[1], choco[2] + 30);
+    const std::vector<long> gift = Numbers_After(r, "mailbox: request 49 answered: Choco ");
+    ASSERT_EQ(gift.size(), 2u) << r.out;
+    EXPECT_EQ(gift[1], gift[0] + 1);
     Expect_Clean_Log(r);
+}
+
+// Servers whose data are not the sample's: the tour skips what needs them,
+// says why, finds its way back to where the next leg starts and completes.
+TEST(Headless, TheTourCompletesAgainstOtherDataWithItsSkipsListed) {
+    Result r = Run_Headless("--world other");
+    EXPECT_EQ(r.code, 0) << r.out;
+    Expect_In_Order(r, {"loopback servers (other data)", "lobby: skipped: no friend's row to open",
+                        "way back: to the game selection from Scene_Rank: player: Start",
+                        "game selection: skipped: game 0 is locked at level 3 and the record switches the mission board off",
+                        "tip: game 1 follows", "game 1: over: score",
+                        "mission board: skipped: the record switches the mission button off",
+                        "card bag: skipped: no equipped card has a card of its kind",
+                        "way back: to the game selection from Scene_CHAR_Buy: player: the back key",
+                        "card-pack shop: request 17 answered", "dog: skipped: the record switches the place's button off",
+                        "village: request 31 answered", "shop: skipped: too few jewels for the first row",
+                        "settings: skipped: the record switches the coupon button off",
+                        "mailbox: skipped: the mailbox shows no Choco gift",
+                        "friend invitations: skipped: the account has no friend to invite",
+                        "way back: to the lobby from Scene_Friend", "school ranking: skipped: the info layer's school button is off",
+                        "tour: completed", "tour completed: ", "games played: 1 (score", "skipped: lobby: no friend's row to open",
+                        "skipped: school ranking: the info layer's school button is off", "failures: 0"});
+    Expect_Clean_Log(r);
+
+    // A game asked for that these data cannot open fails the run, saying so.
+    Result locked = Run_Headless("--world other --game 0");
+    EXPECT_EQ(locked.code, 1) << locked.out;
+    EXPECT_TRUE(Has(locked, "failure: game selection: game 0 is locked at level 3 and the record switches the mission "
+                            "board off, and the run was asked to play it"))
+        << locked.out;
 }
 
 TEST(Headless, LogoutFromTheSettingsEndsAtTheLogo) {
@@ -183,8 +273,9 @@ TEST(Headless, LogoutFromTheSettingsEndsAtTheLogo) {
     EXPECT_EQ(r.code, 0) << r.out;
     Expect_In_Order(r, {"scene: Scene_Rank", "tour: 2 legs, games none", "logout: player: Settings", "scene: Scene_Setting",
                         "logout: player: Logout", "logout: player: Yes", "logout: logout confirmed", "tour: completed",
-                        "scene: Scene_Logo", "scenes visited: Scene_Logo -> Scene_Title -> Scene_Rank -> Scene_MG_Score -> "
-                        "Scene_Rank -> Scene_Select -> Scene_Setting -> Scene_Logo;", "failures: 0"});
+                        "scene: Scene_Logo", "failures: 0"});
+    EXPECT_EQ(Scenes(r), (std::vector<std::string>{"Scene_Logo", "Scene_Title", "Scene_Rank", "Scene_MG_Score", "Scene_Rank",
+                                                   "Scene_Select", "Scene_Setting", "Scene_Logo"}));
     Expect_Clean_Log(r);
 }
 
@@ -232,8 +323,6 @@ TEST(Headless, FailsWhenTheRoadIsNotCompleted) {
         {"--frames 1500", "failure: the tour was not completed in 1500 frames"},
         {"--to-lobby --no-answers --fault web-json", "failure: the alarm box (kind 3, packet 0) opened"},
         {"--to-lobby --no-answers --fault patch-404", "failure: the network-delay popup opened"},
-        // Servers of the settings, but no files directory a client here can use.
-        {"--servers settings", "failure: the files directory /data/data/com.orbelco.brqs.dorvelta/files/ is not a directory"},
     };
     for (const Case& c : cases) {
         Result r = Run_Headless(c.args);
@@ -242,12 +331,133 @@ TEST(Headless, FailsWhenTheRoadIsNotCompleted) {
     }
 }
 
+// Under the settings' servers the run checks, before it starts anything,
+// every address, the settings file named and the files directory, and says
+// which setting is wrong and where it came from.
+TEST(Headless, ChecksTheSettingsBeforeItStarts) {
+    char dir[] = "/tmp/qv-headless-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string files = std::string(dir) + "/files";
+    ASSERT_EQ(mkdir(files.c_str(), 0700), 0);
+    const std::string empty = std::string(dir) + "/empty.settings";
+    std::ofstream(empty) << "QV_WEB_SERVICE_URL=\nQV_FILES_ROOT=" << files << "\n";
+    const std::string root = "QV_FILES_ROOT=" + files + " ";
+    struct Case {
+        std::string env;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {root + "QV_SETTINGS_FILE=" + dir + "/none.settings",
+         std::string("failure: the settings file ") + dir + "/none.settings named by QV_SETTINGS_FILE does not exist"},
+        {"QV_SETTINGS_FILE=" + empty, "failure: QV_WEB_SERVICE_URL (from the settings file " + empty + ") is empty"},
+        {root + "QV_FILE_SERVER_URL=htp://127.0.0.1/",
+         "failure: QV_FILE_SERVER_URL (from the environment) does not begin with http:// or https://: \"htp://127.0.0.1/\""},
+        {root + "QV_SHARE_SERVICE_URL=http://127.0.0.1:99999", "failure: QV_SHARE_SERVICE_URL (from the environment) has no port"},
+        {"QV_FILES_ROOT=" + std::string(dir) + "/none",
+         std::string("failure: the files directory ") + dir + "/none/ is not a directory (named by QV_FILES_ROOT, from the environment)"},
+        {"", "failure: the files directory /data/data/com.orbelco.brqs.dorvelta/files/ is not a directory (the package's; "
+             "QV_FILES_ROOT is not set)"},
+    };
+    for (const Case& c : cases) {
+        Result r = Run_Headless("--servers settings", c.env);
+        EXPECT_EQ(r.code, 1) << c.env << "\n" << r.out;
+        EXPECT_TRUE(Has(r, c.failure)) << c.env << "\n" << r.out;
+        EXPECT_TRUE(Has(r, "failures: 1\n")) << c.env << "\n" << r.out;
+        EXPECT_FALSE(Has(r, "scene: Scene_Logo")) << c.env << "\n" << r.out;
+    }
+    std::remove(empty.c_str());
+    rmdir(files.c_str());
+    rmdir(dir);
+}
+
+// Servers that fail every time are not waited out: a file server on a closed
+// port ends the run after a few answers, with one reason.
+TEST(Headless, AClosedPortEndsTheRunWithOneReason) {
+    char dir[] = "/tmp/qv-headless-closed-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    Result r = Run_Headless("--servers settings", std::string("QV_FILES_ROOT=") + dir + " QV_FILE_SERVER_URL=http://127.0.0.1:1/");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_TRUE(Has(r, "failures: 1\n")) << r.out;
+    EXPECT_TRUE(Has(r, "failure: the player gave up after answering the network-delay popup 3 times; the last problem "
+                       "the game logged: \"E "))
+        << r.out;
+    EXPECT_TRUE(Has(r, "faults answered 3, restarts 3, not recovered")) << r.out;
+    const std::string cleanup = std::string("rm -rf ") + dir;
+    EXPECT_EQ(std::system(cleanup.c_str()), 0);
+}
+
+// The game's log reaches standard error from a chosen level: warnings and
+// errors unless told otherwise; the run's own lines stay on standard output.
+TEST(Headless, TheLogLevelChoosesWhatReachesStandardError) {
+    struct Case {
+        const char* args;
+        const char* env;
+        bool debug;  // debug lines on standard error
+    };
+    const Case cases[] = {{"", "", false},
+                          {"--log debug", "", true},
+                          {"", "QV_LOG_LEVEL=debug", true},
+                          {"--log error", "QV_LOG_LEVEL=debug", false}};
+    for (const Case& c : cases) {
+        Result r = Run_Headless(std::string("--frames 400 --no-lobby ") + c.args, c.env);
+        EXPECT_EQ(r.code, 0) << c.args << c.env << "\n" << r.out;
+        EXPECT_EQ(r.err.find("\nD ") != std::string::npos || r.err.rfind("D ", 0) == 0, c.debug) << c.args << c.env << "\n" << r.err;
+        EXPECT_EQ(r.err.find("headless:"), std::string::npos) << r.err;
+        EXPECT_TRUE(Has(r, "step: patch check")) << r.out;
+    }
+}
+
+// Ctrl-C ends the run with the summary so far, and its temporary files go.
+TEST(Headless, AnInterruptEndsTheRunWithItsSummary) {
+    const std::string command = Command("", "") + " 2>/dev/null";
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        // Its own process group: the signal reaches the program behind the shell.
+        setpgid(0, 0);
+        execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buf[4096];
+    bool sent = false;
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) {
+        text.append(buf, static_cast<size_t>(n));
+        if (!sent && text.find("step: lobby reached") != std::string::npos) {
+            kill(pid, SIGINT);
+            sent = true;
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(sent) << text;
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT) << text;
+    const Result r{WEXITSTATUS(status), text, ""};
+    Expect_In_Order(r, {"failure: stopped by SIGINT", "headless: cost: "});
+    const size_t at = text.find("; directory ");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string directory = text.substr(at + 12, text.find('\n', at) - at - 12);
+    struct stat st {};
+    EXPECT_NE(stat(directory.c_str(), &st), 0) << directory << " is still there";
+}
+
 TEST(Headless, RefusesABadCommandLineAndAMissingJar) {
     for (const char* args : {"--frames 0", "--bogus", "--servers elsewhere", "--game 15", "--fault no-such-fault",
-                             "--servers settings --fault auth-silent", "--seed -1"})
+                             "--servers settings --fault auth-silent", "--seed -1", "--world elsewhere",
+                             "--servers settings --world other", "--log loud"})
         EXPECT_EQ(Run_Headless(args).code, 2) << args;
+    EXPECT_EQ(Run_Headless("--frames 10", "QV_LOG_LEVEL=loud").code, 2);
     Result r = Run_Headless("--frames 10 --jar /nonexistent/quorvan.jar");
-    EXPECT_NE(r.code, 0) << r.out;
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_TRUE(Has(r, "failure: the Java stand-in jar /nonexistent/quorvan.jar does not exist (--jar)")) << r.out;
 }
 
 // Servers started apart from the run, their addresses given only through a
@@ -276,13 +486,12 @@ TEST(Headless, PlaysAgainstTheServersOfTheSettingsAndNoOthers) {
         int n = 0;
         for (const peers::Peer_Request& q : seen) n += q.m_Type == type;
         EXPECT_GE(n, 1) << type;
-        EXPECT_TRUE(Has(r, "packet " + std::to_string(type) + " sent " + std::to_string(n) + " answered " + std::to_string(n)))
-            << type << "\n" << r.out;
+        EXPECT_EQ(Packet(r, type), std::to_string(n) + "/" + std::to_string(n)) << type;
     }
     int profiles = 0;
     for (const Http_Peer::Request& q : world.Web().Requests()) profiles += q.path == std::string(Http_Peer::WEB_ROOT) + "/userAction_getInfo.action";
-    EXPECT_TRUE(Has(r, "web userAction_getInfo.action " + std::to_string(profiles) + " (")) << r.out;
-    EXPECT_TRUE(Has(r, "files " + std::to_string(world.Files().Request_Count()) + ";")) << r.out;
+    EXPECT_TRUE(Has(r, "userAction_getInfo.action " + std::to_string(profiles) + " (")) << r.out;
+    EXPECT_TRUE(Has(r, "files " + std::to_string(world.Files().Request_Count()) + "\n")) << r.out;
     Expect_Clean_Log(r);
 }
 

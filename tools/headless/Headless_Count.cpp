@@ -39,6 +39,7 @@ void Headless_Count::On_Net(const Net_Event& e) {
     switch (e.kind) {
         case Net_Event::PACKET_BEGIN:
             ++m_In_Flight;
+            if (e.data && m_Packets[e.type].name.empty()) m_Packets[e.type].name = e.data;
             break;
         case Net_Event::PACKET_SENT:
             ++m_Packets[e.type].sent;
@@ -51,6 +52,7 @@ void Headless_Count::On_Net(const Net_Event& e) {
         case Net_Event::PACKET_END:
             --m_In_Flight;
             if (e.outcome != 0) ++m_Packets[e.type].failed;
+            else ++m_Packets[e.type].answered;
             break;
         case Net_Event::FILE_DONE:
             ++m_Files;
@@ -142,18 +144,22 @@ std::vector<Headless_Count::Choco_Mark> Headless_Count::Choco_Marks() const {
     return m_Choco;
 }
 
-std::string Headless_Count::Summary() const {
+std::vector<std::string> Headless_Count::Packet_Lines() const {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    std::string out;
+    std::vector<std::string> out;
     for (const auto& p : m_Packets) {
-        out += (out.empty() ? "" : ", ") + std::string("packet ") + std::to_string(p.first) + " sent " +
-               std::to_string(p.second.sent) + " answered " + std::to_string(p.second.replies);
-        if (p.second.failed) out += " failed " + std::to_string(p.second.failed);
+        std::string line = (p.second.name.empty() ? std::string("packet") : p.second.name) + " " + std::to_string(p.first) +
+                           ": " + std::to_string(p.second.sent) + "/" + std::to_string(p.second.replies);
+        if (p.second.failed) line += "/" + std::to_string(p.second.failed) + " failed";
+        out.push_back(line);
     }
+    return out;
+}
+
+std::vector<std::string> Headless_Count::Web_Lines() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    std::vector<std::string> out;
     for (const auto& w : m_Web)
-        out += (out.empty() ? "" : ", ") + std::string("web ") + w.first + " " + std::to_string(w.second.sent) + " (" +
-               std::to_string(w.second.ok) + " ok)";
-    out += (out.empty() ? "" : ", ") + std::string("files ") + std::to_string(m_Files);
-    if (m_Files_Failed) out += " (" + std::to_string(m_Files_Failed) + " failed)";
+        out.push_back(w.first + " " + std::to_string(w.second.sent) + " (" + std::to_string(w.second.ok) + " ok)");
     return out;
 }

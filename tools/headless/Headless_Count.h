@@ -15,9 +15,11 @@ struct Net_Event;
 class Headless_Count {
 public:
     struct Packet {
-        int sent = 0;     // frames written
-        int replies = 0;  // whole replies read
-        int failed = 0;   // requests that ended with an outcome other than 0
+        std::string name;  // the client's name of the request ("PT_CS_GAME_START")
+        int sent = 0;      // frames written
+        int replies = 0;   // whole replies read
+        int answered = 0;  // requests that ended with outcome 0: the reply read and applied
+        int failed = 0;    // requests that ended with an outcome other than 0
     };
     struct Web {
         int sent = 0;  // answered exchanges
@@ -51,8 +53,11 @@ public:
     int Files_Failed() const;
     std::vector<Choco_Mark> Choco_Marks() const;
 
-    // "packet 5 sent 1 answered 1, ...; web userAction_getInfo.action 1 (1 ok); files 7"
-    std::string Summary() const;
+    // "PT_CS_USER_AUTH 5: 1/1" (sent/answered, then "/N failed" when any
+    // failed), one per packet type in order.
+    std::vector<std::string> Packet_Lines() const;
+    // "userAction_getInfo.action 1 (1 ok)", one per web action.
+    std::vector<std::string> Web_Lines() const;
 
 private:
     void Choco_Reply(unsigned short type, const char* frame, int bytes);

@@ -36,7 +36,7 @@ Headless_Leg::Outcome Headless_Leg::Frame(Headless_Tour& tour) {
 }
 
 Headless_Leg::Step_Fn Headless_Leg::Wait_Reply(unsigned short type) const {
-    return [this, type](Headless_Tour& t) { return t.Replies_Since(m_Mark, type) > 0 ? DONE : RUNNING; };
+    return [this, type](Headless_Tour& t) { return t.Answered_Since(m_Mark, type) > 0 ? DONE : RUNNING; };
 }
 
 Headless_Leg::Step_Fn Headless_Leg::Tap_When_Tappable(std::function<engine::MenuItem*(Headless_Tour&)> item) {

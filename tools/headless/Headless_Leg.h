@@ -85,7 +85,9 @@ protected:
     static Step_Fn Wait_Screen() {
         return [](Headless_Tour& t) { return t.Screen<T>() ? DONE : RUNNING; };
     }
-    // DONE once a whole reply of this packet type arrived after the leg began.
+    // DONE once a request of this packet type was answered after the leg
+    // began (its reply read and applied); what its screen makes of it comes
+    // in a later frame: a step that judges the reply waits for that.
     Step_Fn Wait_Reply(unsigned short type) const;
     // Taps the item once a touch would reach it (item may be null meanwhile).
     static Step_Fn Tap_When_Tappable(std::function<engine::MenuItem*(Headless_Tour&)> item);

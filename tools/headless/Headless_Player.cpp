@@ -88,6 +88,18 @@ void Headless_Player::Tap_Node(const engine::Node* node) {
 
 void Headless_Player::Answer(int frame, const std::string& what, engine::MenuItem* item, bool fault) {
     if (fault) {
+        // The failure is what opened, whichever button answers it.
+        const std::string failure = what.substr(what.find(" on ") == std::string::npos ? 0 : what.find(" on ") + 4);
+        if (++m_Same_Answers[failure] > MOST_ANSWERS) {
+            std::string reason;
+            {
+                std::lock_guard<std::mutex> lock(m_Line_Mutex);
+                reason = m_Last_Problem;
+            }
+            Fail("the player gave up after answering " + failure + " " + std::to_string(MOST_ANSWERS) + " times" +
+                 (reason.empty() ? std::string() : "; the last problem the game logged: \"" + reason + "\""));
+            return;
+        }
         ++m_Faults_Answered;
         if (m_Before_Fault_Answer) m_Before_Fault_Answer();
     }
@@ -98,6 +110,10 @@ void Headless_Player::Answer(int frame, const std::string& what, engine::MenuIte
 }
 
 void Headless_Player::Log_Line(const std::string& line) {
+    if (!line.empty() && (line[0] == 'W' || line[0] == 'E')) {
+        std::lock_guard<std::mutex> lock(m_Line_Mutex);
+        m_Last_Problem = line;
+    }
     for (const Line_Step& l : kLine_Steps) {
         const size_t at = line.find(l.fragment);
         if (at == std::string::npos) continue;

@@ -8,13 +8,18 @@
 // button), OK on the network-delay, login-expired and account popups, and the
 // login button when the platform refused the login. It prints each step of
 // the start-up as the title screen moves through it and notes the game going
-// back to the logo (a give-up) and reaching the lobby again.
+// back to the logo (a give-up) and reaching the lobby again. It gives up, and
+// the run fails, once it has answered the same failure a few times: servers
+// that fail every time are not waited out, and the reason given is the last
+// warning or error the game logged.
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "Headless_Tour.h"
+#include "engine/Log.h"
 
 class Scene_Title;
 namespace engine {
@@ -29,9 +34,15 @@ public:
 
     // After each frame.
     void Frame(int frame);
-    // Every log line of the game, from any thread: the start-up's own lines
-    // mark its steps (printed at the next frame, in order).
+    // Every log line of the game from Log_Level_Needed up, from any thread:
+    // the start-up's own lines mark its steps (printed at the next frame, in
+    // order); warnings and errors are kept as the reason of a give-up.
     void Log_Line(const std::string& line);
+    // The lowest level of the lines Log_Line needs now: the start-up's steps
+    // are debug lines; from the lobby on only warnings and errors.
+    engine::LogLevel Log_Level_Needed() const { return m_bLobby ? engine::LogLevel::Warn : engine::LogLevel::Debug; }
+    // How many times the player answers the same failure before giving up.
+    static constexpr int MOST_ANSWERS = 3;
     // Before the player answers a fault (an alarm box, a failure popup, the
     // login button after a refusal): the run ends a fault it plays once there.
     void On_Fault_Answer(std::function<void()> before) { m_Before_Fault_Answer = std::move(before); }
@@ -62,6 +73,8 @@ private:
 
     std::mutex m_Line_Mutex;
     std::vector<std::string> m_Line_Steps;
+    std::string m_Last_Problem;  // the last warning or error line
+    std::map<std::string, int> m_Same_Answers;  // answers per failure
     Headless_Input m_Input;
     std::string m_Nickname;
     bool m_bAnswers;

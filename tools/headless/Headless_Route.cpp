@@ -1,7 +1,8 @@
-// The route of the tour: every leg in the order a player walks it. The route
-// begins with the lobby's leg (the tour runs it again after a restart). Legs
-// after the lobby start and end on the game selection screen unless their
-// line says otherwise. Headless_Leg.h says how to write and add a leg.
+// The route of the tour: every leg in the order a player walks it, with the
+// place it starts from. The route begins with the lobby's leg (the tour runs
+// it again after a restart). Legs after the lobby start and end on the game
+// selection screen unless their line says otherwise; the legs of a game's
+// round follow each other. Headless_Leg.h says how to write and add a leg.
 #include "Headless_Leg.h"
 
 // The lobby's load chain, then on to the game selection (Leg_Lobby.cpp).
@@ -52,46 +53,49 @@ std::unique_ptr<Headless_Leg> Make_Leg_Friend();
 std::unique_ptr<Headless_Leg> Make_Leg_School();
 
 std::vector<Headless_Tour::Route_Entry> Headless_Route(const Headless_Tour::Options& options) {
-    std::vector<Headless_Tour::Route_Entry> route;
+    using Tour = Headless_Tour;
+    std::vector<Tour::Route_Entry> route;
     int round = 0;
-    auto add = [&route](std::function<std::unique_ptr<Headless_Leg>()> make, int r) { route.push_back({std::move(make), r}); };
+    auto add = [&route](std::function<std::unique_ptr<Headless_Leg>()> make, int r, Tour::Place from) {
+        route.push_back({std::move(make), r, from});
+    };
 
-    add(&Make_Leg_Lobby, -1);
+    add(&Make_Leg_Lobby, -1, Tour::LOBBY);
     if (options.logout) {
-        add(&Make_Leg_Logout, round);
+        add(&Make_Leg_Logout, round, Tour::SELECT);
         return route;
     }
     // One round per game: a leg that is skipped (the game cannot be chosen)
     // skips the rest of its round.
     // card: checked on the result (Make_Leg_Result), asked for when the leg starts.
     auto play = [&](int game, bool card) {
-        add([game] { return Make_Leg_Select(game); }, round);
-        if (round == 0) add(&Make_Leg_Rank_Sub, round);
-        add(&Make_Leg_Ready, round);
-        add([game] { return Make_Leg_Tip(game); }, round);
-        add([game] { return Make_Leg_Game(game); }, round);
-        add([] { return Make_Leg_Tip(-1); }, round);
-        add([card] { return Make_Leg_Result(card ? Card_Equipped_In_Bag() : -1); }, round);
+        add([game] { return Make_Leg_Select(game); }, round, round == 0 ? Tour::FOLLOWS : Tour::SELECT);
+        if (round == 0) add(&Make_Leg_Rank_Sub, round, Tour::FOLLOWS);
+        add(&Make_Leg_Ready, round, Tour::FOLLOWS);
+        add([game] { return Make_Leg_Tip(game); }, round, Tour::FOLLOWS);
+        add([game] { return Make_Leg_Game(game); }, round, Tour::FOLLOWS);
+        add([] { return Make_Leg_Tip(-1); }, round, Tour::FOLLOWS);
+        add([card] { return Make_Leg_Result(card ? Card_Equipped_In_Bag() : -1); }, round, Tour::FOLLOWS);
         ++round;
     };
     for (int game : options.games) {
         // The first round also visits the score page and the game's ranking.
-        if (round == 0) add(&Make_Leg_Score, round);
+        if (round == 0) add(&Make_Leg_Score, round, Tour::SELECT);
         play(game, false);
     }
-    add(&Make_Leg_Mission, round++);
-    add(&Make_Leg_Card_Bag, round++);
-    add(&Make_Leg_Card_Shop, round++);
-    add([] { return Make_Leg_Love(0); }, round++);
-    add([] { return Make_Leg_Love(1); }, round++);
+    add(&Make_Leg_Mission, round++, Tour::SELECT);
+    add(&Make_Leg_Card_Bag, round++, Tour::SELECT);
+    add(&Make_Leg_Card_Shop, round++, Tour::SELECT);
+    add([] { return Make_Leg_Love(0); }, round++, Tour::SELECT);
+    add([] { return Make_Leg_Love(1); }, round++, Tour::SELECT);
     // The last game once more: the card saved in the bag credits its bonus.
     if (!options.games.empty()) play(options.games.back(), true);
     // After the games: a Choco bought earlier would stop the clock they rely on.
-    add(&Make_Leg_Shop, round++);
-    add(&Make_Leg_Setting, round++);
-    add(&Make_Leg_Post, round++);
-    add(&Make_Leg_Select_Back, -1);
-    add(&Make_Leg_Friend, round++);
-    add(&Make_Leg_School, round++);
+    add(&Make_Leg_Shop, round++, Tour::SELECT);
+    add(&Make_Leg_Setting, round++, Tour::SELECT);
+    add(&Make_Leg_Post, round++, Tour::SELECT);
+    add(&Make_Leg_Select_Back, -1, Tour::SELECT);
+    add(&Make_Leg_Friend, round++, Tour::LOBBY);
+    add(&Make_Leg_School, round++, Tour::LOBBY);
     return route;
 }

@@ -1,7 +1,7 @@
 #include "Headless_Run.h"
 
-#include <cxxabi.h>
 #include <jni.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -49,8 +49,6 @@ constexpr double kFake_Speed = 30.0;
 constexpr double kFake_Speed_Waiting = 4.0;
 // Frames run after the road's end, so that the last screen's first frames run too.
 constexpr int kFrames_At_End = 30;
-// The Java stand-in's account: two friends who play and one to invite.
-const char* const kFriends = "0,20000002,Mina,http://127.0.0.1/p/2.png;0,20000003,Jun,;1,20000004,Sol,";
 // What the player types when the title asks for a nickname.
 const char* const kTyped_Nickname = "Kettle";
 // The package the Java stand-in reports.
@@ -59,11 +57,32 @@ const char* const kPackage = "com.orbelco.brqs.dorvelta";
 const char* const kLogin_Refused = "login-refused";
 
 std::atomic<int> g_Error_Lines{0};
+// The signal that asks the run to end (0: none).
+std::atomic<int> g_Signal{0};
+extern "C" void On_Signal(int signal) { g_Signal.store(signal); }
+// Width of a summary line before its list goes on on the next one.
+constexpr size_t kSummary_Width = 120;
 
-std::string Demangled(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+bool Exists(const std::string& path, bool directory) {
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && (directory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
+}
+
+// "headless:   <title>: a, b, c" over as many lines as the width takes.
+void Print_List(const std::string& title, const std::vector<std::string>& items) {
+    std::string line = "headless:   " + title + ":";
+    const std::string indent = "headless:     ";
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::string item = items[i] + (i + 1 < items.size() ? "," : "");
+        if (line.size() + 1 + item.size() > kSummary_Width && line.size() > indent.size()) {
+            std::printf("%s\n", line.c_str());
+            line = indent + item;
+        } else {
+            line += " " + item;
+        }
+    }
+    if (items.empty()) line += " none";
+    std::printf("%s\n", line.c_str());
 }
 
 bool Number(const std::string& v, long lo, long hi, long& out) {
@@ -84,14 +103,18 @@ Headless_Run::Headless_Run(Options options) : m_Options(std::move(options)) {}
 Headless_Run::~Headless_Run() = default;
 
 const char* Headless_Run::Usage() {
-    return "usage: qv_headless [--servers loopback|settings] [--to-lobby] [--game N] [--no-answers] [--seed N]\n"
-           "                   [--fault NAME] [--frames N] [--no-lobby] [--no-profile] [--realtime] [--data DIR]\n"
-           "                   [--jar PATH] [--libjvm PATH] [--logout]\n"
+    return "usage: qv_headless [--servers loopback|settings] [--world sample|other] [--to-lobby] [--game N]\n"
+           "                   [--no-answers] [--seed N] [--fault NAME] [--frames N] [--no-lobby] [--no-profile]\n"
+           "                   [--realtime] [--data DIR] [--log LEVEL] [--jar PATH] [--libjvm PATH] [--logout]\n"
            "  --servers WHICH  loopback (default): servers of the run's own on 127.0.0.1; settings: none of its\n"
            "                   own, every address and the files directory from the settings (QV_* variables\n"
-           "                   and the file named by QV_SETTINGS_FILE)\n"
+           "                   and the file named by QV_SETTINGS_FILE), checked before the start\n"
+           "  --world DATA     loopback servers only: sample (default), or other: data as other servers may\n"
+           "                   hold them (level 3, switches off, an empty mailbox, no friends, no card to\n"
+           "                   intensify), the parts of the tour that need them skipped\n"
            "  --to-lobby       the start-up only: the run ends in the lobby\n"
-           "  --game N         the tour plays game N only (default: every game that stands, in turn)\n"
+           "  --game N         the tour plays game N only, or fails when it cannot be opened (default: every\n"
+           "                   game that stands, in turn, skipping those that cannot)\n"
            "  --logout         after the lobby, log out from the settings: the run ends at the logo\n"
            "  --no-answers     an alarm box or a failure popup ends the run instead of being answered\n"
            "  --seed N         the player's input in the games and the game's draws after login (default 1)\n"
@@ -102,6 +125,8 @@ const char* Headless_Run::Usage() {
            "  --no-lobby       run the frames without requiring the lobby (no tour)\n"
            "  --no-profile     the web service knows no profile: the player types a nickname\n"
            "  --data DIR       the sample data files the loopback patch server serves\n"
+           "  --log LEVEL      the lowest level of the game's log written to standard error: verbose, debug,\n"
+           "                   info, warning or error (default: the QV_LOG_LEVEL setting, else warning)\n"
            "  --realtime       real clock and frame pacing instead of the fake clock\n"
            "  --jar PATH       the Java stand-in jar\n"
            "  --libjvm PATH    the libjvm.so to start the Java VM from\n";
@@ -135,6 +160,20 @@ bool Headless_Run::Parse(int argc, char** argv, Options& out, std::string& error
             out.profile = false;
         } else if (a == "--data") {
             if (!value(out.data_dir)) return false;
+        } else if (a == "--world") {
+            if (!value(out.world)) return false;
+            peers::Loopback_World::Data d;
+            if (!peers::Loopback_World::Data_Named(out.world, d)) {
+                error = "--world takes sample or other";
+                return false;
+            }
+        } else if (a == "--log") {
+            if (!value(out.log)) return false;
+            engine::LogLevel level;
+            if (!engine::parseLogLevel(out.log, level)) {
+                error = "--log takes verbose, debug, info, warning or error";
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--servers") {
@@ -185,6 +224,21 @@ bool Headless_Run::Parse(int argc, char** argv, Options& out, std::string& error
         error = "--fault needs the loopback servers";
         return false;
     }
+    if (out.world != "sample" && !out.loopback) {
+        error = "--world needs the loopback servers";
+        return false;
+    }
+    if (out.log.empty()) {
+        Settings& s = Settings::instance();
+        const std::string level = s.Get(Settings::LOG_LEVEL);
+        engine::LogLevel parsed;
+        if (!level.empty() && !engine::parseLogLevel(level, parsed)) {
+            error = std::string(Settings::LOG_LEVEL) + " (" + s.Source(Settings::LOG_LEVEL) + ") is \"" + level +
+                    "\", not verbose, debug, info, warning or error";
+            return false;
+        }
+        out.log = level.empty() ? "warning" : level;
+    }
     return true;
 }
 
@@ -198,20 +252,39 @@ void Headless_Run::Fail(const std::string& why) {
 // Servers and the Java VM
 // ===========================================================================
 
+// Under the settings' servers, everything the run would otherwise meet only
+// on the way: the settings file named, every address, the files directory.
+bool Headless_Run::Check_Settings() {
+    Settings& s = Settings::instance();
+    const size_t before = m_Failures.size();
+    const char* file = std::getenv(Settings::SETTINGS_FILE);
+    if (file && *file && !Exists(file, false))
+        Fail(std::string("the settings file ") + file + " named by " + Settings::SETTINGS_FILE + " does not exist");
+    for (const char* key : Settings::ADDRESS_KEYS) {
+        const std::string value = s.Get(key);
+        std::string why;
+        if (!Settings::Check_Address(value, why))
+            Fail(std::string(key) + " (" + s.Source(key) + ") " + why + (value.empty() ? "" : ": \"" + value + "\""));
+    }
+    const std::string files = s.Files_Directory(kPackage);
+    if (!Exists(files, true)) {
+        const std::string whose = s.Is_Set(Settings::FILES_ROOT)
+                                      ? std::string("named by ") + Settings::FILES_ROOT + ", " + s.Source(Settings::FILES_ROOT)
+                                      : std::string("the package's; ") + Settings::FILES_ROOT + " is not set";
+        Fail("the files directory " + (files.empty() ? std::string("(none)") : files) + " is not a directory (" + whose + ")");
+    }
+    return m_Failures.size() == before;
+}
+
 bool Headless_Run::Start_Servers() {
     Settings& s = Settings::instance();
     if (!m_Options.loopback) {
         // The settings' servers: nothing of the run's own, nothing overridden.
-        const std::string files = s.Files_Directory(kPackage);
         std::printf("headless: servers of the settings: web %s, share %s, files %s; files directory %s\n",
-                    s.Web_Service_URL().c_str(), s.Share_Service_URL().c_str(), s.File_Server_URL().c_str(), files.c_str());
+                    s.Web_Service_URL().c_str(), s.Share_Service_URL().c_str(), s.File_Server_URL().c_str(),
+                    s.Files_Directory(kPackage).c_str());
         std::fflush(stdout);
-        struct stat st {};
-        if (files.empty() || stat(files.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            Fail("the files directory " + files + " is not a directory (QV_FILES_ROOT names another)");
-            return false;
-        }
-        return true;
+        return Check_Settings();
     }
     peers::Loopback_World::Options o;
     o.data_dir = m_Options.data_dir;
@@ -220,25 +293,38 @@ bool Headless_Run::Start_Servers() {
         peers::Loopback_World::Fault_Named(m_Options.fault, o.fault);
     // The servers outlive the frames by a margin, and stop by themselves after it.
     o.seconds = m_Options.frames * kFrame + 120.0;
-    m_World = std::make_unique<peers::Loopback_World>();
     std::string error;
     if (!m_World->Start(o, error)) {
         Fail(error);
         return false;
     }
     for (const auto& kv : m_World->Settings()) s.Override(kv.first, kv.second);
-    std::printf("headless: loopback servers: %s%s\n", m_World->Describe().c_str(),
+    std::printf("headless: loopback servers (%s data): %s%s\n", m_Options.world.c_str(), m_World->Describe().c_str(),
                 m_Options.fault.empty() ? "" : ("; fault " + m_Options.fault + " once").c_str());
     std::fflush(stdout);
     return true;
 }
 
+std::string Headless_Run::Java_Friends() const {
+    return m_World ? m_World->m_Java_Friends : std::string(peers::Loopback_World::SAMPLE_FRIENDS);
+}
+
 bool Headless_Run::Start_Java() {
+    if (!Exists(m_Options.jar, false)) {
+        Fail("the Java stand-in jar " + (m_Options.jar.empty() ? std::string("(none given)") : m_Options.jar) +
+             " does not exist (--jar)");
+        return false;
+    }
+    if (!m_Options.libjvm.empty() && !Exists(m_Options.libjvm, false)) {
+        Fail("the Java VM library " + m_Options.libjvm + " does not exist (--libjvm)");
+        return false;
+    }
     std::string error;
-    const std::string friends = std::string("-Dquorvan.friends=") + kFriends;
+    const std::string friends = std::string("-Dquorvan.friends=") + Java_Friends();
     const std::string login = std::string("-Dquorvan.login.ok=") + (m_Options.fault == kLogin_Refused ? "false" : "true");
+    // -Xrs: the VM leaves SIGINT and SIGTERM to the run, which ends with its summary.
     JNIEnv* env = Java_VM::Start(m_Options.libjvm, m_Options.jar,
-                                 {"-Xmx128m", std::string("-Dquorvan.package=") + kPackage, friends, login},
+                                 {"-Xmx128m", "-Xrs", std::string("-Dquorvan.package=") + kPackage, friends, login},
                                  &error);
     if (!env) {
         Fail("Java VM: " + error);
@@ -310,11 +396,24 @@ void Headless_Run::Watch_Scene(int frame) {
     engine::Node* screen = scene->getChildren().empty() ? nullptr : scene->getChildren().front();
     if (screen == m_Last_Screen && !m_Visited.empty()) return;
     m_Last_Screen = screen;
-    std::string name = screen ? Demangled(typeid(*screen)) : std::string("(empty scene)");
+    std::string name = screen ? Headless_Tour::Screen_Name(screen) : std::string("(empty scene)");
     m_Visited.push_back(name);
     std::printf("headless: frame %d scene: %s\n", frame, name.c_str());
     std::fflush(stdout);
     if (!screen) Fail("an empty scene is running at frame " + std::to_string(frame));
+}
+
+void Headless_Run::Watch_Log() {
+    const engine::LogLevel need = m_Player->Log_Level_Needed();
+    if (static_cast<int>(need) == m_Watched_Level) return;
+    m_Watched_Level = static_cast<int>(need);
+    // Errors are counted at any level the player needs.
+    engine::setLogWatcher(
+        [this](const std::string& line) {
+            if (!line.empty() && line[0] == 'E') g_Error_Lines.fetch_add(1);
+            m_Player->Log_Line(line);
+        },
+        need);
 }
 
 int Headless_Run::Run() {
@@ -334,6 +433,19 @@ int Headless_Run::Run() {
     };
     input.type = [](const std::string& text) { engine::Keyboard::instance().dispatchInsertText(text); };
 
+    // The game's log reaches standard error from the level asked for, up to
+    // the process's end; the tour's own lines go to standard output.
+    engine::LogLevel level = engine::LogLevel::Warn;
+    engine::parseLogLevel(m_Options.log, level);
+    engine::setLogLevel(level);
+    // Ctrl-C or a kill ends the run with its summary, and its temporary files go.
+    g_Signal.store(0);
+    struct sigaction ask {}, oldInt {}, oldTerm {};
+    ask.sa_handler = On_Signal;
+    sigemptyset(&ask.sa_mask);
+    sigaction(SIGINT, &ask, &oldInt);
+    sigaction(SIGTERM, &ask, &oldTerm);
+
     // The player and the count exist before the first line, so that they see every step.
     m_Count = std::make_unique<Headless_Count>();
     m_Player = std::make_unique<Headless_Player>(input, kTyped_Nickname, m_Options.answers);
@@ -343,19 +455,24 @@ int Headless_Run::Run() {
             if (JNIEnv* env = Env()) Java_VM::Set_Property(env, "quorvan.login.ok", "true");
         if (m_World) m_World->End_Fault();
     });
+    if (m_Options.loopback) {
+        m_World = std::make_unique<peers::Loopback_World>();
+        peers::Loopback_World::Data data = peers::Loopback_World::Data::Sample;
+        peers::Loopback_World::Data_Named(m_Options.world, data);
+        m_World->Use_Data(data);
+    }
     if (m_Options.tour) {
         Headless_Tour::Options t;
         for (int g = 0; g < 15 && !m_Options.logout; ++g)
             if ((m_Options.game < 0 || m_Options.game == g) && Mini_Game_Exists(g)) t.games.push_back(g);
+        t.asked = m_Options.game >= 0;
         t.seed = m_Options.seed;
         t.logout = m_Options.logout;
+        t.java_friends = Java_Friends();
         m_Tour = std::make_unique<Headless_Tour>(input, *m_Count, t);
     }
     g_Error_Lines.store(0);
-    engine::setLogWatcher([this](const std::string& line) {
-        if (!line.empty() && line[0] == 'E') g_Error_Lines.fetch_add(1);
-        m_Player->Log_Line(line);
-    });
+    Watch_Log();
 
     // Threads of the game read the clock until they end: it outlives the run.
     static engine::FakeClock fake;
@@ -377,6 +494,11 @@ int Headless_Run::Run() {
         auto paced = next;
         const auto interval = std::chrono::microseconds(16'667);
         for (int f = 1; f <= m_Options.frames && m_Failures.empty(); ++f) {
+            if (const int sig = g_Signal.load()) {
+                m_Signal = sig;
+                Fail(std::string("stopped by ") + (sig == SIGINT ? "SIGINT" : "SIGTERM") + " at frame " + std::to_string(f));
+                break;
+            }
             if (m_Options.realtime) {
                 next += interval;
                 std::this_thread::sleep_until(next);
@@ -391,6 +513,7 @@ int Headless_Run::Run() {
             Watch_Scene(f);
             if (m_Visited.size() > 1) m_Cost.Splash_Over();
             m_Player->Frame(f);
+            Watch_Log();
             if (m_Player->Lobby_Reached()) m_Cost.Lobby_Reached();
             for (const std::string& why : m_Player->Failures()) Fail(why);
             if (!m_Player->Failures().empty()) break;
@@ -427,11 +550,17 @@ int Headless_Run::Run() {
             }
         }
     }
+    if (!m_Signal && g_Signal.load()) {
+        m_Signal = g_Signal.load();
+        Fail(std::string("stopped by ") + (m_Signal == SIGINT ? "SIGINT" : "SIGTERM") + " before the frames");
+    }
     m_Game_Seconds = static_cast<double>(engine::clock().nowMicros() - start) / 1e6;
     m_Error_Lines = g_Error_Lines.load();
     int code = Summary();
     Shut_Down();
-    return code;
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    return m_Signal ? 128 + m_Signal : code;
 }
 
 // Nothing of the game may run on once the process ends: the timer stops, the
@@ -460,22 +589,35 @@ int Headless_Run::Summary() {
         Fail("the lobby was not reached in " + std::to_string(m_Frames_Run) + " frames");
     if (m_Failures.empty() && m_Tour && !m_Tour->Completed())
         Fail("the tour was not completed in " + std::to_string(m_Frames_Run) + " frames");
+    if (m_Failures.empty() && m_Tour && m_Options.game >= 0) {
+        bool played = false;
+        for (const Headless_Tour::Played_Game& g : m_Tour->Played()) played = played || g.game == m_Options.game;
+        if (!played) Fail("game " + std::to_string(m_Options.game) + " was not played");
+    }
 
-    std::string visited;
-    for (const std::string& s : m_Visited) visited += (visited.empty() ? "" : " -> ") + s;
+    std::printf("headless: summary: frames %d (%.0f game s); lobby %s; tour %s\n", m_Frames_Run, m_Game_Seconds,
+                lobby ? "reached" : "not reached", m_Tour ? m_Tour->Summary().c_str() : "not asked");
+    if (m_Tour) {
+        std::vector<std::string> games;
+        for (const Headless_Tour::Played_Game& g : m_Tour->Played())
+            games.push_back(std::to_string(g.game) + " (score " + std::to_string(g.score) + ")");
+        Print_List("games played", games);
+        for (const std::string& s : m_Tour->Skipped()) std::printf("headless:   skipped: %s\n", s.c_str());
+    }
+    if (m_Count) {
+        Print_List("packets (sent/answered)", m_Count->Packet_Lines());
+        std::vector<std::string> web = m_Count->Web_Lines();
+        web.push_back("files " + std::to_string(m_Count->Files()) +
+                      (m_Count->Files_Failed() ? " (" + std::to_string(m_Count->Files_Failed()) + " failed)" : ""));
+        Print_List("web", web);
+    }
     const int faults = m_Player ? m_Player->Faults_Answered() : 0;
-    std::string answers;
-    if (m_Player)
-        for (const std::string& a : m_Player->Answers()) answers += (answers.empty() ? "" : "; ") + a;
-    std::printf("headless: summary: frames %d (%.0f game s); scenes visited: %s; steps %zu; lobby %s; tour %s; "
-                "player answered %zu (%s); faults answered %d, restarts %d%s; client side: %s; error log lines %d; "
-                "failures: %zu\n",
-                m_Frames_Run, m_Game_Seconds, visited.empty() ? "none" : visited.c_str(),
-                m_Player ? m_Player->Steps().size() : 0, lobby ? "reached" : "not reached",
-                m_Tour ? m_Tour->Summary().c_str() : "not asked", m_Player ? m_Player->Answers().size() : 0,
-                answers.empty() ? "nothing" : answers.c_str(), faults, m_Player ? m_Player->Restarts() : 0,
-                faults == 0 ? "" : (m_Failures.empty() ? ", recovered" : ", not recovered"),
-                m_Count ? m_Count->Summary().c_str() : "none", m_Error_Lines, m_Failures.size());
+    std::vector<std::string> answers = m_Player ? m_Player->Answers() : std::vector<std::string>();
+    std::printf("headless:   player answered %zu; faults answered %d, restarts %d%s\n", answers.size(), faults,
+                m_Player ? m_Player->Restarts() : 0, faults == 0 ? "" : (m_Failures.empty() ? ", recovered" : ", not recovered"));
+    for (const std::string& a : answers) std::printf("headless:     %s\n", a.c_str());
+    if (m_Tour) std::printf("headless:   Choco clock: requests 29 on time %d\n", m_Tour->Choco_Requests());
+    std::printf("headless:   error log lines %d; failures: %zu\n", m_Error_Lines, m_Failures.size());
     for (const std::string& f : m_Failures) std::printf("headless:   failure: %s\n", f.c_str());
     std::printf("headless: %s\n", m_Cost.Line().c_str());
     std::fflush(stdout);

@@ -6,13 +6,15 @@
 // part is played through the renderer's touch calls: the start-up to the
 // lobby (Headless_Player), then the tour of the game (Headless_Tour, the legs
 // of Headless_Route.cpp). Prints each scene change, each step and the packet
-// lines, then a summary counted from the client's own side; the exit status
-// says whether the road was completed.
+// lines on standard output, the game's log from a chosen level on standard
+// error, then a short summary counted from the client's own side; the exit
+// status says whether the road was completed. SIGINT and SIGTERM end the run
+// with the summary so far (the loopback world's directory removed).
 #include <memory>
-
-#include "Headless_Cost.h"
 #include <string>
 #include <vector>
+
+#include "Headless_Cost.h"
 
 namespace engine {
 class FakeClock;
@@ -36,8 +38,10 @@ public:
         bool answers = true;       // the player answers alarm boxes and popups
         unsigned seed = 1;         // the player's input in the games, and the game's draws after login
         std::string fault;         // a fault of the loopback servers, played once
+        std::string world = "sample";  // the loopback servers' data: "sample" or "other"
         bool profile = true;       // the web service knows the player's profile
         std::string data_dir;      // the sample data files (QV.Pac, texts, schools)
+        std::string log;           // the lowest level written to standard error (empty: QV_LOG_LEVEL, else warning)
         bool realtime = false;     // real clock and real frame pacing instead of the fake clock
         std::string jar;           // the Java stand-in
         std::string libjvm;        // libjvm.so to start the VM from
@@ -55,6 +59,9 @@ public:
     int Run();
 
 private:
+    bool Check_Settings();
+    // The Java stand-in's account friends: the loopback world's, else the sample's.
+    std::string Java_Friends() const;
     bool Start_Servers();
     bool Start_Java();
     void Down(float x, float y);
@@ -64,6 +71,7 @@ private:
     void Touch(const char* method, const char* signature, float x, float y);
     void Watch_Scene(int frame);
     void Fail(const std::string& why);
+    void Watch_Log();
     int Summary();
     void Shut_Down();
 
@@ -78,6 +86,8 @@ private:
     std::vector<std::string> m_Failures;
     const void* m_Last_Screen = nullptr;
     int m_Error_Lines = 0;
+    int m_Watched_Level = -1;  // the level the log watcher is installed with (-1: none)
+    int m_Signal = 0;          // the signal that ended the run
     int m_Frames_Run = 0;
     double m_Game_Seconds = 0.0;
     Headless_Cost m_Cost;

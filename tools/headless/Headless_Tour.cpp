@@ -1,7 +1,11 @@
 #include "Headless_Tour.h"
 
+#include <cxxabi.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "Headless_Count.h"
 #include "Headless_Leg.h"
@@ -62,10 +66,14 @@ void Headless_Tour::Begin(int frame) {
         return;
     }
     if (!m_bRestarting) return;
-    // After a restart: the lobby again, then the interrupted round from its start.
+    // After a restart: the lobby again, then the interrupted round from its
+    // start, the way back leading to where that round starts.
     m_bRestarting = false;
-    m_Next = m_Round_Start;
+    // The route begins with the lobby's leg: it is the one run here.
+    m_Next = m_Round_Start > 0 ? m_Round_Start : 1;
     m_pLeg = Make_Leg_Lobby();
+    m_bWay_Back = false;
+    m_bAstray = true;
     m_Round = -1;
     Print("headless: frame " + std::to_string(frame) + " tour: the lobby is back; the interrupted round starts again");
 }
@@ -79,16 +87,50 @@ void Headless_Tour::Restarted(int frame) {
     Print("headless: frame " + std::to_string(m_Frame) + " tour: the game went back to the logo; the tour waits for the lobby");
 }
 
-void Headless_Tour::Start_Next() {
-    while (!m_pLeg && m_Next < m_Route.size()) {
-        const Route_Entry& e = m_Route[m_Next];
-        if (e.round < 0 || e.round != m_Round) {
-            m_Round = e.round;
-            m_Round_Start = m_Next;
-        }
-        m_pLeg = e.make();
-        ++m_Next;
+const char* Headless_Tour::Place_Name(Place place) {
+    switch (place) {
+        case LOBBY: return "the lobby";
+        case SELECT: return "the game selection";
+        case FOLLOWS: break;
     }
+    return "where the last leg ended";
+}
+
+void Headless_Tour::Start_Next() {
+    if (m_pLeg) return;
+    // The tour ends in the lobby.
+    const Place from = m_Next < m_Route.size() ? m_Route[m_Next].from : LOBBY;
+    if (m_bAstray && from != FOLLOWS) {
+        m_pLeg = Make_Way_Back(from);
+        m_bWay_Back = true;
+        return;
+    }
+    if (m_Next >= m_Route.size()) return;
+    const Route_Entry& e = m_Route[m_Next];
+    if (e.round < 0 || e.round != m_Round) {
+        m_Round = e.round;
+        m_Round_Start = m_Next;
+    }
+    m_pLeg = e.make();
+    ++m_Next;
+}
+
+void Headless_Tour::Leg_Ended(Outcome o) {
+    if (m_bWay_Back) {
+        m_bWay_Back = false;
+        m_bAstray = false;
+        ++m_Ways_Back;
+    } else if (o == SKIPPED) {
+        ++m_Legs_Skipped;
+        m_Skipped.push_back(m_pLeg->Name() + ": " + m_Skip_Why);
+        // The rest of the round stands on what this leg would have done.
+        if (m_Round >= 0)
+            while (m_Next < m_Route.size() && m_Route[m_Next].round == m_Round) ++m_Next;
+        m_bAstray = true;
+    } else {
+        ++m_Legs_Done;
+    }
+    m_pLeg.reset();
 }
 
 void Headless_Tour::Frame(int frame) {
@@ -105,15 +147,7 @@ void Headless_Tour::Frame(int frame) {
             m_pLeg.reset();
             return;
         }
-        if (o == SKIPPED) {
-            ++m_Legs_Skipped;
-            // The rest of the round stands on what this leg would have done.
-            if (m_Round >= 0)
-                while (m_Next < m_Route.size() && m_Route[m_Next].round == m_Round) ++m_Next;
-        } else {
-            ++m_Legs_Done;
-        }
-        m_pLeg.reset();
+        Leg_Ended(o);
         if (Completed()) {
             Print("headless: frame " + std::to_string(frame) + " tour: completed");
             return;
@@ -124,9 +158,9 @@ void Headless_Tour::Frame(int frame) {
 std::string Headless_Tour::Summary() const {
     if (!m_bBegun) return "not begun";
     std::string s = Completed() && m_Failures.empty() ? "completed" : "not completed";
-    s += " (" + std::to_string(m_Legs_Done) + " legs done, " + std::to_string(m_Legs_Skipped) + " skipped";
-    if (m_Restarts) s += ", " + std::to_string(m_Restarts) + " restarts";
-    s += "); Choco requests 29 on time " + std::to_string(m_Choco_Requests);
+    s += ": " + std::to_string(m_Legs_Done) + " legs done, " + std::to_string(m_Legs_Skipped) + " skipped, " +
+         std::to_string(m_Ways_Back) + (m_Ways_Back == 1 ? " way back, " : " ways back, ") + std::to_string(m_Restarts) +
+         (m_Restarts == 1 ? " restart" : " restarts");
     return s;
 }
 
@@ -194,6 +228,14 @@ engine::Node* Headless_Tour::Running_Screen() {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     if (!scene || scene->isTransition() || scene->getChildren().empty()) return nullptr;
     return scene->getChildren().front();
+}
+
+std::string Headless_Tour::Screen_Name(const engine::Node* screen) {
+    if (!screen) return "(none)";
+    const std::type_info& type = typeid(*screen);
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
 bool Headless_Tour::Is_Placeholder(const engine::Node* screen) {
@@ -273,21 +315,21 @@ void Headless_Tour::Drag(const engine::Point& from, const engine::Point& to, int
 void Headless_Tour::Back_Key() { m_Input.key(kKeycode_Back); }
 void Headless_Tour::Tilt(double x, double y) { m_Input.tilt(x, y); }
 
-int Headless_Tour::Replies(unsigned short type) const { return m_Count.Of(type).replies; }
+int Headless_Tour::Answered(unsigned short type) const { return m_Count.Of(type).answered; }
 int Headless_Tour::Sent(unsigned short type) const { return m_Count.Of(type).sent; }
 
 Headless_Tour::Mark Headless_Tour::Take_Mark() const {
     Mark m;
     for (const auto& p : m_Count.Packets()) {
         m.sent[p.first] = p.second.sent;
-        m.replies[p.first] = p.second.replies;
+        m.answered[p.first] = p.second.answered;
     }
     return m;
 }
 
-int Headless_Tour::Replies_Since(const Mark& mark, unsigned short type) const {
-    auto it = mark.replies.find(type);
-    return Replies(type) - (it == mark.replies.end() ? 0 : it->second);
+int Headless_Tour::Answered_Since(const Mark& mark, unsigned short type) const {
+    auto it = mark.answered.find(type);
+    return Answered(type) - (it == mark.answered.end() ? 0 : it->second);
 }
 
 int Headless_Tour::Sent_Since(const Mark& mark, unsigned short type) const {
@@ -310,8 +352,13 @@ Headless_Tour::Outcome Headless_Tour::Fail(const std::string& why) {
 }
 
 Headless_Tour::Outcome Headless_Tour::Skip(const std::string& why) {
+    m_Skip_Why = why;
     Line("skipped: " + why);
     return SKIPPED;
+}
+
+Headless_Tour::Outcome Headless_Tour::Unplayable(const std::string& why) {
+    return m_Options.asked ? Fail(why + ", and the run was asked to play it") : Skip(why);
 }
 
 Headless_Tour::Outcome Headless_Tour::Placeholder(const std::string& screen) {

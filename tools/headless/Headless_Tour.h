@@ -7,6 +7,13 @@
 // Choco clock: every request 29 must go out when the clock says, not before
 // and not more than a tick late. Everything runs on the GL thread between
 // frames. Headless_Leg.h says how to write a leg.
+//
+// The tour adapts to the servers it meets: a leg that finds their data
+// missing or different (a switch off, an empty mailbox, a game that cannot be
+// opened) skips the rest of its round with a line saying why, and the one way
+// back (Headless_Way_Back.cpp) takes the player from wherever the leg left
+// them to the screen the next leg starts from. Only what is the client's fault
+// fails the run.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -42,22 +49,33 @@ struct Headless_Input {
 class Headless_Tour {
 public:
     enum Outcome { RUNNING, DONE, FINISHED, SKIPPED, FAILED };
+    // The screen a leg starts from: the one the leg before it ends on
+    // (FOLLOWS), or one the way back can lead to after a skip or a restart.
+    enum Place { FOLLOWS, LOBBY, SELECT };
 
-    // One entry of the route: how to make the leg, and the round it belongs to
-    // (a skipped leg skips the rest of its round; -1: a round of its own).
+    // One entry of the route: how to make the leg, the round it belongs to
+    // (a skipped leg skips the rest of its round; -1: a round of its own) and
+    // where it starts.
     struct Route_Entry {
         std::function<std::unique_ptr<Headless_Leg>()> make;
         int round;
+        Place from;
     };
     struct Options {
-        std::vector<int> games;  // the games to play, in order
-        uint32_t seed = 1;       // the player's input
-        bool logout = false;     // only a logout from the settings after the lobby
+        std::vector<int> games;    // the games to play, in order
+        bool asked = false;        // the games were asked for: one that cannot be played fails the run
+        uint32_t seed = 1;         // the player's input
+        bool logout = false;       // only a logout from the settings after the lobby
+        std::string java_friends;  // the Java stand-in's friends ("utype,id,name,picture;...")
     };
-    // A snapshot of the client's requests and replies per packet type.
+    struct Played_Game {
+        int game;
+        int score;
+    };
+    // A snapshot of the client's requests and answers per packet type.
     struct Mark {
         std::map<unsigned short, int> sent;
-        std::map<unsigned short, int> replies;
+        std::map<unsigned short, int> answered;
     };
 
     Headless_Tour(Headless_Input input, const Headless_Count& count, Options options);
@@ -74,9 +92,14 @@ public:
     // interrupted round starts again once the lobby is reached again.
     void Restarted(int frame);
     bool Running() const { return m_bBegun && !Completed() && m_Failures.empty(); }
-    bool Completed() const { return m_bBegun && m_Next >= m_Route.size() && !m_pLeg; }
+    bool Completed() const { return m_bBegun && m_Next >= m_Route.size() && !m_pLeg && !m_bAstray; }
     const std::vector<std::string>& Failures() const { return m_Failures; }
+    // "completed: 98 legs done, 2 skipped, 1 way back, 0 restarts".
     std::string Summary() const;
+    const std::vector<Played_Game>& Played() const { return m_Played; }
+    // "leg: why", one per skipped leg.
+    const std::vector<std::string>& Skipped() const { return m_Skipped; }
+    int Choco_Requests() const { return m_Choco_Requests; }
 
     // ---- for the legs
     const Options& Get_Options() const { return m_Options; }
@@ -94,6 +117,8 @@ public:
     }
     // A stand-in screen of a subsystem not built yet.
     static bool Is_Placeholder(const engine::Node* screen);
+    // The class name of a screen ("Scene_Select"), "(none)" for null.
+    static std::string Screen_Name(const engine::Node* screen);
 
     // The first menu item under root whose normal image is a sprite of this
     // picture and cell (any state; check Tappable before tapping).
@@ -120,11 +145,14 @@ public:
     // The world-space centre of a node.
     static engine::Point Centre(const engine::Node* node);
 
-    // Replies and requests as the client counted them.
-    int Replies(unsigned short type) const;
+    // Requests as the client counted them: frames sent, and requests
+    // answered (the reply read and applied on the request thread; what the
+    // GL thread does with it after, its screen shows a frame or more later:
+    // a step that judges a reply waits for that state).
+    int Answered(unsigned short type) const;
     int Sent(unsigned short type) const;
     Mark Take_Mark() const;
-    int Replies_Since(const Mark& mark, unsigned short type) const;
+    int Answered_Since(const Mark& mark, unsigned short type) const;
     int Sent_Since(const Mark& mark, unsigned short type) const;
 
     // A step line of the current leg ("headless: frame N step: <leg>: what").
@@ -132,11 +160,18 @@ public:
     // End the current step: FAILED (the run fails), SKIPPED (the rest of the round).
     Outcome Fail(const std::string& why);
     Outcome Skip(const std::string& why);
+    // A game that cannot be played here: skipped, or, when the games were
+    // asked for, a failure.
+    Outcome Unplayable(const std::string& why);
     // A screen still a placeholder: its leg (and round) is skipped with a line.
     Outcome Placeholder(const std::string& screen);
+    // A game played to its end, with the score the client computed.
+    void Game_Played(int game, int score) { m_Played.push_back({game, score}); }
+    static const char* Place_Name(Place place);
 
 private:
     void Start_Next();
+    void Leg_Ended(Outcome o);
     void Check_Choco_Clock();
     void Fail_Run(const std::string& why);
 
@@ -155,8 +190,14 @@ private:
     int m_Last_Press_Frame = -1000;
     uint64_t m_Start_Micros = 0;
     std::vector<std::string> m_Failures;
-    int m_Legs_Done = 0, m_Legs_Skipped = 0, m_Restarts = 0;
+    int m_Legs_Done = 0, m_Legs_Skipped = 0, m_Restarts = 0, m_Ways_Back = 0;
     std::vector<std::string> m_Skipped;
+    std::string m_Skip_Why;
+    std::vector<Played_Game> m_Played;
+    // A skip or a restart left the player off the route: the way back runs
+    // before the next leg that starts from a place of its own.
+    bool m_bAstray = false;
+    bool m_bWay_Back = false;  // m_pLeg is the way back
 
     // The Choco clock: marks already checked, the clock's due moment (engine
     // micros; 0 none), the real time a frame first saw it due (0 not yet).
@@ -171,3 +212,11 @@ private:
 std::vector<Headless_Tour::Route_Entry> Headless_Route(const Headless_Tour::Options& options);
 // The lobby's leg, which the tour runs again after a restart.
 std::unique_ptr<Headless_Leg> Make_Leg_Lobby();
+// The way back to a place (Headless_Way_Back.cpp).
+std::unique_ptr<Headless_Leg> Make_Way_Back(Headless_Tour::Place to);
+// The lobby once its load chain is over (rows built, no request running), or
+// null; and the boxes it opens by itself closed, topmost first: DONE once its
+// input is back (Leg_Lobby.cpp). lastTap: the frame of the last tap on a box.
+class Scene_Rank;
+Scene_Rank* Ready_Lobby(Headless_Tour& t);
+Headless_Tour::Outcome Close_Lobby_Boxes(Headless_Tour& t, int& lastTap);

@@ -135,7 +135,7 @@ public:
                  return b && Open(b->m_pPopup_Save) ? Popup_Item(b->m_pPopup_Save, 1) : nullptr;
              }));
         Step("", [this](Headless_Tour& t) {
-            if (t.Replies_Since(Leg_Mark(), Scene_CHAR_Buy::PT_CS_CHAR_SAVE) == 0 || !Idle_Bag(t)) return RUNNING;
+            if (t.Answered_Since(Leg_Mark(), Scene_CHAR_Buy::PT_CS_CHAR_SAVE) == 0 || !Idle_Bag(t)) return RUNNING;
             bool saved = false;
             for (int id : g_Info.m_Equip_CHAR) saved = saved || id == m_In.m_Unique_ID;
             if (!saved) return t.Fail("request 41 answered without " + Card_Text(m_In) + " equipped");
@@ -181,7 +181,7 @@ public:
              }));
         Step("", [this](Headless_Tour& t) {
             Scene_CHAR_Buy* b = t.Screen<Scene_CHAR_Buy>();
-            if (!b || t.Replies_Since(Leg_Mark(), Scene_CHAR_Buy::PT_CS_CHAR_INTEN) == 0) return RUNNING;
+            if (!b || t.Answered_Since(Leg_Mark(), Scene_CHAR_Buy::PT_CS_CHAR_INTEN) == 0) return RUNNING;
             if (Open(b->m_pPopup_Money)) return t.Fail("request 43 answered that the coins fall short");
             engine::MenuItem* ok = Item_Of(b->m_pMenu_Inten_Result, 1);
             if (!b->m_pMenu_Inten_Result->isVisible() || !Headless_Tour::Tappable(ok) || !t.Tap_Item(ok)) return RUNNING;
@@ -312,11 +312,16 @@ public:
             return DONE;
         });
         Step("", [this](Headless_Tour& t) { return Buy(t); });
+        // The opening starts on the GL thread once the reply's end step has run:
+        // judged when it has started, or when the shop takes touches again without it.
         Step("", [this](Headless_Tour& t) {
-            if (t.Replies_Since(Leg_Mark(), 17) == 0) return RUNNING;
+            if (t.Answered_Since(Leg_Mark(), 17) == 0) return RUNNING;
             Scene_CHAR_Book* s = t.Screen<Scene_CHAR_Book>();
-            if (!s) return t.Fail("the card-pack shop was left during the purchase");
-            if (!s->m_bOpening) return t.Fail("request 17 answered without an opening");
+            if (!s) return Headless_Tour::Running_Screen() ? t.Fail("the card-pack shop was left during the purchase") : RUNNING;
+            if (!s->m_bOpening) {
+                if (s->m_Net.Busy() || s->m_bTouch_Enable != 1) return RUNNING;
+                return t.Fail("request 17 answered without an opening");
+            }
             t.Line("request 17 answered: " + std::to_string(s->m_nCard_Count) + " card(s), " +
                    std::to_string(Own_Cards::Count()) + " owned");
             return DONE;
@@ -407,6 +412,7 @@ public:
         Step("", [this](Headless_Tour& t) {
             Scene_Love_Place* p = Place(t);
             if (!p) return RUNNING;
+            if (Open(p->m_pPopup_Jewel)) return t.Skip("too few jewels to talk during the cool-down");
             if (!m_bPaid && p->m_pPopup_Skip->isVisible()) {
                 if (p->m_pPopup_Skip->getScale() < 1.f) return RUNNING;
                 if (!t.Tap_Item(Popup_Item(p->m_pPopup_Skip, 1))) return RUNNING;
@@ -414,14 +420,14 @@ public:
                 m_bPaid = true;
                 return RUNNING;
             }
-            if (t.Replies_Since(Leg_Mark(), 31) == 0) return RUNNING;
+            if (t.Answered_Since(Leg_Mark(), 31) == 0 || p->m_Net.Busy()) return RUNNING;
             t.Line("request 31 answered: love " + std::to_string(Love_Rules::Read_State(m_Place).m_Love));
             return DONE;
         });
         Step("player: Close", [this](Headless_Tour& t) {
             Scene_Love_Place* p = Place(t);
             if (!p) return RUNNING;
-            if (p->m_pPopup_Jewel->isVisible()) return t.Fail("the talk was refused");
+            if (Open(p->m_pPopup_Jewel)) return t.Skip("too few jewels to talk during the cool-down");
             // The reaction is over once the actions take touches again.
             if (!p->m_pAction[0].m_pItem->isEnabled() || p->m_Net.Busy()) return RUNNING;
             t.Tap(p->m_pClose);

@@ -32,7 +32,7 @@ Scene_Game_UI* Frame_Of(engine::Node* game) {
 
 class Leg_Game : public Headless_Leg {
 public:
-    explicit Leg_Game(int game) : Headless_Leg("game " + std::to_string(game)) {
+    explicit Leg_Game(int game) : Headless_Leg("game " + std::to_string(game)), m_Game(game) {
         Step("", [this](Headless_Tour& t) { return Play(t); }, kGame_Budget);
     }
 
@@ -44,6 +44,7 @@ private:
             Lift(t);
             t.Line("over: score " + std::to_string(g_Info.Get_Last_Game_Score()) + " after " + std::to_string(m_Touches) +
                    " touches");
+            t.Game_Played(m_Game, g_Info.Get_Last_Game_Score());
             return DONE;
         }
         Scene_Game_UI* frame = dynamic_cast<Scene_Game_Base*>(screen) ? Frame_Of(screen) : nullptr;
@@ -142,6 +143,7 @@ private:
         t.Touch_Up(m_Finger);
     }
 
+    int m_Game;
     bool m_bDown = false;
     engine::Point m_Finger;
     int m_Frames = 0;

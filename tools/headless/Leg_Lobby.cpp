@@ -15,13 +15,12 @@
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
 
-namespace {
-
-// The lobby once its load chain is over: rows built, no request running.
 Scene_Rank* Ready_Lobby(Headless_Tour& t) {
     Scene_Rank* s = t.Screen<Scene_Rank>();
     return s && s->m_Friend_Rows.Built() && !s->Request_Running() ? s : nullptr;
 }
+
+namespace {
 
 engine::MenuItem* First_Item(engine::Node* menu) {
     return menu && !menu->getChildren().empty() ? static_cast<engine::MenuItem*>(menu->getChildren().front()) : nullptr;
@@ -40,13 +39,13 @@ int Giftable_Row(Scene_Rank* s) {
 class Leg_Lobby : public Headless_Leg {
 public:
     Leg_Lobby() : Headless_Leg("lobby") {
-        Step("the friend rows stand", [](Headless_Tour& t) {
+        Step("", [](Headless_Tour& t) {
             Scene_Rank* s = Ready_Lobby(t);
             if (!s) return RUNNING;
             t.Line("the friend rows stand: " + std::to_string(s->m_Friend_Rows.Count()) + " rows");
             return DONE;
         });
-        Step("", [this](Headless_Tour& t) { return Close_Boxes(t); });
+        Step("", [this](Headless_Tour& t) { return Close_Lobby_Boxes(t, m_Last_Tap); });
         Step("player: sends a Choco gift", [this](Headless_Tour& t) {
             Scene_Rank* s = Ready_Lobby(t);
             if (!s || s->m_bInput_Blocked) return RUNNING;
@@ -62,8 +61,9 @@ public:
             if (!s || m_Gift_Row < 0) return s ? DONE : RUNNING;
             engine::Layer* popup = s->m_pPopup[Scene_Rank::POP_CHOCO_RESULT];
             if (!popup->isVisible() || popup->getScale() < 1.f) return RUNNING;
-            t.Line(std::string("the gift result: ") + s->m_pPopup_Label[Scene_Rank::POP_CHOCO_RESULT]->getString());
-            return t.Tap_Item(s->m_pPopup_Button[Scene_Rank::POP_CHOCO_RESULT][0]) ? DONE : RUNNING;
+            if (!t.Tap_Item(s->m_pPopup_Button[Scene_Rank::POP_CHOCO_RESULT][0])) return RUNNING;
+            t.Line(std::string("the gift result: ") + s->m_pPopup_Label[Scene_Rank::POP_CHOCO_RESULT]->getString() + "; player: OK");
+            return DONE;
         });
         Step("player: opens a friend's info layer", [this](Headless_Tour& t) {
             Scene_Rank* s = Ready_Lobby(t);
@@ -93,7 +93,7 @@ public:
             return RUNNING;
         });
         Step("the lobby again", [](Headless_Tour& t) { return Ready_Lobby(t) ? DONE : RUNNING; });
-        Step("", [this](Headless_Tour& t) { return Close_Boxes(t); });
+        Step("", [this](Headless_Tour& t) { return Close_Lobby_Boxes(t, m_Last_Tap); });
         Step("player: Start (to the game selection)", Tap_When_Tappable([](Headless_Tour& t) {
                  return t.Screen<Scene_Rank>() ? t.Screen<Scene_Rank>()->m_pStart_Button : nullptr;
              }));
@@ -109,40 +109,40 @@ private:
         return -1;
     }
 
-    // The boxes the lobby opens by itself, topmost first, until its input is back.
-    Outcome Close_Boxes(Headless_Tour& t) {
-        Scene_Rank* s = Ready_Lobby(t);
-        if (!s) return RUNNING;
-        Util_Week_Rank_Box* week = s->m_pWeek_Box;
-        if (week && week->getParent() == s && week->isVisible()) {
-            if (week->Reward_Layer()->isVisible()) {
-                if (week->Reward_Layer()->getScale() >= 1.f && t.Tap_Item(week->Reward_OK()))
-                    t.Line("player: OK on the weekly prize");
-                return RUNNING;
-            }
-            if (week->List().Row_Count() == 0 || t.Frame_Number() - m_Last_Tap < 20) return RUNNING;
-            t.Line("player: closes the weekly rank box (place " + std::to_string(week->Get_Place() + 1) + ")");
-            t.Tap(week->Close_Sprite());
-            m_Last_Tap = t.Frame_Number();
-            return RUNNING;
-        }
-        Util_Attendance_Box* attendance = s->m_pAttendance_Box;
-        if (attendance && attendance->isVisible()) {
-            if (t.Tap_Item(First_Item(attendance->Close_Menu()))) t.Line("player: closes the attendance board");
-            return RUNNING;
-        }
-        if (s->m_pRank_Down && s->m_pRank_Down->isVisible()) {
-            if (s->m_pRank_Down->getScale() >= 1.f && t.Tap_Item(First_Item(s->m_pRank_Down_Menu)))
-                t.Line("player: OK on the rank-down notice");
-            return RUNNING;
-        }
-        return s->m_bInput_Blocked ? RUNNING : DONE;
-    }
-
     int m_Gift_Row = -1;
     int m_Last_Tap = -1000;
 };
 
 }  // namespace
+
+Headless_Tour::Outcome Close_Lobby_Boxes(Headless_Tour& t, int& lastTap) {
+    using T = Headless_Tour;
+    Scene_Rank* s = Ready_Lobby(t);
+    if (!s) return T::RUNNING;
+    Util_Week_Rank_Box* week = s->m_pWeek_Box;
+    if (week && week->getParent() == s && week->isVisible()) {
+        if (week->Reward_Layer()->isVisible()) {
+            if (week->Reward_Layer()->getScale() >= 1.f && t.Tap_Item(week->Reward_OK()))
+                t.Line("player: OK on the weekly prize");
+            return T::RUNNING;
+        }
+        if (week->List().Row_Count() == 0 || t.Frame_Number() - lastTap < 20) return T::RUNNING;
+        t.Line("player: closes the weekly rank box (place " + std::to_string(week->Get_Place() + 1) + ")");
+        t.Tap(week->Close_Sprite());
+        lastTap = t.Frame_Number();
+        return T::RUNNING;
+    }
+    Util_Attendance_Box* attendance = s->m_pAttendance_Box;
+    if (attendance && attendance->isVisible()) {
+        if (t.Tap_Item(First_Item(attendance->Close_Menu()))) t.Line("player: closes the attendance board");
+        return T::RUNNING;
+    }
+    if (s->m_pRank_Down && s->m_pRank_Down->isVisible()) {
+        if (s->m_pRank_Down->getScale() >= 1.f && t.Tap_Item(First_Item(s->m_pRank_Down_Menu)))
+            t.Line("player: OK on the rank-down notice");
+        return T::RUNNING;
+    }
+    return s->m_bInput_Blocked ? T::RUNNING : T::DONE;
+}
 
 std::unique_ptr<Headless_Leg> Make_Leg_Lobby() { return std::make_unique<Leg_Lobby>(); }

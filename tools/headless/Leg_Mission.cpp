@@ -31,7 +31,7 @@ public:
             if (!s || s->Input_Locked() || s->Request_Busy()) return RUNNING;
             engine::MenuItem* button = s->Button_Item(Scene_Select::BTN_MISSION);
             if (!button || !button->isVisible()) return t.Skip("the record switches the mission button off");
-            if (t.Replies(87) == 0) return t.Fail("the mission list (87) was never answered");
+            if (t.Answered(87) == 0) return t.Fail("the mission list (87) was never answered");
             if (!t.Tap_Item(button)) return RUNNING;
             t.Line("player: Missions");
             return DONE;
@@ -61,7 +61,7 @@ private:
         Scene_Mission* m = t.Screen<Scene_Mission>();
         if (!m) return RUNNING;
         if (!m_bAnswered) {
-            if (t.Replies_Since(Leg_Mark(), 93) == 0) return RUNNING;
+            if (t.Answered_Since(Leg_Mark(), 93) == 0) return RUNNING;
             t.Line("request 93 answered");
             m_bAnswered = true;
         }

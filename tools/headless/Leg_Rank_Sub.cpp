@@ -21,7 +21,7 @@ public:
                  if (!r || r->m_bInput_Lock) return nullptr;
                  return Headless_Tour::Find_Item(r, "Btn_Rank_Game(76x42).png", engine::Rect(0, 0, 76, 42));
              }));
-        Step("request 21 answered", Wait_Reply(21));
+        Step("request 21 answered", [this](Headless_Tour& t) { return Answered(t); });
         Step("", [](Headless_Tour& t) { return Shown(t); });
         Step("", [](Headless_Tour& t) {
             Scene_Rank_Sub* s = t.Screen<Scene_Rank_Sub>();
@@ -34,6 +34,16 @@ public:
     }
 
 private:
+    // The ranking opened before it asked: once request 21 is answered, a
+    // running screen other than the ranking means it was left.
+    Outcome Answered(Headless_Tour& t) const {
+        if (Answered_Since(t) == 0) return RUNNING;
+        engine::Node* screen = Headless_Tour::Running_Screen();
+        if (!screen) return RUNNING;
+        return t.Screen<Scene_Rank_Sub>() ? DONE : t.Fail("the game ranking was left before its rows came");
+    }
+    int Answered_Since(Headless_Tour& t) const { return t.Answered_Since(Leg_Mark(), 21); }
+
     static Outcome Shown(Headless_Tour& t) {
         Scene_Rank_Sub* s = t.Screen<Scene_Rank_Sub>();
         if (!s) return t.Fail("the game ranking was left before its rows came");

@@ -22,7 +22,8 @@ private:
     Outcome Start(Headless_Tour& t) {
         Scene_Ready* r = t.Screen<Scene_Ready>();
         if (!r || r->m_bInput_Lock) return RUNNING;
-        if (g_Info.Get_Choco() <= 0) return t.Fail("no Choco left to start a game");
+        if (g_Info.Get_Choco() <= 0)
+            return t.Unplayable("no Choco left to start game " + std::to_string(g_Info.Get_Last_Game_ID()));
         if (!t.Tap_Item(Headless_Tour::Find_Item(r, "Btn_Game_Start(238x73).png", engine::Rect(0, 0, 238, 73))))
             return RUNNING;
         t.Line("player: Start (Choco " + std::to_string(g_Info.Get_Choco()) + ")");

@@ -81,7 +81,7 @@ private:
 
     // Answers the level-up and rank-up popups until the reply of type arrived.
     Outcome Popups_Until(Headless_Tour& t, unsigned short type) {
-        if (t.Replies_Since(Leg_Mark(), type) > 0) return DONE;
+        if (t.Answered_Since(Leg_Mark(), type) > 0) return DONE;
         Scene_Result* r = t.Screen<Scene_Result>();
         if (!r) return RUNNING;
         const struct {

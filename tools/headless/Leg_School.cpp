@@ -54,10 +54,13 @@ bool In_Band(const Game_Info_Rank& row) {
 class Leg_School : public Headless_Leg {
 public:
     Leg_School() : Headless_Leg("school ranking") {
-        Step("player: Profile", Tap_When_Tappable([](Headless_Tour& t) -> engine::MenuItem* {
-                 Scene_Rank* s = Idle_Lobby(t);
-                 return s ? Headless_Tour::Find_Item(s, "Btn_Sub(62x65).png", engine::Rect(62, 0, 62, 65)) : nullptr;
-             }));
+        // The player's info layer shows the own entry of the friend list.
+        Step("player: Profile", [](Headless_Tour& t) {
+            Scene_Rank* s = Idle_Lobby(t);
+            if (!s) return RUNNING;
+            if (s->m_Friend_Rows.Find(g_Info.m_Play_Index) < 0) return t.Skip("the lobby lists no row of the player's own");
+            return t.Tap_Item(Headless_Tour::Find_Item(s, "Btn_Sub(62x65).png", engine::Rect(62, 0, 62, 65))) ? DONE : RUNNING;
+        });
         Step("", [](Headless_Tour& t) { return School_Button(t, Scene_Rank::INFO_MY); });
         Step("", [this](Headless_Tour& t) { return Listed(t, true); });
         Step("", [this](Headless_Tour& t) { return Gift(t); });
@@ -68,8 +71,8 @@ public:
             engine::Layer* popup = r->Popup_Layer(Scene_Student_Rank::POP_CHOCO_RESULT);
             if (!Open(popup) || r->Request_Running()) return RUNNING;
             if (!t.Tap_Item(r->Popup_Button(Scene_Student_Rank::POP_CHOCO_RESULT, 0))) return RUNNING;
-            t.Line("requests 73 and 53 answered (" + std::to_string(t.Replies_Since(Leg_Mark(), 73)) + ", " +
-                   std::to_string(t.Replies_Since(Leg_Mark(), 53)) + "): " +
+            t.Line("requests 73 and 53 answered (" + std::to_string(t.Answered_Since(Leg_Mark(), 73)) + ", " +
+                   std::to_string(t.Answered_Since(Leg_Mark(), 53)) + "): " +
                    r->Popup_Label(Scene_Student_Rank::POP_CHOCO_RESULT)->getString() + "; player: OK");
             return DONE;
         });
@@ -84,13 +87,13 @@ public:
                 t.Line("player: taps the row of " + Nickname(row));
                 return DONE;
             }
-            return t.Fail("no schoolmate's row to tap");
+            return t.Skip("the school ranking lists no schoolmate");
         });
         Step("", [this](Headless_Tour& t) {
             Scene_Student_Rank* r = t.Screen<Scene_Student_Rank>();
             if (!r) return RUNNING;
             if (!Open(r->Info_Layer_Of(Scene_Student_Rank::LAYER_PLAYER))) {
-                if (t.Replies_Since(Leg_Mark(), Scene_Student_Rank::PT_CS_PROFILE) > 0 && !r->Request_Running() &&
+                if (t.Answered_Since(Leg_Mark(), Scene_Student_Rank::PT_CS_PROFILE) > 0 && !r->Request_Running() &&
                     !r->Inactive())
                     return t.Fail("request 85 answered without the student's info layer");
                 return RUNNING;
@@ -152,12 +155,12 @@ public:
         });
         Step("", [this](Headless_Tour& t) {
             if (Scene_Student_Rank* r = t.Screen<Scene_Student_Rank>()) {
-                if (r->Popup_Layer(Scene_Student_Rank::POP_JEWEL)->isVisible())
-                    return t.Fail("the change of school asks for more jewels");
+                if (Open(r->Popup_Layer(Scene_Student_Rank::POP_JEWEL)))
+                    return t.Skip("too few jewels for the change of school");
                 return RUNNING;
             }
             if (!t.Screen<Scene_Rank>()) return RUNNING;
-            if (t.Replies_Since(Leg_Mark(), Scene_Student_Rank::PT_CS_SCHOOL_ADMISSION) == 0)
+            if (t.Answered_Since(Leg_Mark(), Scene_Student_Rank::PT_CS_SCHOOL_ADMISSION) == 0)
                 return t.Fail("the school ranking left before request 95 was answered");
             if (g_Info.m_wSchool == m_Old_School) return t.Fail("request 95 answered and the school stayed");
             t.Line("request 95 answered: the player's school " + School_Text(m_Old_School) + " -> " +
@@ -173,7 +176,9 @@ private:
         if (!s) return RUNNING;
         const Scene_Rank::Info_Layer& layer = s->m_Info[which];
         if (!Open(layer.m_pLayer) || s->Request_Running()) return RUNNING;
-        if (!layer.m_pSchool_Button->isVisible()) return t.Fail("the info layer shows no school button");
+        // The record's school switch turns it on; a school found may show it all the same.
+        if (!layer.m_pSchool_Button->isVisible() || !layer.m_pSchool_Button->isEnabled())
+            return t.Skip("the info layer's school button is off");
         if (!t.Tap_Item(layer.m_pSchool_Button)) return RUNNING;
         t.Line(std::string("player: the info layer's school button (") + layer.m_pSchool->getString() + ")");
         return DONE;
@@ -184,7 +189,7 @@ private:
     Outcome Listed(Headless_Tour& t, bool own) {
         Scene_Student_Rank* r = Idle_Ranking(t);
         if (!r) return RUNNING;
-        if (t.Replies_Since(Leg_Mark(), Scene_Student_Rank::PT_CS_STUDENT_RANK) == 0) return RUNNING;
+        if (t.Answered_Since(Leg_Mark(), Scene_Student_Rank::PT_CS_STUDENT_RANK) == 0) return RUNNING;
         if (r->Own_School() != own)
             return t.Fail("the school ranking of " + School_Text(r->School_ID()) + " opened instead of " +
                           (own ? "the player's own" : "another school"));

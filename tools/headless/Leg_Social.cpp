@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "Headless_Leg.h"
 #include "Info.h"
@@ -60,9 +61,23 @@ bool Java_Entry_Call(const char* name, std::initializer_list<const char*> args) 
     return queued;
 }
 
-// The messenger friend the Java stand-in reports as not playing yet.
-const char* const kInvitable_ID = "20000004";
-const char* const kInvitable_Name = "Sol";
+// The first friend of the Java stand-in's account that does not play yet
+// (utype 1 in "utype,id,name,picture;..."): its id and name, or empty.
+std::pair<std::string, std::string> Invitable_Friend(const std::string& friends) {
+    size_t at = 0;
+    while (at < friends.size()) {
+        size_t end = friends.find(';', at);
+        if (end == std::string::npos) end = friends.size();
+        const std::string entry = friends.substr(at, end - at);
+        const size_t a = entry.find(','), b = a == std::string::npos ? a : entry.find(',', a + 1);
+        if (b != std::string::npos && entry.compare(0, a, "1") == 0) {
+            const size_t c = entry.find(',', b + 1);
+            return {entry.substr(a + 1, b - a - 1), entry.substr(b + 1, c == std::string::npos ? c : c - b - 1)};
+        }
+        at = end + 1;
+    }
+    return {};
+}
 
 // The mailbox once its list is shown and it takes input.
 Scene_Post* Idle_Post(Headless_Tour& t) {
@@ -109,7 +124,7 @@ public:
             if (!p) return RUNNING;
             if (Headless_Tour::Is_Placeholder(p)) return t.Placeholder("the mailbox");
             if (!Idle_Post(t)) return RUNNING;
-            if (t.Replies_Since(Leg_Mark(), 47) == 0) return t.Fail("the post list (47) was never answered");
+            if (t.Answered_Since(Leg_Mark(), 47) == 0) return t.Fail("the post list (47) was never answered");
             t.Line("the mailbox lists " + std::to_string(p->Post_List_Count_Max()) + " rows");
             return DONE;
         });
@@ -117,14 +132,14 @@ public:
             Scene_Post* p = Idle_Post(t);
             if (!p) return RUNNING;
             const int i = Row_Of(p, [](int type) { return type == 0; });
-            if (i < 0) return t.Fail("the mailbox shows no Choco gift");
+            if (i < 0) return t.Skip("the mailbox shows no Choco gift");
             m_Before = g_Info.Get_Choco();
             if (Read_Row(t, p, i) != DONE) return RUNNING;
             t.Line("player: reads a friend's Choco gift in row " + std::to_string(i) + " (Choco " + std::to_string(m_Before) + ")");
             return DONE;
         });
         Step("", [this](Headless_Tour& t) {
-            if (t.Replies_Since(Leg_Mark(), 49) < 1 || !Idle_Post(t)) return RUNNING;
+            if (t.Answered_Since(Leg_Mark(), 49) < 1 || !Idle_Post(t)) return RUNNING;
             t.Line("request 49 answered: Choco " + std::to_string(m_Before) + " -> " + std::to_string(g_Info.Get_Choco()));
             return DONE;
         });
@@ -132,7 +147,7 @@ public:
             Scene_Post* p = Idle_Post(t);
             if (!p) return RUNNING;
             const int i = Row_Of(p, Card_Post);
-            if (i < 0) return t.Fail("the mailbox shows no card pack post");
+            if (i < 0) return t.Skip("the mailbox shows no card pack post");
             m_Before = Own_Cards::Count();
             if (Read_Row(t, p, i) != DONE) return RUNNING;
             t.Line("player: reads a card pack post of type " + std::to_string(p->Row(i).s_Post.s_wType) + " (" +
@@ -141,7 +156,7 @@ public:
         });
         Step("", [this](Headless_Tour& t) {
             Scene_Post* p = t.Screen<Scene_Post>();
-            if (!p || t.Replies_Since(Leg_Mark(), 49) < 2 || !p->Card_Effect()->Get_Visible()) return RUNNING;
+            if (!p || t.Answered_Since(Leg_Mark(), 49) < 2 || !p->Card_Effect()->Get_Visible()) return RUNNING;
             t.Line("request 49 answered: the card-pack effect shows");
             return DONE;
         });
@@ -226,8 +241,10 @@ public:
                     Info::Move_Scene(2, 9);
                     return RUNNING;
                 }
+                const std::pair<std::string, std::string> friendToInvite = Invitable_Friend(t.Get_Options().java_friends);
+                if (friendToInvite.first.empty()) return t.Skip("the account has no friend to invite");
                 if (!m_bAsked) {
-                    m_bAsked = Java_Entry_Call("Friend", {"1", kInvitable_ID, kInvitable_Name, ""});
+                    m_bAsked = Java_Entry_Call("Friend", {"1", friendToInvite.first.c_str(), friendToInvite.second.c_str(), ""});
                     if (!m_bAsked) return t.Fail("the Java stand-in did not take the friend to report");
                     t.Line("no friend to invite (the lobby emptied the list): the Java stand-in reports one");
                 }
@@ -259,7 +276,7 @@ public:
              }));
         Step("", [this](Headless_Tour& t) {
             Scene_Friend* f = t.Screen<Scene_Friend>();
-            if (!f || t.Replies_Since(Leg_Mark(), 65) == 0 || !f->Reward_Popup()->isVisible()) return RUNNING;
+            if (!f || t.Answered_Since(Leg_Mark(), 65) == 0 || !f->Reward_Popup()->isVisible()) return RUNNING;
             Java_Property("quorvan.invite.code", nullptr);
             t.Line("the Java stand-in answers; request 65 answered: invited " + std::to_string(m_Before) + " -> " +
                    std::to_string(Invited_Friends::Count()));

@@ -208,7 +208,11 @@ bool Settings::Check_Address(const std::string& value, std::string& why) {
     const std::size_t bracket = authority[0] == '[' ? authority.find(']') : 0;
     const std::size_t colon = bracket == std::string::npos ? std::string::npos : authority.find(':', bracket);
     const std::string host = authority.substr(0, colon);
-    if (host.empty() || host.find('@') != std::string::npos) {
+    if (host.find('@') != std::string::npos) {
+        why = "holds user information before its host";
+        return false;
+    }
+    if (host.empty()) {
         why = "names no host";
         return false;
     }

@@ -116,6 +116,52 @@ TEST(SettingsParse, RefusesMalformedLinesAndKeepsTheRest) {
     EXPECT_EQ(out["K"], "later");
 }
 
+TEST(SettingsAddress, TakesOnlyAnAddressTheClientCanUse) {
+    struct Case {
+        const char* value;
+        const char* why;  // null: taken
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/Rank/rank", nullptr},
+        {"https://example.invalid", nullptr},
+        {"http://[::1]:80/", nullptr},
+        {"http://host?x=1", nullptr},
+        {"", "is empty"},
+        {"htp://127.0.0.1/", "does not begin with http:// or https://"},
+        {"127.0.0.1:80", "does not begin with http:// or https://"},
+        {"http://", "names no host"},
+        {"http://:80/", "names no host"},
+        {"http://user@host/", "holds user information before its host"},
+        {"http://host:0/", "has no port from 1 to 65535 after its colon"},
+        {"http://host:65536", "has no port from 1 to 65535 after its colon"},
+        {"http://host:/", "has no port from 1 to 65535 after its colon"},
+        {"http://host:8o/", "has no port from 1 to 65535 after its colon"},
+        {"http://ho st/", "holds a space or a control character"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(Settings::Check_Address(c.value, why), c.why == nullptr) << c.value;
+        EXPECT_EQ(why, c.why ? c.why : "") << c.value;
+    }
+    // Every built-in address is one.
+    for (const char* key : Settings::ADDRESS_KEYS) {
+        std::string why;
+        EXPECT_TRUE(Settings::Check_Address(Settings::instance().Get(key), why)) << key << " " << why;
+    }
+}
+
+TEST_F(SettingsTest, SaysWhereAValueComesFrom) {
+    Settings& s = Settings::instance();
+    EXPECT_EQ(s.Source(Settings::WEB_SERVICE_URL), "the default");
+    Use_File("QV_WEB_SERVICE_URL=\n");
+    EXPECT_EQ(s.Source(Settings::WEB_SERVICE_URL), "from the settings file " + m_File);
+    EXPECT_EQ(s.Web_Service_URL(), "");
+    setenv(Settings::WEB_SERVICE_URL, "http://127.0.0.1:3/Rank/rank", 1);
+    EXPECT_EQ(s.Source(Settings::WEB_SERVICE_URL), "from the environment");
+    s.Override(Settings::WEB_SERVICE_URL, "http://127.0.0.1:4/Rank/rank");
+    EXPECT_EQ(s.Source(Settings::WEB_SERVICE_URL), "set by the program");
+}
+
 TEST_F(SettingsTest, FilesDirectoryFromPackageOrRoot) {
     struct Case {
         const char* package;

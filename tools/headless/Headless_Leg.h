@@ -8,41 +8,52 @@
 // ("headless: frame 812 step: pre-game: player: Start") and goes on with the
 // next step in the same frame. The answering player (alarm box, network-delay
 // popup) acts before the legs every frame; a leg simply waits meanwhile.
+// README.md says how to add a screen.
 //
-// How to add a leg, for example for the shop:
-//  1. Write tools/headless/Leg_Shop.cpp (the CMake glob picks it up): a class
-//     derived from Headless_Leg whose constructor gives the leg's name and adds
-//     its steps, and its factory:
+// How to add a leg, for example for a screen the tour does not visit yet, a
+// gallery reached from the game selection:
+//  1. Write tools/headless/Leg_Gallery.cpp (the CMake glob picks it up): a
+//     class derived from Headless_Leg whose constructor gives the leg's name
+//     and adds its steps, and its factory:
 //
-//       class Leg_Shop : public Headless_Leg {
+//       class Leg_Gallery : public Headless_Leg {
 //       public:
-//           Leg_Shop() : Headless_Leg("shop") {
-//               Step("", Tap_When_Tappable([](Headless_Tour& t) {
+//           Leg_Gallery() : Headless_Leg("gallery") {
+//               Step("player: Gallery", Tap_When_Tappable([](Headless_Tour& t) {
 //                   auto* s = t.Screen<Scene_Select>();
-//                   return s ? s->Button_Item(Scene_Select::BTN_MONEY_CHARGE) : nullptr;
+//                   return s ? s->Button_Item(Scene_Select::BTN_GALLERY) : nullptr;
 //               }));
-//               Step("the shop is open", [](Headless_Tour& t) {
-//                   engine::Node* s = t.Screen<Scene_Shop>();
-//                   if (s && Headless_Tour::Is_Placeholder(s)) return t.Placeholder("the shop");
+//               Step("the gallery is open", [](Headless_Tour& t) {
+//                   engine::Node* s = t.Screen<Scene_Gallery>();
+//                   if (s && Headless_Tour::Is_Placeholder(s)) return t.Placeholder("the gallery");
 //                   return s ? DONE : RUNNING;
 //               });
-//               ...    // buy something: Tap_Item, Wait_Reply(type), ...
+//               ...    // its request: tap, Wait_Reply(type), then what the screen shows of it
 //               Step("back on the game selection", Wait_Screen<Scene_Select>());
 //           }
 //       };
-//       std::unique_ptr<Headless_Leg> Make_Leg_Shop() { return std::make_unique<Leg_Shop>(); }
+//       std::unique_ptr<Headless_Leg> Make_Leg_Gallery() { return std::make_unique<Leg_Gallery>(); }
 //
 //  2. In Headless_Route.cpp declare the factory beside the others and add it
-//     to the route where the leg before it ends on the screen yours starts
-//     from. Legs after the lobby start and end on the game selection screen
-//     unless their route line says otherwise.
+//     to the route, with the place it starts from (Headless_Tour::SELECT
+//     here), where the leg before it ends there. Legs after the lobby start
+//     and end on the game selection screen unless their route line says
+//     otherwise.
 //  3. Steps end the leg early with FINISHED (the rest is not needed), with
-//     SKIPPED through tour.Skip(why) or tour.Placeholder(screen) (a screen that
-//     is still a placeholder: a line says so, the rest of the leg's round is
-//     skipped and the tour goes on), or with FAILED through tour.Fail(why).
-//     A step still RUNNING after its budget of game seconds fails the run.
+//     SKIPPED through tour.Skip(why) (the servers' data do not allow it: a
+//     switch off, nothing to use; tour.Placeholder(screen) for a screen that
+//     is still a placeholder; tour.Unplayable(why) for a game that cannot be
+//     played), or with FAILED through tour.Fail(why) (only what is the
+//     client's fault). A skip says why, skips the rest of the leg's round, and
+//     the tour's way back takes the player from wherever the leg left them to
+//     where the next leg starts: a leg needs no way back of its own. A step
+//     still RUNNING after its budget of game seconds fails the run.
 //  4. Drive the game only through the tour's helpers: they touch through the
-//     renderer's real touch path and wait for what the client itself saw.
+//     renderer's real touch path and wait for what the client itself saw. A
+//     reply is applied on its request thread and shown by the GL thread a
+//     frame or more later: a step that judges a reply waits for what its
+//     screen shows (a popup up, the screen's request no longer running), never
+//     for the answer count alone.
 #include <functional>
 #include <memory>
 #include <string>

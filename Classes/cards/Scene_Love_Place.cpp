@@ -107,6 +107,7 @@ bool Scene_Love_Place::init() {
 
     Build_Backdrop();
     Build_Reaction();
+    Build_Frame();
     Build_Action_Rows();
     Build_Gauge();
     Build_Popups();
@@ -120,6 +121,10 @@ bool Scene_Love_Place::init() {
 void Scene_Love_Place::Build_Backdrop() {
     addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255)), 0);
     addChild(Scaled(Cell("UI_Town_Bg_Inside(429x249).png", 0, m_Look.inside_y, 429, 249), 0.5f, 0.71f), 0);
+}
+
+// The bubble comes after the place's figure on the same z: it is drawn over it.
+void Scene_Love_Place::Build_Frame() {
     m_pChat = Scaled(Cell("UI_Town_Chat(170x126).png", 0, 0, 170, 126), 0.75f, 0.77f);
     addChild(m_pChat, 0);
     Make_Talk();

@@ -185,6 +185,7 @@ protected:
 private:
     // init, in order.
     void Build_Backdrop();
+    void Build_Frame();
     void Build_Action_Rows();
     void Build_Gauge();
     void Build_Popups();

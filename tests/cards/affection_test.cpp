@@ -5,6 +5,7 @@
 // and the bonus button at entry, and the alarm box's answers.
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "Java_Bridge.h"
@@ -35,10 +36,12 @@ struct Place_Of;
 template <>
 struct Place_Of<Scene_White_Dog> {
     static constexpr int place = 0, scene = 13, flag = 3, bonus = 4;
+    static engine::Node* Figure(Scene_White_Dog* dog) { return dog->m_pDog; }
 };
 template <>
 struct Place_Of<Scene_Fern_Village> {
     static constexpr int place = 1, scene = 14, flag = 4, bonus = 7;
+    static engine::Node* Figure(Scene_Fern_Village* village) { return village->m_pNpc; }
 };
 
 template <class T>
@@ -119,6 +122,17 @@ TYPED_TEST(Affection, AFreeTalkSendsItsActionAndShowsTheReply) {
     EXPECT_TRUE(this->Items());
     EXPECT_FALSE(this->Place()->m_pMenu_Bonus->isVisible());
     EXPECT_FALSE(gp_Util_Alarm_Loading->Get_Spinner()->isVisible());
+}
+
+TYPED_TEST(Affection, TheBubbleIsDrawnOverTheFigure) {
+    using P = typename TestFixture::P;
+    this->Open();
+    const std::vector<engine::Node*> order = engine::TestKit::drawOrder(this->Place());
+    const auto figure = std::find(order.begin(), order.end(), P::Figure(this->Place()));
+    const auto bubble = std::find(order.begin(), order.end(), this->Place()->m_pChat);
+    ASSERT_NE(figure, order.end());
+    ASSERT_NE(bubble, order.end());
+    EXPECT_LT(figure, bubble);
 }
 
 TYPED_TEST(Affection, ACoolingActionOffersTheSkipForAJewel) {

@@ -30,17 +30,21 @@ using peers::Peer_Reply;
 using peers::Sample_Cards;
 
 enum { TALK = 31, BONUS = 33 };
+// The buttons of the places' popups and result menu, as card_bag_test::Button counts them.
+enum { SKIP_CLOSE = 0, SKIP_LOVE = 1, JEWEL_YES = 0, JEWEL_NO = 1, RELOVE_BUTTON = 0 };
 
 template <class T>
 struct Place_Of;
 template <>
 struct Place_Of<Scene_White_Dog> {
     static constexpr int place = 0, scene = 13, flag = 3, bonus = 4;
+    static constexpr size_t game_button = 2;  // of the result menu: ReLove, Info, Game
     static engine::Node* Figure(Scene_White_Dog* dog) { return dog->m_pDog; }
 };
 template <>
 struct Place_Of<Scene_Fern_Village> {
     static constexpr int place = 1, scene = 14, flag = 4, bonus = 7;
+    static constexpr size_t game_button = 1;  // of the result menu: ReLove, Game
     static engine::Node* Figure(Scene_Fern_Village* village) { return village->m_pNpc; }
 };
 
@@ -66,12 +70,7 @@ protected:
 
     T* Place() { return this->m_pScreen; }
     void Press_Action(int i) { this->Tap_Item(Place()->m_pAction[i].m_pItem); }
-    // A popup button once its popup has grown, and the closing run out.
-    void Press(void (Scene_Love_Place::*callback)(engine::Ref*)) {
-        this->m_Kit.seconds(0.25f);
-        (Place()->*callback)(nullptr);
-        this->m_Kit.seconds(0.25f);
-    }
+    void Tap_Bonus_Button() { this->Tap_Item(card_bag_test::Button(Place()->m_pMenu_Bonus, 0)); }
     bool Buttons() const { return this->m_pScreen->m_pAction[0].m_pMenu->isEnabled(); }
     bool Items() const {
         for (int i = 0; i < 5; ++i)
@@ -157,7 +156,7 @@ TYPED_TEST(Affection, ACoolingActionOffersTheSkipForAJewel) {
         if (c.popup) {
             EXPECT_FALSE(this->Buttons());
             EXPECT_EQ(this->Place()->m_pSkip_Title->getTextureRect().origin.y, 25.f * (P::place == 0 ? 1 : 6));
-            this->Press(&Scene_Love_Place::Callback_Jewel_Love);
+            this->Press(this->Place()->m_pPopup_Skip, SKIP_LOVE);
         }
         if (c.sent) {
             this->Talk_Exchanged(before);
@@ -168,7 +167,7 @@ TYPED_TEST(Affection, ACoolingActionOffersTheSkipForAJewel) {
         }
         EXPECT_EQ(this->Place()->m_pPopup_Jewel->isVisible(), c.shortage);
         if (c.shortage) {
-            this->Press(&Scene_Love_Place::Callback_Jewel_No);
+            this->Press(this->Place()->m_pPopup_Jewel, JEWEL_NO);
             EXPECT_TRUE(this->Buttons());
             EXPECT_TRUE(this->Items());
         }
@@ -178,7 +177,7 @@ TYPED_TEST(Affection, ACoolingActionOffersTheSkipForAJewel) {
     this->Open();
     const size_t before = this->m_Peer.Requests().size();
     this->Press_Action(2);
-    this->Press(&Scene_Love_Place::Callback_Jewel_Close);
+    this->Press(this->Place()->m_pPopup_Skip, SKIP_CLOSE);
     EXPECT_FALSE(this->Place()->m_pPopup_Skip->isVisible());
     EXPECT_FALSE(this->Place()->m_pDark->isVisible());
     EXPECT_TRUE(this->Buttons());
@@ -192,7 +191,7 @@ TYPED_TEST(Affection, ARefusedTalkStoresNothingAndOffersTheShop) {
     g_Info.Set_Star(3);
     this->Open();
     this->Press_Action(0);
-    this->Press(&Scene_Love_Place::Callback_Jewel_Love);
+    this->Press(this->Place()->m_pPopup_Skip, SKIP_LOVE);
     this->Talk_Exchanged(0);
     this->m_Kit.seconds(0.25f);
     EXPECT_EQ(this->Love_Field(), 50);
@@ -200,7 +199,7 @@ TYPED_TEST(Affection, ARefusedTalkStoresNothingAndOffersTheShop) {
     EXPECT_FLOAT_EQ(this->Cool_Downs()[0], 100.f);
     EXPECT_TRUE(this->Place()->m_pPopup_Jewel->isVisible());
     EXPECT_FALSE(this->Buttons());
-    this->Press(&Scene_Love_Place::Callback_Jewel_Yes);
+    this->Press(this->Place()->m_pPopup_Jewel, JEWEL_YES);
     this->m_Kit.frame();
     Scene_Shop* shop = this->template Running<Scene_Shop>();
     ASSERT_NE(shop, nullptr);
@@ -214,7 +213,7 @@ TYPED_TEST(Affection, AFailedTalkRetriesTheSameActionAndPay) {
     this->Cool_Downs()[4] = 10.f;
     this->Open();
     this->Press_Action(4);
-    this->Press(&Scene_Love_Place::Callback_Jewel_Love);
+    this->Press(this->Place()->m_pPopup_Skip, SKIP_LOVE);
     this->Talk_Exchanged(0);
     ASSERT_TRUE(this->Alarm_Open());
     EXPECT_EQ(gp_Util_Alarm_Box->Get_Kind(), 2);
@@ -224,6 +223,7 @@ TYPED_TEST(Affection, AFailedTalkRetriesTheSameActionAndPay) {
     EXPECT_EQ(this->Love_Field(), 50);
 
     this->Answer(TALK, Sample_Cards::Love_Talk_Bytes(0, 60, 39, 600));
+    // Only the reconnect box (kind 0) offers the player a retry; the place answers it alike for every kind.
     gp_Util_Alarm_Box->setVisible(false);
     this->Place()->Result_Alarm_Box(TALK, 1);
     this->Talk_Exchanged(1);
@@ -239,7 +239,7 @@ TYPED_TEST(Affection, ADrawRevealsTheBonusAndReLoveDeclinesIt) {
     this->Bonus_Server(P::bonus);
     this->Open();
     ASSERT_TRUE(this->Place()->m_pMenu_Bonus->isVisible());
-    this->Tap_Item(static_cast<engine::MenuItem*>(this->Place()->m_pMenu_Bonus->getChildren()[0]));
+    this->Tap_Bonus_Button();
     this->Exchanged(0);
     EXPECT_EQ(this->m_Peer.Requests()[0].m_Frame, Player_Request(BONUS, {P::place, 0}));
     EXPECT_TRUE(this->Place()->m_pBonus_Layer->isVisible());
@@ -255,7 +255,7 @@ TYPED_TEST(Affection, ADrawRevealsTheBonusAndReLoveDeclinesIt) {
     EXPECT_TRUE(this->Place()->m_pMenu_Result->isEnabled());
     EXPECT_EQ(this->Place()->m_nBonus_Index, P::bonus);
 
-    this->Press(&Scene_Love_Place::Callback_ReLove);
+    this->Press(this->Place()->m_pMenu_Result, RELOVE_BUTTON);
     this->Exchanged(1);
     EXPECT_EQ(this->m_Peer.Requests()[1].m_Frame, Player_Request(BONUS, {P::place, 1}));
     EXPECT_FALSE(this->Place()->m_pBonus_Layer->isVisible());
@@ -266,17 +266,30 @@ TYPED_TEST(Affection, ADrawRevealsTheBonusAndReLoveDeclinesIt) {
 
 TYPED_TEST(Affection, GameTakesTheBonusIntoPlayWhateverKindWasSent) {
     using P = typename TestFixture::P;
-    for (int sent : {2, 1}) {
+    enum { DRAW = 0, RELOVE = 1, GAME = 2 };
+    for (int sent : {DRAW, RELOVE, GAME}) {
         SCOPED_TRACE(sent);
         this->Love(100);
         this->Bonus_Field() = -1;
         this->Bonus_Time() = 0.f;
+        this->Open();
+        if (sent != DRAW) {
+            // A draw answered as one, revealed; the choice is sent next.
+            this->Answer(BONUS, Sample_Cards::Love_Bonus_Bytes(0, 0, 100, P::bonus));
+            const size_t drawn = this->m_Peer.Requests().size();
+            this->Tap_Bonus_Button();
+            this->Exchanged(drawn);
+            this->m_Kit.seconds(2.2f);
+            ASSERT_TRUE(this->Place()->m_pMenu_Result->isVisible());
+        }
         // The server answers for Game whatever it was asked.
         this->Answer(BONUS, Sample_Cards::Love_Bonus_Bytes(0, 2, 0, P::bonus, 1200));
-        this->Open();
         const size_t before = this->m_Peer.Requests().size();
-        this->Place()->m_nBonus_Kind = sent;
-        this->Place()->Result_Alarm_Box(BONUS, 1);  // the same request again
+        if (sent == DRAW) {
+            this->Tap_Bonus_Button();
+        } else {
+            this->Press(this->Place()->m_pMenu_Result, sent == RELOVE ? size_t{RELOVE_BUTTON} : P::game_button);
+        }
         this->Exchanged(before);
         this->m_Kit.frame();
         EXPECT_EQ(this->m_Peer.Requests().back().m_Frame, Player_Request(BONUS, {P::place, sent}));
@@ -298,7 +311,7 @@ TYPED_TEST(Affection, ARefusedOrUnusableBonusGivesTheActionsBack) {
         this->Bonus_Field() = -1;
         this->Open();
         const size_t before = this->m_Peer.Requests().size();
-        this->Tap_Item(static_cast<engine::MenuItem*>(this->Place()->m_pMenu_Bonus->getChildren()[0]));
+        this->Tap_Bonus_Button();
         this->Exchanged(before);
         EXPECT_TRUE(this->Buttons());
         EXPECT_FALSE(this->Place()->m_pBonus_Layer->isVisible());

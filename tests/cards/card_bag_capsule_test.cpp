@@ -63,6 +63,7 @@ TEST_F(Card_Capsule, CallbacksTestTheBalanceAndGiveTheBagBack) {
         g_Info.Set_Money(c.money);
         g_Info.Set_Star(c.star);
         Open();
+        // No button is bound to the capsules: their callbacks are all there is to press.
         if (c.capsule == 1) m_pBag->Callback_Capsule_0(nullptr);
         if (c.capsule == 2) m_pBag->Callback_Capsule_1(nullptr);
         if (c.capsule == 3) m_pBag->Callback_Capsule_2(nullptr);
@@ -83,7 +84,7 @@ TEST_F(Card_Capsule, CallbacksTestTheBalanceAndGiveTheBagBack) {
 TEST_F(Card_Capsule, OkPopupRevealTurnsBothFlashesAndShowsItsTexts) {
     Open();
     m_pBag->m_wCapsule_Result = 2;
-    m_pBag->Callback_CHAR_Info_Effect_End();
+    m_pBag->Callback_CHAR_Info_Effect_End();  // the end of a capsule's effect, which nothing starts
     m_Kit.seconds(0.6f);
     EXPECT_FLOAT_EQ(m_pBag->m_pOk_Flash_1->getRotation(), 90.f);
     EXPECT_FLOAT_EQ(m_pBag->m_pOk_Flash_2->getRotation(), -90.f);
@@ -94,7 +95,7 @@ TEST_F(Card_Capsule, OkPopupRevealTurnsBothFlashesAndShowsItsTexts) {
     EXPECT_EQ(Plays("SOUND_capsule_avatar.wav"), 0);
     m_pBag->Self_Run(false);
     m_pBag->m_pPopup_Ok->setVisible(true);
-    Press(&Scene_CHAR_Buy::Callback_Ok);
+    Press(m_pBag->m_pPopup_Ok, ONLY_BUTTON);
     EXPECT_FALSE(m_pBag->m_pPopup_Ok->isVisible());
     EXPECT_TRUE(Input());
 }

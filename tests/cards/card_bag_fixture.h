@@ -88,6 +88,44 @@ inline std::vector<OWN_CHAR_INFO> Cards(int n) {
     return v;
 }
 
+// The buttons under a node (a popup, a menu, a screen), shown or not, in the
+// order they were added. Tests name a button by its place in this list.
+inline void Collect_Buttons(engine::Node* node, std::vector<engine::MenuItem*>& out) {
+    if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {
+        out.push_back(item);
+        return;
+    }
+    for (engine::Node* child : node->getChildren()) Collect_Buttons(child, out);
+}
+inline engine::MenuItem* Button(engine::Node* root, size_t index) {
+    std::vector<engine::MenuItem*> items;
+    if (root) Collect_Buttons(root, items);
+    EXPECT_LT(index, items.size()) << "no such button";
+    return index < items.size() ? items[index] : nullptr;
+}
+// The bag's popups' buttons as Button counts them.
+enum Bag_Button {
+    CONFIRM_CANCEL = 0,  // places, save, intensify and combine confirmations
+    CONFIRM_OK = 1,
+    SHORTAGE_YES = 0,  // the coin and jewel shortages, the sale
+    SHORTAGE_NO = 1,
+    SELL_YES = 0,
+    SELL_NO = 1,
+    RESULT_INFO = 0,  // the intensify and combine results
+    RESULT_OK = 1,
+    ONLY_BUTTON = 0,  // notices, the full bag, the capsule's OK
+    INFO_CORNER = 3,  // the card information's corner close, after Sell, Close and Select
+};
+// A popup's button as a finger presses it: once the popup has grown, a tap at
+// the button's place on screen; then its release (0.05 s) and the popup's
+// closing (0.2 s) run out, and hardly more.
+inline void Press_Button(engine::TestKit& kit, engine::MenuItem* button) {
+    ASSERT_NE(button, nullptr);
+    kit.seconds(0.25f);
+    kit.tapAtGL(button->getParent()->convertToWorldSpace(button->getPosition()));
+    kit.seconds(0.27f);
+}
+
 // The record the card rules read: reset before and after, the card table in place.
 class Card_Record : public ::testing::Test {
 protected:
@@ -194,22 +232,22 @@ protected:
     void Move(const engine::Point& p) { const engine::Point v = To_View(p); m_Kit.touchMove(v.x, v.y); }
     void Up(const engine::Point& p) { const engine::Point v = To_View(p); m_Kit.touchUp(v.x, v.y); }
     static engine::Point To_View(const engine::Point& p) { return engine::Director::instance().convertToUI(p); }
-    // A popup button once its popup has grown, and the closing run out.
-    void Press(void (Scene_CHAR_Buy::*callback)(engine::Ref*)) {
-        m_Kit.seconds(0.25f);
-        (m_pBag->*callback)(nullptr);
-        m_Kit.seconds(0.25f);
-    }
+    void Press(engine::MenuItem* button) { Press_Button(m_Kit, button); }
+    void Press(engine::Node* popup, Bag_Button button) { Press(Button(popup, button)); }
     // A real tap on a menu item, and its release animation run out.
     void Tap_Item(engine::MenuItem* item) {
+        ASSERT_NE(item, nullptr);
         m_Kit.tapAtGL(item->getParent()->convertToWorldSpace(item->getPosition()));
         m_Kit.seconds(0.1f);
     }
     // Tap on a bag card, then Select in its popup.
     void Select(int row, int column) {
         Tap_Card(row, column);
-        Press(&Scene_CHAR_Buy::Callback_CHAR_Info_Select);
+        Press(m_pBag->m_pInfo_Btn_Select);
     }
+    // The action buttons of the equip and combine tabs.
+    engine::MenuItem* Save_Button() { return Button(m_pBag->m_pMenu_Save, 0); }
+    engine::MenuItem* Combine_Button(bool luck) { return Button(m_pBag->m_pMenu_Combi, luck ? 1 : 0); }
     bool Input() const { return m_pBag->m_bTouch_Enable == 1 && m_pBag->m_pMenu_Main->isEnabled(); }
     static int Plays(const char* sound) { return game_test_fixture::Plays(sound); }
 

@@ -59,19 +59,19 @@ protected:
             case SAVE:
                 Select(0, 2);
                 Select(0, 3);
-                m_pBag->Callback_Content_0_Save(nullptr);
-                Press(&Scene_CHAR_Buy::Callback_Card_Info_Save_Ok);
+                Tap_Item(Save_Button());
+                Press(m_pBag->m_pPopup_Save, CONFIRM_OK);
                 break;
             case INTEN:
                 Tap_Tab(1);
                 Select(0, 0);
                 Select(0, 1);
                 if (mode == 0) {
-                    m_pBag->Callback_Content_1_Inten(nullptr);
-                    Press(&Scene_CHAR_Buy::Callback_Card_Info_Inten_Ok);
+                    Tap_Item(m_pBag->m_pBtn_Inten);
+                    Press(m_pBag->m_pPopup_Inten, CONFIRM_OK);
                 } else {
-                    m_pBag->Callback_Content_1_Inten_Luck(nullptr);
-                    Press(&Scene_CHAR_Buy::Callback_Card_Info_Inten_Luck_Ok);
+                    Tap_Item(m_pBag->m_pBtn_Inten_Luck);
+                    Press(m_pBag->m_pPopup_Inten_Luck, CONFIRM_OK);
                 }
                 break;
             case COMBI:
@@ -80,21 +80,21 @@ protected:
                 Select(0, 3);
                 Select(1, 0);
                 if (mode == 0) {
-                    m_pBag->Callback_Content_2_Combi_Normal(nullptr);
-                    Press(&Scene_CHAR_Buy::Callback_Card_Info_Combi_Normal_Ok);
+                    Tap_Item(Combine_Button(false));
+                    Press(m_pBag->m_pPopup_Combi, CONFIRM_OK);
                 } else {
-                    m_pBag->Callback_Content_2_Combi_Luck(nullptr);
-                    Press(&Scene_CHAR_Buy::Callback_Card_Info_Combi_Luck_Ok);
+                    Tap_Item(Combine_Button(true));
+                    Press(m_pBag->m_pPopup_Combi_Luck, CONFIRM_OK);
                 }
                 break;
             case SLOT:
-                m_pBag->Callback_Add_Slot(nullptr);
-                Press(&Scene_CHAR_Buy::Callback_Card_Slot_Buy_Yes);
+                Tap_Item(m_pBag->m_pBtn_Add_Slot);
+                Press(m_pBag->m_pPopup_Slot_Buy, CONFIRM_OK);
                 break;
             case SELL:
                 Tap_Card(1, 0);
-                Press(&Scene_CHAR_Buy::Callback_CHAR_Info_Sell);
-                Press(&Scene_CHAR_Buy::Callback_Card_Sell_Yes);
+                Press(m_pBag->m_pInfo_Btn_Sell);
+                Press(m_pBag->m_pPopup_Sell, SELL_YES);
                 break;
         }
     }
@@ -149,8 +149,8 @@ TEST_F(Card_Requests, CombineOfTwoCardsSendsTheEmptyThirdSlot) {
     Tap_Tab(2);
     Select(0, 2);
     Select(0, 3);
-    m_pBag->Callback_Content_2_Combi_Normal(nullptr);
-    Press(&Scene_CHAR_Buy::Callback_Card_Info_Combi_Normal_Ok);
+    Tap_Item(Combine_Button(false));
+    Press(m_pBag->m_pPopup_Combi, CONFIRM_OK);
     ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
     Settle();
     EXPECT_EQ(m_Peer.Requests()[0].m_Frame, Request_Frame(COMBI, {0, 3, 5, 4, 7, -1, -1}));
@@ -293,7 +293,7 @@ TEST_F(Card_Requests, IntensifyResultShowsTheNewLevelOrTheFailure) {
         EXPECT_FALSE(m_pBag->m_Inten_Target.m_Card.Has_Card());
 
         Settle();
-        Press(&Scene_CHAR_Buy::Callback_Card_Info_Inten_Result_Ok);
+        Press(m_pBag->m_pPopup_Result, RESULT_OK);
         EXPECT_TRUE(Input());
         EXPECT_FALSE(m_pBag->m_pPopup_Result->isVisible());
         EXPECT_FALSE(m_pBag->m_pDimmer->isVisible());
@@ -304,7 +304,7 @@ TEST_F(Card_Requests, IntensifyResultShowsTheNewLevelOrTheFailure) {
 TEST_F(Card_Requests, ConfirmingWithTurnedCardsTurnsThemBackFirst) {
     Answer(INTEN, Sample_Cards::Inten_Bytes(6));
     Open();
-    m_pBag->Callback_CHAR_Info(nullptr);
+    Tap_Item(m_pBag->m_pBtn_Card_Back);
     ASSERT_EQ(m_pBag->m_bCard_Back, 1);
     Exchange(INTEN);
     EXPECT_EQ(m_pBag->m_bCard_Back, 0);
@@ -318,7 +318,7 @@ TEST_F(Card_Requests, CoinsOneBelowThePriceOpenTheShortageInsteadOfTheConfirmati
         Tap_Tab(1);
         Select(0, 0);
         Select(0, 1);
-        m_pBag->Callback_Content_1_Inten(nullptr);
+        Tap_Item(m_pBag->m_pBtn_Inten);
         EXPECT_EQ(m_pBag->m_pPopup_Money->isVisible(), money < 3000) << money;
         EXPECT_EQ(m_pBag->m_pPopup_Inten->isVisible(), money >= 3000) << money;
         EXPECT_FALSE(Input());
@@ -402,19 +402,20 @@ TEST_F(Card_Requests, CombineRevealFlicksPicturesEveryTenthOfASecondForTwoSecond
     EXPECT_TRUE(m_pBag->m_pMenu_Combi_Result->isEnabled());
     EXPECT_EQ(m_pBag->m_Combi_Result_Card.m_pChar_Sprite->getPictureName(), Picture(12));
     Settle();
-    Press(&Scene_CHAR_Buy::Callback_Card_Info_Combi_Result_Ok);
+    Press(m_pBag->m_pPopup_Combi_Result, RESULT_OK);
     EXPECT_TRUE(Input());
     EXPECT_EQ(m_pBag->m_pDimmer->getOpacity(), 200);
 }
 
 TEST_F(Card_Requests, RevealWithAnEmptyCardTableShufflesNothing) {
     Answer(COMBI, Sample_Cards::Combi_Bytes(0, 0, 3, 9, {{9, 12, 0}}));
-    g_Info.m_CHAR_INFO_Count = 0;  // no definitions: no pictures, and no modulo by 0
     Open();
-    m_pBag->Set_CHAR_Content_Tap(2);
-    m_pBag->m_Combi_Slot[0].m_nUID = 3;
-    m_pBag->m_Combi_Slot[1].m_nUID = 4;
-    m_pBag->Callback_Card_Info_Combi_Normal_Ok_End();
+    Tap_Tab(2);
+    Select(0, 2);
+    Select(0, 3);
+    g_Info.m_CHAR_INFO_Count = 0;  // no definitions: no pictures, and no modulo by 0
+    Tap_Item(Combine_Button(false));
+    Press(m_pBag->m_pPopup_Combi, CONFIRM_OK);
     ASSERT_TRUE(Until([this] { return m_pBag->m_pPopup_Combi_Result->isVisible(); }));
     m_Kit.seconds(2.1f);
     EXPECT_EQ(m_pBag->m_fCombi_Reveal_Time, 0.f);
@@ -429,10 +430,10 @@ TEST_F(Card_Requests, LuckCombineBelowItsPriceSendsNothing) {
     Tap_Tab(2);
     Select(0, 2);
     Select(0, 3);
-    m_pBag->Callback_Content_2_Combi_Luck(nullptr);
+    Tap_Item(Combine_Button(true));
     EXPECT_TRUE(m_pBag->m_pPopup_Jewel->isVisible());
     EXPECT_FALSE(m_pBag->m_pPopup_Combi_Luck->isVisible());
-    Press(&Scene_CHAR_Buy::Callback_Jewel_No);
+    Press(m_pBag->m_pPopup_Jewel, SHORTAGE_NO);
     EXPECT_TRUE(Input());
     EXPECT_FALSE(m_pBag->m_pDimmer->isVisible());
     EXPECT_TRUE(m_Peer.Requests().empty());
@@ -483,11 +484,11 @@ TEST_F(Card_Requests, SaleMovesTheLaterCardsUpAndEmptiesTheLastPlace) {
     Answer(SELL, Sample_Cards::Sell_Bytes(0, 10300, {{1, 12, 2}, {2, 12, 0}, {4, 7, 1}, {5, 8, 0}}));
     Open();
     Tap_Card(0, 2);
-    Press(&Scene_CHAR_Buy::Callback_CHAR_Info_Sell);
+    Press(m_pBag->m_pInfo_Btn_Sell);
     ASSERT_TRUE(m_pBag->m_pPopup_Sell->isVisible());
     EXPECT_FALSE(m_pBag->m_pPopup_Card_Info->isVisible());
     EXPECT_TRUE(m_pBag->m_pDimmer->isVisible());
-    Press(&Scene_CHAR_Buy::Callback_Card_Sell_Yes);
+    Press(m_pBag->m_pPopup_Sell, SELL_YES);
     ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
     Settle();
     EXPECT_EQ(m_Peer.Requests()[0].m_Frame, Request_Frame(SELL, {3, 5}));
@@ -557,6 +558,7 @@ TEST_P(Card_Request_Fail, OpensTheAlarmAndRetrySendsTheSameAgain) {
     EXPECT_EQ(g_Info.Get_Money(), 10000);
     EXPECT_EQ(g_Info.m_CHAR_Slot, 8);
 
+    // Only the reconnect box (kind 0) offers the player a retry; the bag answers it alike for every kind.
     gp_Util_Alarm_Box->setVisible(false);
     m_pBag->Result_Alarm_Box(c.type, Util_Alarm_Box::ACTION_RETRY);
     ASSERT_TRUE(m_Peer.Wait_For_Requests(2, 5.0));
@@ -564,9 +566,9 @@ TEST_P(Card_Request_Fail, OpensTheAlarmAndRetrySendsTheSameAgain) {
     const auto requests = m_Peer.Requests();
     EXPECT_EQ(requests[1].m_Frame, requests[0].m_Frame);
 
-    // Giving up restarts at the logo with a fresh record.
-    m_pBag->Result_Alarm_Box(c.type, Util_Alarm_Box::ACTION_GIVE_UP);
-    m_Kit.frame();
+    // The box of the second failure: its one button gives up and restarts at the logo with a fresh record.
+    ASSERT_TRUE(Alarm_Open());
+    Press(gp_Util_Alarm_Box->Get_Version());
     EXPECT_NE(Running<Scene_Logo>(), nullptr);
     EXPECT_EQ(g_Info.m_Play_Index, 0);
     m_pBag = nullptr;

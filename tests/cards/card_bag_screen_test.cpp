@@ -105,7 +105,7 @@ TEST_F(Card_Bag, WaysOutKeepOrUseTheRememberedScene) {
     EXPECT_EQ(Running<Scene_CHAR_Buy>(), m_pBag);
     EXPECT_EQ(g_Back_Scene_ID_CHAR_Buy, 3);
     // From the card-pack shop the remembered scene stays.
-    m_pBag->Callback_CHAR_Buy(nullptr);
+    Tap_Item(m_pBag->m_pBtn_Card_Shop);
     m_Kit.frame();
     EXPECT_NE(Running<Scene_CHAR_Book>(), nullptr);
     Info::Move_Scene(8, 7);
@@ -269,7 +269,7 @@ TEST_F(Card_Bag, RefusedTapsOpenTheirNotice) {
     EXPECT_TRUE(m_pBag->m_pPopup_Alarm->isVisible());
     EXPECT_STREQ(m_pBag->m_pAlarm_Label->getString(), "不能选择相同的角色");
     EXPECT_FALSE(Input());
-    Press(&Scene_CHAR_Buy::Callback_CHAR_Alarm_Close);
+    Press(m_pBag->m_pPopup_Alarm, ONLY_BUTTON);
     EXPECT_FALSE(m_pBag->m_pPopup_Alarm->isVisible());
     EXPECT_FALSE(m_pBag->m_pDimmer->isVisible());
     EXPECT_TRUE(Input());
@@ -296,7 +296,7 @@ TEST_F(Card_Bag, InformationPopupArrangesItsButtonsByType) {
         EXPECT_EQ(m_pBag->m_pInfo_Btn_Close->isVisible(), c.close);
         EXPECT_FLOAT_EQ(m_pBag->m_pInfo_Btn_Sell->getPositionX(), c.sell_x * 480.f);
         EXPECT_TRUE(m_pBag->m_Info_Card.Has_Card());
-        Press(&Scene_CHAR_Buy::Callback_CHAR_Info_Close);
+        Press(m_pBag->m_pPopup_Card_Info, INFO_CORNER);
         EXPECT_TRUE(Input());
         EXPECT_FALSE(m_pBag->m_pDimmer->isVisible());
     }
@@ -318,7 +318,7 @@ TEST_F(Card_Bag, IntensifySlotsTargetMaterialAndWarning) {
     Select(0, 1);
     EXPECT_TRUE(m_pBag->m_pPopup_Inten_Alarm->isVisible());
     EXPECT_EQ(m_pBag->m_nSlot_UID[4], 2);
-    Press(&Scene_CHAR_Buy::Callback_Alarm_Inten_Close);
+    Press(m_pBag->m_pPopup_Inten_Alarm, ONLY_BUTTON);
     EXPECT_TRUE(Input());
     EXPECT_EQ(m_pBag->m_nSlot_UID[4], 2);
     EXPECT_TRUE(m_pBag->m_pMenu_Inten->isVisible());

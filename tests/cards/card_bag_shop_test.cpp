@@ -28,7 +28,7 @@ protected:
         ASSERT_NE(m_pBag, nullptr);
         Tap_Item(m_pBag->m_pBtn_Add_Slot);
         ASSERT_TRUE(m_pBag->m_pPopup_Slot_Buy->isVisible());
-        Press(&Scene_CHAR_Buy::Callback_Card_Slot_Buy_Yes);
+        Press(m_pBag->m_pPopup_Slot_Buy, CONFIRM_OK);
     }
 };
 
@@ -38,7 +38,7 @@ TEST_F(Card_Bag_Shop, FullBagIsRefusedWithoutARequest) {
     EXPECT_TRUE(m_pBag->m_pPopup_Slot_Max->isVisible());
     EXPECT_TRUE(m_pBag->m_pDimmer->isVisible());
     EXPECT_FALSE(Input());
-    Press(&Scene_CHAR_Buy::Callback_Alarm_Close);
+    Press(m_pBag->m_pPopup_Slot_Max, ONLY_BUTTON);
     EXPECT_FALSE(m_pBag->m_pPopup_Slot_Max->isVisible());
     EXPECT_FALSE(m_pBag->m_pDimmer->isVisible());
     EXPECT_TRUE(Input());
@@ -74,7 +74,7 @@ TEST_F(Card_Bag_Shop, ShortagesOpenTheShopOnTheirTabAndItsBackReturnsToTheBag) {
                 Settle();
             }
             ASSERT_TRUE(m_pBag->m_pPopup_Jewel->isVisible());
-            Press(&Scene_CHAR_Buy::Callback_Jewel_Yes);
+            Press(m_pBag->m_pPopup_Jewel, SHORTAGE_YES);
         } else {
             Own({{1, 12, 0}, {2, 12, 0}}, 4);
             g_Info.Set_Money(100);
@@ -87,7 +87,7 @@ TEST_F(Card_Bag_Shop, ShortagesOpenTheShopOnTheirTabAndItsBackReturnsToTheBag) {
             Select(0, 1);
             Tap_Item(m_pBag->m_pBtn_Inten);
             ASSERT_TRUE(m_pBag->m_pPopup_Money->isVisible());
-            Press(&Scene_CHAR_Buy::Callback_Money_Yes);
+            Press(m_pBag->m_pPopup_Money, SHORTAGE_YES);
         }
         m_Kit.frame();
         Scene_Shop* shop = Running<Scene_Shop>();
@@ -95,7 +95,7 @@ TEST_F(Card_Bag_Shop, ShortagesOpenTheShopOnTheirTabAndItsBackReturnsToTheBag) {
         m_pBag = nullptr;
         EXPECT_EQ(shop->Get_Tab(), c.tab);
         EXPECT_EQ(g_Back_Scene_ID_Shop, 7);
-        shop->Callback_Back(nullptr);
+        Tap_Item(Button(shop->Get_Back_Menu(), 0));
         m_Kit.frame();
         m_pBag = Running<Scene_CHAR_Buy>();
         ASSERT_NE(m_pBag, nullptr);
@@ -110,7 +110,7 @@ TEST_F(Card_Bag_Shop, ShortagesOpenTheShopOnTheirTabAndItsBackReturnsToTheBag) {
 TEST_F(Card_Bag_Shop, NoKeepsTheBagWithNothingLost) {
     Ask_For_Places(20, 9);
     ASSERT_TRUE(m_pBag->m_pPopup_Jewel->isVisible());
-    Press(&Scene_CHAR_Buy::Callback_Jewel_No);
+    Press(m_pBag->m_pPopup_Jewel, SHORTAGE_NO);
     EXPECT_FALSE(m_pBag->m_pPopup_Jewel->isVisible());
     EXPECT_TRUE(Input());
     EXPECT_EQ(Running<Scene_CHAR_Buy>(), m_pBag);

@@ -44,6 +44,9 @@ protected:
         m_Kit.frame();  // the pack is built on the next frame
     }
     Scene_Util_Effect_Card* Effect() { return m_pScreen->m_pEffect; }
+    // The opening's buttons once its cards are shown: Info, Close, Bag.
+    enum { INFO, CLOSE, BAG };
+    engine::MenuItem* Result_Button(int b) { return card_bag_test::Button(Effect()->m_pMenu, static_cast<size_t>(b)); }
     // The tap that tears the lid, and the whole opening run out.
     void Open_Pack() {
         m_Kit.tap(240, 700);
@@ -73,10 +76,10 @@ TEST_F(Card_Pack_Opening, AOneCardPackShowsItsRecordAndTheCardBought) {
     EXPECT_EQ(Card_Picture(0), card_bag_test::Picture(3));
     EXPECT_FALSE(Effect()->m_pCard_View[1].Has_Card());
     ASSERT_TRUE(Effect()->m_pMenu->isVisible());
-    Effect()->Callback_Card_Result_Card_Info(nullptr);
+    Tap_Item(Result_Button(INFO));
     EXPECT_TRUE(Effect()->m_pCard_View[0].m_bEvert);
 
-    Effect()->Callback_Card_Result_Card_Close(nullptr);
+    Tap_Item(Result_Button(CLOSE));
     m_Kit.frame();
     EXPECT_FALSE(Effect()->Get_Visible());
     EXPECT_FALSE(m_pScreen->m_bOpening);
@@ -100,7 +103,8 @@ TEST_F(Card_Pack_Opening, FiveCardsLandInReplyOrderAndCardsWithoutRoomStayEmpty)
         m_pScreen = nullptr;
         card_bag_test::Own({{100, 0, 0}, {101, 1, 0}}, c.capacity);
         Buy(0);  // the server's real answer opens the shop and sells one card
-        Effect()->Callback_Card_Result_Card_Close(nullptr);
+        Open_Pack();
+        Tap_Item(Result_Button(CLOSE));
         m_Kit.frame();
         card_bag_test::Own({{100, 0, 0}, {101, 1, 0}}, c.capacity);
         Answer(17, Sample_Cards::Buy_Bytes(0, 100, 5, 1, won));
@@ -117,7 +121,7 @@ TEST_F(Card_Pack_Opening, FiveCardsLandInReplyOrderAndCardsWithoutRoomStayEmpty)
 TEST_F(Card_Pack_Opening, ASecondPurchaseShowsOnlyTheSecondPack) {
     Buy(0);
     Open_Pack();
-    Effect()->Callback_Card_Result_Card_Close(nullptr);
+    Tap_Item(Result_Button(CLOSE));
     m_Kit.frame();
     Buy(2);
     // Pack 27: the fourth package sheet, the premium tear.
@@ -142,7 +146,7 @@ TEST_F(Card_Pack_Opening, TheBackKeyLeavesTheShopAndTheBagButtonKeepsTheBagsBack
 
     Buy(0);
     Open_Pack();
-    Effect()->Callback_Card_Result_Card_Buy(nullptr);
+    Tap_Item(Result_Button(BAG));
     m_Kit.frame();
     m_pScreen = nullptr;
     EXPECT_NE(Running<Scene_CHAR_Buy>(), nullptr);

@@ -104,9 +104,13 @@ protected:
     }
     // A real tap on a menu item, and its release animation run out.
     void Tap_Item(engine::MenuItem* item) {
+        ASSERT_NE(item, nullptr);
         m_Kit.tapAtGL(item->getParent()->convertToWorldSpace(item->getPosition()));
         m_Kit.seconds(0.1f);
     }
+    // A popup's button (see card_bag_test::Button), pressed once the popup has grown.
+    void Press(engine::MenuItem* button) { card_bag_test::Press_Button(m_Kit, button); }
+    void Press(engine::Node* popup, size_t button) { Press(card_bag_test::Button(popup, button)); }
     bool Alarm_Open() const { return gp_Util_Alarm_Box->isVisible(); }
     static int Plays(const char* sound) { return game_test_fixture::Plays(sound); }
 

@@ -28,6 +28,9 @@ using peers::Sample_Cards;
 using Product = Sample_Cards::Product;
 
 enum { BUY = 17, LIST = 111 };
+// The shop's buttons as card_bag_test::Button counts them: in the popups, and in the main menu.
+enum { YES = 0, NO = 1, CLOSE = 0 };
+enum { MAIN_BACK = 0, MAIN_BAG = 1, MAIN_DIARY = 2 };
 
 class Card_Shop : public Card_Screen<Scene_CHAR_Book> {
 protected:
@@ -51,12 +54,7 @@ protected:
         Open();
         m_Kit.frame();
     }
-    // A popup button once its popup has grown, and the closing run out.
-    void Press(void (Scene_CHAR_Book::*callback)(engine::Ref*)) {
-        m_Kit.seconds(0.25f);
-        (Shop()->*callback)(nullptr);
-        m_Kit.seconds(0.25f);
-    }
+    void Tap_Main(int button) { Tap_Item(card_bag_test::Button(Shop()->m_pMenu_Main, static_cast<size_t>(button))); }
     bool Input() const { return m_pScreen->m_bTouch_Enable == 1 && m_pScreen->m_pMenu_Main->isEnabled(); }
 };
 
@@ -127,6 +125,7 @@ TEST_F(Card_Shop, AListCutShortOpensTheInformationErrorAndRetryAsksAgain) {
     EXPECT_EQ(g_CHK_Shop_Product, 0);
 
     Answer(LIST, whole);
+    // Only the reconnect box (kind 0) offers the player a retry; the shop answers it alike for every kind.
     gp_Util_Alarm_Box->setVisible(false);
     Shop()->Result_Alarm_Box(LIST, 1);
     Exchanged(1);
@@ -208,7 +207,7 @@ TEST_F(Card_Shop, TheDetailPopupShowsOnlyTheLastPackAsked) {
     Open_With(kSale);
     Tap_Item(Detail_Item(0));
     m_Kit.seconds(0.25f);
-    Press(&Scene_CHAR_Book::Callback_Pack_Info_Close);
+    Press(Shop()->m_pPopup_Pack_Info, CLOSE);
     EXPECT_TRUE(Input());
     Tap_Item(Detail_Item(2));
     ASSERT_TRUE(Shop()->m_pPopup_Pack_Info->isVisible());
@@ -217,7 +216,7 @@ TEST_F(Card_Shop, TheDetailPopupShowsOnlyTheLastPackAsked) {
     const auto pictures = engine::TestKit::findAllByPicture(Shop()->m_pPopup_Pack_Info, "Pack_detail_06(440x500).png");
     EXPECT_EQ(pictures.size(), 1u);
     EXPECT_EQ(engine::TestKit::findByPicture(Shop()->m_pPopup_Pack_Info, "Pack_detail_00(440x500).png"), nullptr);
-    Press(&Scene_CHAR_Book::Callback_Pack_Info_Close);
+    Press(Shop()->m_pPopup_Pack_Info, CLOSE);
     EXPECT_FALSE(Shop()->m_pPopup_Pack_Info->isVisible());
     EXPECT_FALSE(Shop()->m_pDimmer->isVisible());
     EXPECT_TRUE(Input());
@@ -278,8 +277,8 @@ TEST_F(Card_Shop, EachPurchaseResult) {
         EXPECT_EQ(g_Info.Get_Star(), 40);
         EXPECT_EQ(Own_Cards::Count(), 4);
         EXPECT_FALSE(Shop()->m_bOpening);
-        if (c.jewel_popup) Press(&Scene_CHAR_Book::Callback_Jewel_No);
-        if (c.money_popup) Press(&Scene_CHAR_Book::Callback_Money_No);
+        if (c.jewel_popup) Press(Shop()->m_pPopup_Jewel, NO);
+        if (c.money_popup) Press(Shop()->m_pPopup_Money, NO);
         EXPECT_TRUE(Input());
         EXPECT_FALSE(Shop()->m_pDimmer->isVisible());
     }
@@ -309,9 +308,8 @@ TEST_F(Card_Shop, TestsBeforeBuyingSendNothing) {
         EXPECT_TRUE((Shop()->*c.popup)->isVisible());
         EXPECT_TRUE(Shop()->m_pDimmer->isVisible());
         EXPECT_FALSE(Input());
-        Press(c.popup == &Scene_CHAR_Book::m_pPopup_Shortage ? &Scene_CHAR_Book::Callback_Shortage_Yes
-              : c.popup == &Scene_CHAR_Book::m_pPopup_Money  ? &Scene_CHAR_Book::Callback_Money_No
-                                                             : &Scene_CHAR_Book::Callback_Jewel_No);
+        // The shortage popup's one button; No in the others.
+        Press(Shop()->*c.popup, c.popup == &Scene_CHAR_Book::m_pPopup_Shortage ? YES : NO);
         EXPECT_TRUE(Input());
         EXPECT_FALSE((Shop()->*c.popup)->isVisible());
     }
@@ -335,6 +333,7 @@ TEST_F(Card_Shop, AFailedPurchaseRetriesTheSamePackOrGivesUp) {
     EXPECT_TRUE(gp_Util_Alarm_Loading->Get_Spinner()->isVisible());
     EXPECT_FALSE(Input());
 
+    // Only the reconnect box (kind 0) offers the player a retry; the shop answers it alike for every kind.
     gp_Util_Alarm_Box->setVisible(false);
     Shop()->Result_Alarm_Box(BUY, 1);
     Exchanged(1);
@@ -343,9 +342,9 @@ TEST_F(Card_Shop, AFailedPurchaseRetriesTheSamePackOrGivesUp) {
     EXPECT_EQ(requests[1].m_Frame, requests[0].m_Frame);
     EXPECT_EQ(requests[1].m_Frame, Player_Request(BUY, {27}));
 
-    gp_Util_Alarm_Box->setVisible(false);
-    Shop()->Result_Alarm_Box(BUY, 2);
-    m_Kit.frame();
+    // The box of the second failure: its one button gives up.
+    ASSERT_TRUE(Alarm_Open());
+    Press(gp_Util_Alarm_Box->Get_Version());
     m_pScreen = nullptr;
     EXPECT_NE(Running<Scene_Logo>(), nullptr);
     EXPECT_EQ(Own_Cards::Count(), 0);
@@ -366,20 +365,20 @@ TEST_F(Card_Shop, WaysOut) {
     EXPECT_EQ(g_Back_Scene_ID_CHAR_Buy, 3);
     // The back button goes to the game selection once after the result screen.
     Open_With(kSale);
-    Shop()->Callback_Back(nullptr);
+    Tap_Main(MAIN_BACK);
     m_Kit.frame();
     EXPECT_NE(Running<Scene_Select>(), nullptr);
     EXPECT_EQ(g_CHK_Game_Result, 0);
     // The bag opens as if entered from where the pack shop returns to.
     g_Back_Scene_ID_CHAR_Book = 4;
     Open_With(kSale);
-    Shop()->Callback_Bag(nullptr);
+    Tap_Main(MAIN_BAG);
     m_Kit.frame();
     EXPECT_NE(Running<Scene_CHAR_Buy>(), nullptr);
     EXPECT_EQ(g_Back_Scene_ID_CHAR_Buy, 4);
     // The diary replaces the shop; no remembered scene changes.
     Open_With(kSale);
-    Shop()->Callback_Diary_Slot(nullptr);
+    Tap_Main(MAIN_DIARY);
     m_Kit.frame();
     EXPECT_NE(Running<Scene_CHAR_Diary>(), nullptr);
     EXPECT_EQ(g_Back_Scene_ID_CHAR_Book, 4);
@@ -395,14 +394,14 @@ TEST_F(Card_Shop, ShortageYesOpensTheShopOnItsTabAndComesBackToAListWithoutARequ
         g_Info.Set_Star(tab == 0 ? 999 : 1);
         Open_With(kSale);
         Tap_Item(Pick_Item(tab == 0 ? 0 : 1));
-        Press(tab == 0 ? &Scene_CHAR_Book::Callback_Money_Yes : &Scene_CHAR_Book::Callback_Jewel_Yes);
+        Press(tab == 0 ? Shop()->m_pPopup_Money : Shop()->m_pPopup_Jewel, YES);
         m_Kit.frame();
         Scene_Shop* shop = Running<Scene_Shop>();
         ASSERT_NE(shop, nullptr);
         m_pScreen = nullptr;
         EXPECT_EQ(shop->Get_Tab(), tab);
         EXPECT_EQ(g_Back_Scene_ID_Shop, 8);
-        shop->Callback_Back(nullptr);
+        Tap_Item(card_bag_test::Button(shop->Get_Back_Menu(), 0));
         m_Kit.frames(2);
         m_pScreen = Running<Scene_CHAR_Book>();
         ASSERT_NE(m_pScreen, nullptr);

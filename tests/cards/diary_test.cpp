@@ -138,7 +138,7 @@ TEST_F(Card_Diary, CloseBuildsANewCardPackShop) {
     g_CHK_Shop_Product = 1;
     Open();
     const int back = g_Back_Scene_ID_CHAR_Book;
-    Diary()->Callback_Close(nullptr);
+    Tap_Item(card_bag_test::Button(Diary()->m_pMenu_Close, 0));
     m_Kit.frame();
     m_pScreen = nullptr;
     EXPECT_NE(Running<Scene_CHAR_Book>(), nullptr);

@@ -100,7 +100,7 @@ TEST_F(Dog, TheDrawnCardTurnsToItsValuesAndBack) {
     EXPECT_EQ(card.m_pChar_Sprite->getPictureName(), "card_FK_01(168x236).png");
     EXPECT_TRUE(Place()->m_pCard_Flash->isVisible());
     ASSERT_TRUE(Place()->m_pMenu_Result->isVisible());
-    Place()->Callback_Info(nullptr);
+    Tap_Item(card_bag_test::Button(Place()->m_pMenu_Result, 1));  // Info
     EXPECT_FALSE(card.m_pChar_Sprite->isVisible());
     EXPECT_TRUE(card.m_pBack_Sprite->isVisible());
     const float rows[3] = {0, 26, 52};  // the plates of kinds 2, 3 and 4
@@ -112,24 +112,22 @@ TEST_F(Dog, TheDrawnCardTurnsToItsValuesAndBack) {
         }
     }
     EXPECT_FLOAT_EQ(card.m_pAbility_Number[0]->m_fNumber, 2500.f);
-    Place()->Callback_Info(nullptr);
+    Tap_Item(card_bag_test::Button(Place()->m_pMenu_Result, 1));  // Info
     EXPECT_TRUE(card.m_pChar_Sprite->isVisible());
     EXPECT_FALSE(card.m_pBack_Sprite->isVisible());
     for (int j = 0; j < 4; ++j) EXPECT_FALSE(card.m_pAbility_Plate[j]->isVisible()) << j;
 
     // Left on its values side, a new draw starts on the picture side with the new record.
-    Place()->Callback_Info(nullptr);
+    Tap_Item(card_bag_test::Button(Place()->m_pMenu_Result, 1));  // Info
     Answer(33, Sample_Cards::Love_Bonus_Bytes(0, 1, 100, 2));
-    m_Kit.seconds(0.25f);
-    Place()->Callback_ReLove(nullptr);
-    m_Kit.seconds(0.25f);
+    Press(Place()->m_pMenu_Result, 0);  // ReLove
     Exchanged(1);
     Draw(4);
     EXPECT_TRUE(card.m_pChar_Sprite->isVisible());
     EXPECT_FALSE(card.m_pBack_Sprite->isVisible());
     EXPECT_EQ(card.m_pChar_Sprite->getTextureRect(), engine::Rect(0, 0, 168, 236));
     // Record 4: 1430 start points and one fever boost.
-    Place()->Callback_Info(nullptr);
+    Tap_Item(card_bag_test::Button(Place()->m_pMenu_Result, 1));  // Info
     EXPECT_TRUE(card.m_pAbility_Plate[1]->isVisible());
     EXPECT_FALSE(card.m_pAbility_Plate[2]->isVisible());
 }

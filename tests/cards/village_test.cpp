@@ -80,7 +80,7 @@ TEST_F(Village, TheRouletteStartsOnOneToNineAndEndsOnTheDrawnPrize) {
 
     // ReLove hides the flashes at once, before its reply.
     Answer(33, Sample_Cards::Love_Bonus_Bytes(0, 1, 100, 3));
-    Place()->Callback_ReLove(nullptr);
+    Tap_Item(card_bag_test::Button(Place()->m_pMenu_Result, 0));  // ReLove
     for (engine::Sprite* f : Place()->m_pFlash) EXPECT_FALSE(f->isVisible());
     m_Kit.seconds(0.25f);
     Exchanged(1);

@@ -130,6 +130,13 @@ TEST(Love_Rules_Reveal, NineteenStepsAtMostAndTheFramesGoRound) {
 
 class Love_Replies : public card_bag_test::Card_Record {};
 
+TEST_F(Love_Replies, TheRecordsThirdAndFourthReviewValuesAreTheSkipPrices) {
+    const int review[4] = {3, 5, 7, 9};
+    std::copy(review, review + 4, g_Info.m_Review_Value);
+    EXPECT_EQ(Read_State(PLACE_DOG).m_Skip_Price, 7);
+    EXPECT_EQ(Read_State(PLACE_VILLAGE).m_Skip_Price, 9);
+}
+
 TEST_F(Love_Replies, TalkRepliesForEachResult) {
     const struct {
         const char* name;

@@ -184,6 +184,31 @@ TYPED_TEST(Affection, ACoolingActionOffersTheSkipForAJewel) {
     EXPECT_EQ(this->m_Peer.Requests().size(), before);
 }
 
+TYPED_TEST(Affection, AfterABonusReplyTheButtonShowsAtFullLoveWithNoBonusInEffect) {
+    using P = typename TestFixture::P;
+    const struct {
+        int in_effect;  // the place's bonus in the record
+        int love;       // the reply's
+        bool shown;
+    } dog[] = {{-1, 100, true}, {2, 100, false}, {3, 100, true}, {-1, 99, false}},
+      village[] = {{-1, 100, true}, {1, 100, false}, {10, 100, false}, {-1, 99, false}};
+    for (const auto& c : P::place == 0 ? dog : village) {
+        SCOPED_TRACE(testing::Message() << c.in_effect << " " << c.love);
+        this->Love(100);
+        this->Bonus_Field() = -1;
+        this->Open();
+        ASSERT_TRUE(this->Place()->m_pMenu_Bonus->isVisible());
+        this->Bonus_Field() = c.in_effect;  // taken elsewhere meanwhile
+        this->Bonus_Time() = 600.f;
+        this->Answer(BONUS, Sample_Cards::Love_Bonus_Bytes(0, 0, c.love, P::bonus));
+        const size_t before = this->m_Peer.Requests().size();
+        this->Tap_Bonus_Button();
+        this->Exchanged(before);
+        EXPECT_TRUE(this->Place()->m_pBonus_Layer->isVisible());
+        EXPECT_EQ(this->Place()->m_pMenu_Bonus->isVisible(), c.shown);
+    }
+}
+
 TYPED_TEST(Affection, ARefusedTalkStoresNothingAndOffersTheShop) {
     using P = typename TestFixture::P;
     this->Answer(TALK, Sample_Cards::Love_Talk_Bytes(1, 90, 0));

@@ -2,6 +2,8 @@
 // save (41), intensify (43), combine (45), bag places (67) and sale (115), what
 // each reply stores and shows for every result, truncated and oversized
 // replies, and the alarm box's answers.
+#include <array>
+
 #include "Random_Draw.h"
 #include "engine/Label.h"
 #include "Scene_Logo.h"
@@ -180,6 +182,26 @@ TEST_F(Card_Requests, SaveStoresTheEquippedIdsOrKeepsThemOnRefusal) {
         EXPECT_EQ(m_pBag->m_nSlot_UID[0], 3);
         EXPECT_FALSE(gp_Util_Alarm_Loading->Get_Spinner()->isVisible());
     }
+}
+
+TEST_F(Card_Requests, TakingOutASavedCardOffersSaveAndSavesTheSlotEmpty) {
+    g_Info.m_Equip_CHAR[0] = 3;
+    g_Info.m_Equip_CHAR[1] = 4;
+    Answer(SAVE, Sample_Cards::Save_Bytes(0, std::array<int, 3>{3, -1, -1}.data()));
+    Open();
+    ASSERT_FALSE(m_pBag->m_pMenu_Save->isVisible());
+    Tap_Slot(m_pBag->m_Save_Slot[1]);
+    EXPECT_EQ(m_pBag->m_nSlot_UID[1], -1);
+    EXPECT_TRUE(m_pBag->m_pMenu_Save->isVisible());
+    EXPECT_TRUE(m_pBag->m_pSave_Chat->isVisible());
+    EXPECT_FALSE(m_pBag->m_pTip_Sprite[0]->isVisible());
+    Tap_Item(Save_Button());
+    Press(m_pBag->m_pPopup_Save, CONFIRM_OK);
+    ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
+    Settle();
+    EXPECT_EQ(m_Peer.Requests()[0].m_Frame, Request_Frame(SAVE, {3, 5, -1, -1, -1, -1}));
+    EXPECT_EQ(g_Info.m_Equip_CHAR[1], -1);
+    EXPECT_FALSE(m_pBag->m_pMenu_Save->isVisible());
 }
 
 // ---- intensify -------------------------------------------------------------------------
@@ -374,6 +396,28 @@ TEST_F(Card_Requests, CombineRepliesApplyJewelsOnlyInLuckMode) {
             EXPECT_FALSE(m_pBag->m_pMenu_Combi->isVisible());
             for (int s = 5; s < 8; ++s) EXPECT_EQ(m_pBag->m_nSlot_UID[s] == -1, c.emptied) << s;
         }
+    }
+}
+
+TEST_F(Card_Requests, TheEchoedCombineModeDecidesNotTheOneSent) {
+    const std::vector<Card> after = {{1, 12, 2}, {2, 12, 0}, {9, 12, 0}};
+    const struct {
+        const char* name;
+        int sent, echoed;
+        int star;  // the reply carries 35
+    } cases[] = {{"NormalSentLuckEchoedAppliesTheJewels", 0, 1, 35}, {"LuckSentNormalEchoedIgnoresThem", 1, 0, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Own(kOwned, 8);
+        g_Info.Set_Star(40);
+        m_pBag = nullptr;
+        Answer(COMBI, Sample_Cards::Combi_Bytes(0, c.echoed, 35, 9, after));
+        const size_t before = m_Peer.Requests().size();
+        Exchange(COMBI, c.sent);
+        EXPECT_EQ(m_Peer.Requests()[before].m_Frame, Request_Frame(COMBI, {c.sent, 3, 5, 4, 7, 5, 8}));
+        EXPECT_EQ(m_pBag->m_nCombi_Mode, c.echoed);
+        EXPECT_EQ(g_Info.Get_Star(), c.star);
+        EXPECT_EQ(Owned_IDs(), (std::vector<int>{1, 2, 9}));
     }
 }
 

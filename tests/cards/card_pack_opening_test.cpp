@@ -115,6 +115,13 @@ TEST_F(Card_Pack_Opening, FiveCardsLandInReplyOrderAndCardsWithoutRoomStayEmpty)
             EXPECT_EQ(Card_Picture(i), i < c.shown ? card_bag_test::Picture(kinds[i]) : std::string()) << i;
         EXPECT_EQ(Own_Cards::Count(), 2 + c.shown);
         EXPECT_TRUE(Effect()->m_pMenu->isVisible());
+        // Two above, three below, as fractions of the screen.
+        const engine::Point places[5] = {{0.335f, 0.73f}, {0.655f, 0.73f}, {0.18f, 0.49f}, {0.5f, 0.49f}, {0.82f, 0.49f}};
+        for (int i = 0; i < c.shown; ++i) {
+            const engine::Point at = Effect()->m_pCard_View[i].m_pChar_Sprite->getPosition();
+            EXPECT_FLOAT_EQ(at.x, places[i].x * 480.f) << i;
+            EXPECT_FLOAT_EQ(at.y, places[i].y * 800.f) << i;
+        }
     }
 }
 

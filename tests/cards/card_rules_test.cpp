@@ -121,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Price_Case{"Grade3Level0IsTheBase", DEF_GRADE_3, 0, {1, 2, 3, 2700}, 1.5f, 2700},
                       Price_Case{"Level10Factor02", DEF_GRADE_2, 10, {0, 0, 1000, 0}, 0.2f, 3000},
                       Price_Case{"TruncatedTowardZero", 0, 1, {333, 0, 0, 0}, 0.1f, 366},
+                      // Not rounded: 2.5 and 33.7 lose their fractions too.
+                      Price_Case{"AHalfIsDropped", 0, 1, {5, 0, 0, 0}, 0.5f, 7},
+                      Price_Case{"MostOfAPointIsDropped", 0, 1, {337, 0, 0, 0}, 0.1f, 370},
                       Price_Case{"GradeOutside0To3SellsFor0", DEF_BAD_GRADE, 5, {100, 100, 100, 100}, 1.f, 0},
                       Price_Case{"UnknownDefinitionSellsFor0", 999, 5, {100, 100, 100, 100}, 1.f, 0},
                       Price_Case{"HugeValuesStayWithinInt", 0, 10, {INT_MAX, 0, 0, 0}, 1e9f, INT_MAX}),

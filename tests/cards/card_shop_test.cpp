@@ -203,6 +203,28 @@ TEST_F(Card_Shop, RowButtonsWorkOnlyInsideTheWindowAndPacksWithoutARecord) {
     EXPECT_FALSE(Shop()->m_pRow_List[0].m_pMenu_Pick->isEnabled());
 }
 
+TEST_F(Card_Shop, ARowKeepsItsButtonsUpToTheTopOfTheWindow) {
+    std::vector<SHOP_PRODUCT_INFO> sale = kSale;
+    sale.push_back({2, 0, 10, 5, 0});  // five rows: the list scrolls far enough
+    Open_With(sale);
+    const float h = engine::Director::instance().getWinSize().height;
+    // Row 0 dragged up until its button line (a fifth up its strip) lies just
+    // below, then just above, 72 % of the height.
+    for (const float off : {-3.f, 3.f}) {
+        SCOPED_TRACE(off);
+        const engine::Rect box = Shop()->m_pRow_List[0].m_pSprite->boundingBox();
+        const float at = box.getMinY() + 0.2f * box.size.height;
+        const engine::Point from(box.getMidX(), box.getMidY());
+        const engine::Point to(from.x, from.y + (0.72f * h + off - at));
+        m_Kit.drag(engine::Director::instance().convertToUI(from), engine::Director::instance().convertToUI(to), 4);
+        const engine::Rect moved = Shop()->m_pRow_List[0].m_pSprite->boundingBox();
+        ASSERT_NEAR(moved.getMinY() + 0.2f * moved.size.height, 0.72f * h + off, 0.01f);
+        EXPECT_EQ(Shop()->m_pRow_List[0].m_pMenu_Pick->isEnabled(), off < 0);
+        EXPECT_EQ(Shop()->m_pRow_List[0].m_pMenu_Detail->isEnabled(), off < 0);
+        EXPECT_TRUE(Shop()->m_pRow_List[1].m_pMenu_Pick->isEnabled());
+    }
+}
+
 TEST_F(Card_Shop, TheDetailPopupShowsOnlyTheLastPackAsked) {
     Open_With(kSale);
     Tap_Item(Detail_Item(0));

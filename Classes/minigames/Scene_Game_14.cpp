@@ -345,11 +345,6 @@ void Scene_Game_14::Fever_Stage_Change(int stage, bool flag) {
     m_bFever_Flag = flag;
 }
 
-void Scene_Game_14::Game_Over() {
-    Record_Final_Score();
-    Scene_Game_Common::Game_Over();
-}
-
 void Scene_Game_14::MG14_MovingBackgroundEnd(Node* node) {
     node->setPosition(Win().width, 0.45f * Win().height);
 }

@@ -36,9 +36,6 @@ public:
     void ccTouchesMoved(const engine::TouchSet& touches) override;
     void ccTouchesEnded(const engine::TouchSet& touches) override;
     void Fever_Stage_Change(int stage, bool flag) override;
-    // A star the magnet pulls in may land after time is over: the result
-    // takes the frame's score as it stands at the end.
-    void Game_Over() override;
 
     // Timers.
     void MG14_FishSet(float dt = 0.f);

@@ -11,6 +11,8 @@ void Scene_Game_Base::Game_Start() { m_bGame_Start = true; }
 
 void Scene_Game_Base::Game_Over() {}
 
+bool Scene_Game_Base::Scores_After_Finish() const { return false; }
+
 void Scene_Game_Base::Fever_Stage_Change(int stage, bool flag) {
     (void)stage;
     (void)flag;

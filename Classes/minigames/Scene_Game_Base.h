@@ -18,6 +18,9 @@ public:
     // frame entered state 3). A game calls Info::Set_Last_Game_ID with its
     // own id and then the frame's GAME_END(). Empty in the base.
     virtual void Game_Over();
+    // True for a game whose objects can still score after time is over: the
+    // frame then takes its final score at Game_Over rather than at FINISH.
+    virtual bool Scores_After_Finish() const;
     // Called by the frame on every fever-stage change with the new stage
     // (0-3, 3 bonus time) and false; a game stores the flag in m_bFever_Flag.
     virtual void Fever_Stage_Change(int stage, bool flag);

@@ -61,9 +61,12 @@ bool Scene_Game_Common::Make_Frame(int z) {
 }
 
 void Scene_Game_Common::Game_Over() {
+    if (Scores_After_Finish()) Record_Final_Score();
     g_Info.Set_Last_Game_ID(m_Game_ID);
     if (m_pUI) m_pUI->GAME_END();
 }
+
+bool Scene_Game_Common::Scores_After_Finish() const { return m_Game_ID >= 11 && m_Game_ID <= 14; }
 
 // ===========================================================================
 // frame
@@ -109,7 +112,7 @@ void Scene_Game_Common::Record_Final_Score() {
     stopAllActions();
     unscheduleAllSelectors();
     if (m_pPlay_Layer) m_pPlay_Layer->cleanup();
-    if (m_pUI) g_Info.Set_Last_Game_Score(m_pUI->Get_Score());
+    if (m_pUI) m_pUI->Record_Final_Score();
 }
 
 int Scene_Game_Common::Draw(long bound) {

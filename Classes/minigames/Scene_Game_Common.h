@@ -51,8 +51,12 @@ public:
     explicit Scene_Game_Common(int gameId) : m_Game_ID(gameId) {}
     ~Scene_Game_Common() override = default;
 
-    // Records this game as the last one played, then leaves for the tip screen.
+    // Takes the final score when the game scores after time is over, records
+    // this game as the last one played, then leaves for the tip screen.
     void Game_Over() override;
+    // Games 11 to 14: a star pulled in, a volley or the nuke in flight, falling
+    // blocks and the items fired at the end, stars drifting in.
+    bool Scores_After_Finish() const override;
 
     int Get_Game_ID() const { return m_Game_ID; }
     Scene_Game_UI* Get_UI() const { return m_pUI; }
@@ -104,8 +108,9 @@ protected:
     // The special item was triggered.
     void Report_Special();
     // For a game whose objects can still score after time is over, at its
-    // Game_Over: its play layer, own actions and timers stop, and the frame's
-    // score is stored as the last game's, so the result counts what was shown.
+    // Game_Over: its play layer, own actions and timers stop, and the frame
+    // takes its final score (Scene_Game_UI::Record_Final_Score), so the result
+    // and the missions count what was shown. A second call changes nothing.
     void Record_Final_Score();
 
     // --- objects -----------------------------------------------------------

@@ -698,7 +698,6 @@ void Scene_Game_UI::Finish() {
     const float W = engine::Director::instance().getWinSize().width;
     const float H = engine::Director::instance().getWinSize().height;
     m_fTime = 0.f;
-    g_Info.Set_Last_Game_Score(m_Score);
     m_Game_State = STATE_FINISHED;
     engine::Sprite* finish = engine::Sprite::create(kStart_Picture, Start_Cell(2));
     finish->setPosition(engine::Point(0.5f * W, 0.5f * H));
@@ -708,6 +707,13 @@ void Scene_Game_UI::Finish() {
         {engine::ScaleTo::create(0.2f, 1.5f * m_fScale_X, 1.5f * m_fScale_Y), engine::DelayTime::create(2.2f),
          engine::FadeOut::create(0.2f), engine::CallFunc::create(this, &Scene_Game_UI::Finish_End)}));
     Play("SOUND_UI_Finish.wav");
+    if (!m_pGame_Base || !m_pGame_Base->Scores_After_Finish()) Record_Final_Score();
+}
+
+void Scene_Game_UI::Record_Final_Score() {
+    if (m_bFinal_Recorded) return;
+    m_bFinal_Recorded = true;
+    g_Info.Set_Last_Game_Score(m_Score);
     const int mission = g_Info.CHK_Mission_MG(m_Game_ID, m_Score, m_Combo, 1);
     if (mission >= 0) Show_Mission(mission);
 }

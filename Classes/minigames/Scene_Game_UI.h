@@ -89,6 +89,11 @@ public:
     void GAME_READY();
     // Leaves the game for the tip screen (which then shows the result).
     void GAME_END();
+    // The game's final score, taken once: stored as the last game's score and
+    // checked against the missions of the game's end. At FINISH, or at
+    // Game_Over for a game that scores after time is over
+    // (Scene_Game_Base::Scores_After_Finish).
+    void Record_Final_Score();
 
     // Pause button on or off.
     void Self_Run(bool enable);
@@ -151,6 +156,7 @@ public:
     engine::Node* m_pTarget_Rank_Suffix = nullptr;
     engine::Node* m_pTarget_Score = nullptr;
     int m_Game_State = STATE_READY;
+    bool m_bFinal_Recorded = false;
     LabelAtlas_Ex* m_pScore_Label = nullptr;
     float m_fBonus_Time_Max = 0.f;
     float m_fBonus_Target = 0.f;

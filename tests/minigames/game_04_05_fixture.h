@@ -14,6 +14,7 @@
 #include "Game_Test_Fixture.h"
 #include "GL_Handover.h"
 #include "Info.h"
+#include "Mission_Report.h"
 #include "Net_Server_Info.h"
 #include "Random_Draw.h"
 #include "Scene_Game_UI.h"
@@ -54,6 +55,8 @@ protected:
         g_Info.m_MG_PARAM_Count = Info::MG_COUNT;
         engine::SoundEngine::instance().reset();
         QV_srand48(45);
+        Reported().clear();
+        Set_Mission_Report_Starter([](const MISSION_INFO& m) { Reported().push_back(m.m_ID); });
 
         const int port = m_Peer.Listen();
         ASSERT_NE(port, 0);
@@ -70,6 +73,24 @@ protected:
         g_Info.m_pMG_PARAM = m_Saved_Params;
         g_Info.m_MG_PARAM_Count = m_Saved_Count;
         g_Info.Reset();
+        Set_Mission_Report_Starter(nullptr);
+    }
+
+    // Ids of the missions met and reported, in order.
+    static std::vector<int>& Reported() {
+        static std::vector<int> ids;
+        return ids;
+    }
+    // Missions of this game met by ending with exactly the score of each target.
+    static void Exact_End_Missions(int game, const std::vector<int>& targets) {
+        MISSION_INFO* m = g_Info.Get_MISSION_LIST();
+        for (size_t i = 0; i < targets.size(); ++i) {
+            m[i] = MISSION_INFO{};
+            m[i].m_ID = static_cast<unsigned short>(100 + i);
+            m[i].m_Condition = static_cast<unsigned short>((game + 1) * 100);
+            m[i].m_Target = targets[i];
+        }
+        g_Info.Set_Mission_Count(static_cast<int>(targets.size()));
     }
 
     // Builds the game (its init draws scripted when given) and plays through

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LabelAtlas_Ex.h"
 #include "engine/Array.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
@@ -182,6 +183,37 @@ TEST_F(Game12Test, NukeComesOnlyInStagesOneAndTwoAndScoresTenHitsWithoutHurtingT
     m_Kit.frames(31);
     EXPECT_FALSE(m_pGame->m_bShaking);
     EXPECT_EQ(m_pGame->Get_Play_Layer()->getPosition(), engine::Point(0, 0));
+}
+
+TEST_F(Game12Test, ANukeLandingAfterTimeIsOverCountsInTheResultAndTheMissionsOfTheEnd) {
+    Start();
+    // Ending with exactly the score shown at FINISH (0), or with the final one:
+    // ten hits at stage 1 with combos 0-9, 2 x (100 + 10 c) each.
+    Exact_End_Missions(Scene_Game_12::GAME_ID, {0, 2900});
+    UI()->m_Fever_Stage = 1;
+    QV_Random_Script({0});
+    m_pGame->monsterLoop(0.5f);
+    Tap(Tagged(Scene_Game_12::TAG_NUKE));
+    ASSERT_EQ(Plays("SOUND_throw.wav"), 1);
+    Scene_Game_UI* ui = UI();
+    ui->retain();  // to read the final score after the game has gone
+    UI()->Set_Time(0.01f);
+    m_Kit.frames(2);
+    ASSERT_EQ(UI()->m_Game_State, Scene_Game_UI::STATE_FINISHED);
+    EXPECT_EQ(UI()->Get_Score(), 0);
+    EXPECT_TRUE(Reported().empty());
+
+    m_Kit.seconds(1.1f);  // the bomb lands during the FINISH banner
+    EXPECT_EQ(UI()->Get_Score(), 2900);
+    EXPECT_STREQ(UI()->m_pScore_Label->getString(), "2,900");
+    Settle();
+    m_Kit.seconds(2.f);
+    ASSERT_TRUE(Tip_Is_Running());
+    EXPECT_EQ(g_Info.Get_Last_Game_Score(), 2900);
+    EXPECT_EQ(Reported(), std::vector<int>{101});
+    EXPECT_EQ(Trend_Requests(), 1);
+    ui->release();
+    m_pGame = nullptr;
 }
 
 TEST_F(Game12Test, EveryStageBringsItsBossAndBonusTimeALauncherOfOneHitPerTrio) {

@@ -288,8 +288,13 @@ void Scene_Game_11::Miss_Test() {
     if (!lowest) return;
     const float H = Win().height;
     const float low = lowest->getPositionY();
-    if (m_pHero->getPositionY() < low - 0.2f * H && m_bFalling_Test && m_bDead_Point) Miss();
-    if (m_pHero->getPositionY() < low - 0.5f * H) Miss();
+    // Both read where the hero fell to: a first miss puts him back up, and
+    // a fall past both lines is two misses.
+    const float y = m_pHero->getPositionY();
+    const bool nearMiss = y < low - 0.2f * H && m_bFalling_Test && m_bDead_Point;
+    const bool farMiss = y < low - 0.5f * H;
+    if (nearMiss) Miss();
+    if (farMiss) Miss();
 }
 
 void Scene_Game_11::Sweep_Below_Screen() {
@@ -315,7 +320,8 @@ void Scene_Game_11::Miss() {
                                          CallFunc::create([this] { updateJump(0.f); }),
                                          CallFunc::create(this, &Scene_Game_11::MG11_UndeadModeEnd)}));
     if (MG11_FlatForm* lowest = Platform(0)) m_pHero->setPosition(lowest->getPosition());
-    MG11_UndeadModeEnd();
+    // Without a shield the miss face and the blinking stay until the blink is over.
+    if (!penalty) MG11_UndeadModeEnd();
 }
 
 // ===========================================================================

@@ -62,6 +62,27 @@ protected:
         Hero()->setPosition(x, y);
         m_pGame->Get_Foot()->setPosition(x, y + 0.005f * H);
     }
+    // A still hero at (x, y) in bonus time, his boxes on him, nothing pending.
+    void Still_Magnet_Hero(float x, float y) {
+        Hero()->stopAllActions();
+        m_pGame->stopAllActions();
+        m_pGame->m_bLanding_Test = false;
+        m_pGame->m_bLanded_Once = true;
+        UI()->m_Fever_Stage = Scene_Game_UI::BONUS_STAGE;
+        Put_Hero(x, y);
+        m_Kit.frame();
+    }
+    // A star of the game's own picture and size standing at (x, y).
+    MG11_Star* Star_At(float x, float y) {
+        MG11_Star* star = MG11_Star::createStar();
+        star->initWithTexture(m_pGame->m_pTex_Star, engine::Rect(0, 0, 62, 62));
+        star->setAnchorPoint(engine::Point(0.5f, 0));
+        star->setScale(0.5f);
+        star->setPosition(x, y);
+        m_pGame->Get_Play_Layer()->addChild(star, 2);
+        m_pGame->m_pStars->addObject(star);
+        return star;
+    }
     MG11_FlatForm* P(int i) const { return m_pGame->Platform(i); }
     int Platforms() const { return static_cast<int>(m_pGame->m_pPlatforms->count()); }
     engine::Sprite* Hero() const { return m_pGame->Get_Hero(); }
@@ -227,31 +248,107 @@ TEST_F(Game11Test, SpringLaunchesASuperJumpUpAColumnOfStarsAndScrollsThreeLevels
     EXPECT_GE(m_pGame->m_fScroll_Offset, 0.56f * H);
 }
 
-TEST_F(Game11Test, FallingFarBelowTheLowestPlatformCostsTheShieldOrTheComboWithTheMissFace) {
-    Play_From(0.125f * W);
-    ASSERT_TRUE(Until([this] { return m_pGame->m_bLanded_Once; }, 3.f));
+TEST_F(Game11Test, AFallBelowTheLowestPlatformCostsTheShieldOrTheComboAndTheMissFaceStaysForTheBlink) {
     const struct {
+        const char* name;
         int shields;
-        int shield_sounds;
-        int miss_sounds;
-    } cases[] = {{1, 1, 0}, {0, 1, 1}};
+        bool armed;   // falling after a jump with the dead point armed: the near line counts
+        float depth;  // of H below the lowest platform
+        int shields_left, shield_sounds, miss_sounds, combo;
+    } cases[] = {
+        {"far, shield", 1, false, 0.6f, 0, 1, 0, 5},
+        {"far, no shield", 0, false, 0.6f, 0, 0, 1, 0},
+        {"near and far in one frame, one shield", 1, true, 0.6f, 0, 1, 1, 0},
+        {"near only, armed", 0, true, 0.3f, 0, 0, 1, 0},
+        {"near line unarmed", 1, false, 0.3f, 1, 0, 0, 5},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.shields);
+        SCOPED_TRACE(c.name);
+        engine::SoundEngine::instance().reset();
+        Play_From(0.125f * W);
+        ASSERT_TRUE(Until([this] { return m_pGame->m_bLanded_Once; }, 3.f));
         UI()->m_Shield_Count = c.shields;
+        UI()->m_Combo = 5;
+        UI()->m_fCombo_Time = 10.f;
+        m_pGame->m_bFalling_Test = m_pGame->m_bDead_Point = c.armed;
         const size_t actions = Hero()->numberOfRunningActions();
-        Put_Hero(Hero()->getPositionX(), P(0)->getPositionY() - 0.6f * H);  // past what one frame of a rise makes up
+        Put_Hero(Hero()->getPositionX(), P(0)->getPositionY() - c.depth * H);  // past what one frame of a rise makes up
         m_Kit.frame();
-        EXPECT_EQ(UI()->m_Shield_Count, 0);
+        EXPECT_EQ(UI()->m_Shield_Count, c.shields_left);
+        EXPECT_EQ(UI()->m_Combo, c.combo);
         EXPECT_EQ(Plays("SOUND_Item_shild.wav"), c.shield_sounds);
         EXPECT_EQ(Plays("SOUND_miss.wav"), c.miss_sounds);
         EXPECT_EQ(Plays("SOUND_tosk_miss.wav"), c.miss_sounds);
-        EXPECT_FLOAT_EQ(Hero()->getPositionX(), P(0)->getPositionX());
-        if (c.shields) {
-            EXPECT_GT(Hero()->numberOfRunningActions(), actions);  // keeps his jump and blinks
+        if (c.shield_sounds + c.miss_sounds == 0) {
+            EXPECT_FALSE(m_pGame->m_bUndead);
+            continue;
         }
+        EXPECT_FLOAT_EQ(Hero()->getPositionX(), P(0)->getPositionX());
+        const bool face = c.miss_sounds > 0;
+        EXPECT_EQ(m_pGame->m_bUndead, face);
+        EXPECT_EQ(Hero()->getTextureRect().origin.x, face ? 84.f : 0.f);
+        if (!face) {
+            EXPECT_GT(Hero()->numberOfRunningActions(), actions);  // keeps his jump and blinks
+            continue;
+        }
+        // Undead, he faces where he faced while the tilt moves him.
+        const bool flip = Hero()->isFlipX();
+        m_Kit.tilt(flip ? -0.1 : 0.1, 0.0);
+        m_Kit.frame();
+        m_Kit.tilt(0.0, 0.0);
+        EXPECT_EQ(Hero()->isFlipX(), flip);
+        // Five blinks of 0.14 s, then the next jump with his own face.
+        m_Kit.seconds(0.6f);
+        EXPECT_TRUE(m_pGame->m_bUndead);
+        m_Kit.seconds(0.2f);
         EXPECT_FALSE(m_pGame->m_bUndead);
-        m_Kit.seconds(1.f);
+        EXPECT_EQ(Hero()->getTextureRect().origin.x, 0.f);
+        EXPECT_GT(Hero()->numberOfRunningActions(), 0u);  // jumping again
     }
+}
+
+TEST_F(Game11Test, TheMagnetPullsInTheStarsThatMeetItsBoxOfTwoThirdsOfTheWidthAndAFifthOfTheHeight) {
+    Play_From(0.5f * W);
+    Still_Magnet_Hero(0.5f * W, 0.5f * H);
+    // The box spans 160 each side and 80 up and down; a star's box is 31 x 31
+    // standing on its point.
+    const struct {
+        float dx, dy;
+        bool pulled;
+    } cases[] = {
+        {174.f, 0.f, true}, {177.f, 0.f, false}, {-174.f, 0.f, true}, {-177.f, 0.f, false},
+        {0.f, 78.f, true},  {0.f, 82.f, false},  {0.f, -109.f, true}, {0.f, -113.f, false},
+    };
+    std::vector<MG11_Star*> stars;
+    for (const auto& c : cases) stars.push_back(Star_At(0.5f * W + c.dx, 0.5f * H + c.dy));
+    m_Kit.frame();
+    for (size_t i = 0; i < stars.size(); ++i) {
+        EXPECT_EQ(stars[i]->m_bAttracted, cases[i].pulled) << cases[i].dx << " " << cases[i].dy;
+    }
+}
+
+TEST_F(Game11Test, AStarTheMagnetPullsInAfterTimeIsOverCountsInTheResultAndTheMissionsOfTheEnd) {
+    Play_From(0.5f * W);
+    Still_Magnet_Hero(0.5f * W, 0.5f * H);
+    Exact_End_Missions(Scene_Game_11::GAME_ID, {0, 400});  // at FINISH, or 100 x the bonus-time rate 4
+    Star_At(0.5f * W + 100.f, 0.5f * H);
+    m_Kit.frame();
+    Scene_Game_UI* ui = UI();
+    ui->retain();  // to read the final score after the game has gone
+    UI()->Set_Time(0.01f);
+    m_Kit.frames(2);
+    ASSERT_EQ(UI()->m_Game_State, Scene_Game_UI::STATE_FINISHED);
+    EXPECT_EQ(UI()->Get_Score(), 0);
+    m_Kit.seconds(0.4f);  // its 0.3 s flight ends in the FINISH banner
+    EXPECT_EQ(UI()->Get_Score(), 400);
+    EXPECT_EQ(m_pGame->m_pStars->count(), 0u);
+    Settle();
+    m_Kit.seconds(2.5f);
+    ASSERT_TRUE(Tip_Is_Running());
+    EXPECT_EQ(g_Info.Get_Last_Game_Score(), 400);
+    EXPECT_EQ(Reported(), std::vector<int>{101});
+    ui->release();
+    m_pGame = nullptr;
 }
 
 TEST_F(Game11Test, WithoutItsParameterRowStarsScoreNothingAndNoSpringComes) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "CHAR_INFO.h"
 #include "FRIEND_INFO_MGR.h"
@@ -17,6 +18,32 @@ struct Scene_Table;
 namespace engine {
 class String;
 }
+
+// What adds to play and to the result (Info::Get_Bonus_Sources): the owned
+// cards that the equipped slots name, looked for among every owned card, the
+// rented card, the dog bonus record (0-5 while its time runs) and the village
+// prize (1-10 while its time runs); -1 for what is not there.
+struct Bonus_Sources {
+    struct Equipped {
+        int m_Slot;  // 0-2
+        OWN_CHAR_INFO m_Own;
+    };
+    // Every owned card whose unique id a slot names, by slot and then by place
+    // among the owned cards (an id owned twice is there twice).
+    std::vector<Equipped> m_Equipped;
+    int m_Rent_Index = -1;
+    int m_Rent_Lv = 0;
+    int m_Dog_Index = -1;
+    int m_Village_Prize = -1;
+
+    // The first owned card that slot names; null when it names none.
+    const OWN_CHAR_INFO* First_In_Slot(int slot) const {
+        for (const Equipped& e : m_Equipped) {
+            if (e.m_Slot == slot) return &e.m_Own;
+        }
+        return nullptr;
+    }
+};
 
 class Info {
 public:
@@ -93,7 +120,13 @@ public:
     float Get_Lv_Bonus_Rate() const;
     void Set_Choco_Max();
     int Make_Choco(float dt);
+    // What adds to play and to the result now, taken in one piece under the
+    // record mutex (the card bag swaps the owned array, the timer ends the dog
+    // bonus and the village prize).
+    Bonus_Sources Get_Bonus_Sources() const;
+    // Bonus kind k of every source in effect now, or of those in s.
     float Get_Bonus(int k) const;
+    float Get_Bonus(int k, const Bonus_Sources& s) const;
     int Set_Score(int game, int value, bool force);
     int Get_Score(int game) const;
     int Get_Total_Score() const;

@@ -8,10 +8,12 @@
 
 #include "Info.h"
 #include "Mission_Report.h"
+#include "engine/Log.h"
 
 namespace {
 constexpr int kLvTableTop = 101;
 constexpr int kLvMax = 99;
+const char* const kTag = "Info";
 
 bool Valid_Game(int game) { return game >= 0 && game < Info::MG_COUNT; }
 }  // namespace
@@ -83,37 +85,59 @@ int Info::Make_Choco(float dt) {
     return 1;
 }
 
-float Info::Get_Bonus(int k) const {
+Bonus_Sources Info::Get_Bonus_Sources() const {
+    Bonus_Sources s;
+    std::lock_guard<std::mutex> lock(m_Table_Mutex);
+    const int owned = m_pOWN_CHAR_INFO == nullptr ? 0 : std::max(m_CHAR_Count, 0);
+    for (int slot = 0; slot < 3; ++slot) {
+        const int e = m_Equip_CHAR[slot];
+        if (e == -1) {
+            continue;
+        }
+        for (int i = 0; i < owned; ++i) {
+            if (m_pOWN_CHAR_INFO[i].m_Unique_ID == e) {
+                s.m_Equipped.push_back({slot, m_pOWN_CHAR_INFO[i]});
+            }
+        }
+    }
+    s.m_Rent_Index = m_Rent_CHAR_Index;
+    s.m_Rent_Lv = m_Rent_CHAR_Lv;
+    if (m_fWD_Bonus_Time > 0.0f) {
+        if (m_WD_Bonus_Index >= 0 && m_WD_Bonus_Index < WD_BONUS_COUNT) {
+            s.m_Dog_Index = m_WD_Bonus_Index;
+        } else {
+            QV_LOGW(kTag, "dog bonus %d outside the table, left out", m_WD_Bonus_Index);
+        }
+    }
+    if (m_fFv_Bonus_Time > 0.0f && m_Fv_Bonus >= 1 && m_Fv_Bonus <= 10) {
+        s.m_Village_Prize = m_Fv_Bonus;
+    }
+    return s;
+}
+
+float Info::Get_Bonus(int k) const { return Get_Bonus(k, Get_Bonus_Sources()); }
+
+float Info::Get_Bonus(int k, const Bonus_Sources& s) const {
     if (k < 0 || k >= 6) {
         return 0.0f;
     }
     // Money and experience are rates through the card rule; 2 to 5 add up as they are.
     const bool rate = k < 2;
+    Info& self = const_cast<Info&>(*this);
     float sum = 0.0f;
-    const int owned = m_pOWN_CHAR_INFO == nullptr ? 0 : std::min(m_CHAR_Count, m_CHAR_Slot_Max);
-    for (int e : m_Equip_CHAR) {
-        if (e == -1) {
-            continue;
-        }
-        for (int i = 0; i < owned; ++i) {
-            const OWN_CHAR_INFO& own = m_pOWN_CHAR_INFO[i];
-            if (own.m_Unique_ID != e) {
-                continue;
-            }
-            const CHAR_INFO* def = const_cast<Info*>(this)->Get_CHAR_INFO(own.m_CHAR_Index);
-            if (def != nullptr) {
-                sum += rate ? def->Get_Bonus_Rate(k, own.m_Lv) : def->Get_Bonus(k, own.m_Lv);
-            }
+    for (const Bonus_Sources::Equipped& e : s.m_Equipped) {
+        const OWN_CHAR_INFO& own = e.m_Own;
+        if (const CHAR_INFO* def = self.Get_CHAR_INFO(own.m_CHAR_Index)) {
+            sum += rate ? def->Get_Bonus_Rate(k, own.m_Lv) : def->Get_Bonus(k, own.m_Lv);
         }
     }
-    if (m_Rent_CHAR_Index != -1) {
-        const CHAR_INFO* def = const_cast<Info*>(this)->Get_CHAR_INFO(m_Rent_CHAR_Index);
-        if (def != nullptr) {
+    if (s.m_Rent_Index != -1) {
+        if (const CHAR_INFO* def = self.Get_CHAR_INFO(s.m_Rent_Index)) {
             sum += rate ? Bonus_Rate_At_Level(def->m_Bonus[k], 0) : def->m_Bonus[k];
         }
     }
-    if (Get_Countdown(m_fWD_Bonus_Time) > 0.0f && m_WD_Bonus_Index >= 0 && m_WD_Bonus_Index < WD_BONUS_COUNT) {
-        const float v = m_WD_BONUS_INFO[m_WD_Bonus_Index].m_Bonus[k];
+    if (s.m_Dog_Index >= 0 && s.m_Dog_Index < WD_BONUS_COUNT) {
+        const float v = m_WD_BONUS_INFO[s.m_Dog_Index].m_Bonus[k];
         sum += rate ? Bonus_Rate_At_Level(v, 0) : v;
     }
     return sum;

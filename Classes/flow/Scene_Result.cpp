@@ -117,6 +117,9 @@ bool Scene_Result::init() {
     m_fScale_X = win.width / 480.f;
     m_fScale_Y = win.height / 800.f;
 
+    const Bonus_Sources sources = g_Info.Get_Bonus_Sources();
+    m_Dog_Index = sources.m_Dog_Index;
+    m_Village_Prize = sources.m_Village_Prize;
     Compute_Score();
     Compute_Exp_And_Money();
     m_bNew_Best = g_Info.Set_Score(g_Info.Get_Last_Game_ID(), m_Total_Score, false) == 1;
@@ -124,7 +127,7 @@ bool Scene_Result::init() {
 
     Build_Score_Block();
     Build_Title_And_Menu();
-    Fill_Card_Slots();
+    Fill_Card_Slots(sources);
     Place_Cards();
 
     m_pDim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200));
@@ -143,9 +146,8 @@ void Scene_Result::Compute_Score() {
     const int s = g_Info.Get_Last_Game_Score();
     m_Total_Score = s;
     m_Total_Score += static_cast<int>(static_cast<float>(s) * g_Info.Get_Lv_Bonus_Rate());
-    const int p = g_Info.m_Fv_Bonus;
-    if (g_Info.Get_Countdown(g_Info.m_fFv_Bonus_Time) > 0.f && p >= 1 && p <= 10) {
-        m_Total_Score += static_cast<int>(static_cast<float>(p * s) * 0.01f);
+    if (m_Village_Prize >= 1 && m_Village_Prize <= 10) {
+        m_Total_Score += static_cast<int>(static_cast<float>(m_Village_Prize * s) * 0.01f);
     }
     g_Info.Set_Last_Game_Total_Score(m_Total_Score);
 }
@@ -218,14 +220,13 @@ void Scene_Result::Build_Score_Block() {
     std::snprintf(rate, sizeof(rate), "(+%.0f%%)", g_Info.Get_Lv_Bonus_Rate() * 100.f);
     number(LINE_BONUS, m_Total_Score - s, 0.66f);
     line(rate, 0.66f, 0.75f);
-    if (g_Info.Get_Countdown(g_Info.m_fFv_Bonus_Time) > 0.f) {
+    if (m_Village_Prize >= 1 && m_Village_Prize <= 10) {
         engine::Sprite* bg = engine::Sprite::create("UI_Result_Bonus_Bg(340x44).png");
         bg->setPosition(0.5f * win.width, 0.62f * win.height);
         addChild(bg, 1);
         char fv[32];
-        std::snprintf(fv, sizeof(fv), "(+%d%%)", g_Info.m_Fv_Bonus);
-        number(LINE_VILLAGE, static_cast<int>(static_cast<float>(s) * static_cast<float>(g_Info.m_Fv_Bonus) * 0.01f),
-               0.62f);
+        std::snprintf(fv, sizeof(fv), "(+%d%%)", m_Village_Prize);
+        number(LINE_VILLAGE, static_cast<int>(static_cast<float>(m_Village_Prize * s) * 0.01f), 0.62f);
         line(fv, 0.62f, 0.75f);
     }
     m_pTotal_Label = LabelAtlas_Ex::create("0", kNumber_Picture, 17, 26, 33);
@@ -461,46 +462,38 @@ void Scene_Result::Build_Rank_Up_Popup() {
     m_pPop_Rank_Up->addChild(nick, 3);
 }
 
-void Scene_Result::Fill_Card_Slots() {
+void Scene_Result::Fill_Card_Slots(const Bonus_Sources& sources) {
     auto known = [](int index) { return g_Info.Get_CHAR_INFO(index) != nullptr; };
     for (int i = 0; i < 3; ++i) {
-        const int uid = g_Info.m_Equip_CHAR[i];
-        if (uid == -1 || !g_Info.m_pOWN_CHAR_INFO) continue;
-        for (int o = 0; o < g_Info.m_CHAR_Slot_Max; ++o) {
-            const OWN_CHAR_INFO& own = g_Info.m_pOWN_CHAR_INFO[o];
-            if (own.m_Unique_ID != uid) continue;
-            if (known(own.m_CHAR_Index))
-                m_Card_Slot[i] = {i, own.m_CHAR_Index, own.m_Lv};
-            else
-                QV_LOGW(kTag, "Scene_Result: equipped card %d has no definition %d, left out", uid, own.m_CHAR_Index);
-            break;
-        }
-    }
-    if (g_Info.m_Rent_CHAR_Index != -1) {
-        if (known(g_Info.m_Rent_CHAR_Index))
-            m_Card_Slot[3] = {3, g_Info.m_Rent_CHAR_Index, g_Info.m_Rent_CHAR_Lv};
+        const OWN_CHAR_INFO* found = sources.First_In_Slot(i);
+        if (!found) continue;
+        const OWN_CHAR_INFO& own = *found;
+        if (known(own.m_CHAR_Index))
+            m_Card_Slot[i] = {i, own.m_CHAR_Index, own.m_Lv};
         else
-            QV_LOGW(kTag, "Scene_Result: rented card %d has no definition, left out", g_Info.m_Rent_CHAR_Index);
+            QV_LOGW(kTag, "Scene_Result: equipped card %d has no definition %d, left out", own.m_Unique_ID,
+                    own.m_CHAR_Index);
     }
-    if (g_Info.Get_Countdown(g_Info.m_fWD_Bonus_Time) > 0.f) {
-        if (g_Info.m_WD_Bonus_Index >= 0 && g_Info.m_WD_Bonus_Index < Info::WD_BONUS_COUNT)
-            m_Card_Slot[4] = {4, CARD_DOG, 0};
+    if (sources.m_Rent_Index != -1) {
+        if (known(sources.m_Rent_Index))
+            m_Card_Slot[3] = {3, sources.m_Rent_Index, sources.m_Rent_Lv};
         else
-            QV_LOGW(kTag, "Scene_Result: dog bonus %d out of range, left out", g_Info.m_WD_Bonus_Index);
+            QV_LOGW(kTag, "Scene_Result: rented card %d has no definition, left out", sources.m_Rent_Index);
     }
+    if (m_Dog_Index >= 0) m_Card_Slot[4] = {4, CARD_DOG, 0};
 }
 
 float Scene_Result::Card_Bonus_Value(int slot, int k) const {
     const Card_Slot& c = m_Card_Slot[slot];
     if (c.m_Slot < 0) return 0.f;
-    if (c.m_Index == CARD_DOG) return g_Info.m_WD_BONUS_INFO[g_Info.m_WD_Bonus_Index].m_Bonus[k];
+    if (c.m_Index == CARD_DOG) return g_Info.m_WD_BONUS_INFO[m_Dog_Index].m_Bonus[k];
     return g_Info.Get_CHAR_INFO(c.m_Index)->m_Bonus[k];
 }
 
 float Scene_Result::Card_Bonus_Rate(int slot, int k) const {
     const Card_Slot& c = m_Card_Slot[slot];
     if (c.m_Slot < 0) return 0.f;
-    if (c.m_Index == CARD_DOG) return Bonus_Rate_At_Level(g_Info.m_WD_BONUS_INFO[g_Info.m_WD_Bonus_Index].m_Bonus[k], 0);
+    if (c.m_Index == CARD_DOG) return Bonus_Rate_At_Level(g_Info.m_WD_BONUS_INFO[m_Dog_Index].m_Bonus[k], 0);
     return g_Info.Get_CHAR_INFO(c.m_Index)->Get_Bonus_Rate(k, static_cast<unsigned short>(c.m_Lv));
 }
 
@@ -511,13 +504,13 @@ void Scene_Result::Place_Cards() {
         const Card_Slot& c = m_Card_Slot[s];
         if (c.m_Slot < 0) continue;
         const bool dog = c.m_Index == CARD_DOG;
-        const char* pic = dog ? g_Info.m_WD_BONUS_INFO[g_Info.m_WD_Bonus_Index].m_Pic : g_Info.Get_CHAR_INFO(c.m_Index)->m_Pic;
+        const char* pic = dog ? g_Info.m_WD_BONUS_INFO[m_Dog_Index].m_Pic : g_Info.Get_CHAR_INFO(c.m_Index)->m_Pic;
         const auto rectOf = [](const auto& rec) {
             return engine::Rect(static_cast<float>(rec.m_Rect_X), static_cast<float>(rec.m_Rect_Y),
                                 static_cast<float>(rec.m_Rect_W), static_cast<float>(rec.m_Rect_H));
         };
         const engine::Rect rect =
-            dog ? rectOf(g_Info.m_WD_BONUS_INFO[g_Info.m_WD_Bonus_Index]) : rectOf(*g_Info.Get_CHAR_INFO(c.m_Index));
+            dog ? rectOf(g_Info.m_WD_BONUS_INFO[m_Dog_Index]) : rectOf(*g_Info.Get_CHAR_INFO(c.m_Index));
         engine::Sprite* card = engine::Sprite::create(pic, rect);
         card->setPosition(0.5f * win.width, 0.25f * win.height);
         card->setScale(2.f * m_fScale_X);

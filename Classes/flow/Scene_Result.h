@@ -25,6 +25,7 @@ class Sprite;
 }  // namespace engine
 class LabelAtlas_Ex;
 class Menu_Ex;
+struct Bonus_Sources;
 
 class Scene_Result : public Scene_Base {
 public:
@@ -130,7 +131,7 @@ private:
     bool Requests_Done() const;
     void Show_Share_Result();
     void Leave_After_Requests();
-    void Fill_Card_Slots();
+    void Fill_Card_Slots(const Bonus_Sources& sources);
     void Place_Cards();
     // Bonus k (0 Money, 1 experience) of a slot: its table value, and its rate.
     float Card_Bonus_Value(int slot, int k) const;
@@ -177,6 +178,10 @@ private:
         int m_Index = -1;  // card-table index; CARD_DOG the dog bonus
         int m_Lv = 0;
     };
+    // The dog bonus record and the village prize in effect when the screen
+    // opened (-1 none): what it shows and credits, whatever the timer ends meanwhile.
+    int m_Dog_Index = -1;
+    int m_Village_Prize = -1;
     int m_Exp_Bonus_Sum = 0;
     int m_Card_Step = 0;
     int m_Last_Card_Slot = 0;

@@ -221,7 +221,9 @@ bool Scene_Game_UI::init() {
     }
 
     std::memcpy(m_Fever_Stage_Max, kFever_Stage_Max, sizeof(m_Fever_Stage_Max));
-    Fill_Bonus_Slots();
+    // One copy of the bonus sources for the whole game: the slots and the fever rates agree.
+    const Bonus_Sources sources = g_Info.Get_Bonus_Sources();
+    Fill_Bonus_Slots(sources);
     Build_Target_Box();
 
     m_pPause_Menu = Menu_Ex::create(
@@ -239,9 +241,9 @@ bool Scene_Game_UI::init() {
     addChild(&m_Fever_Gage, 5);
     for (int i = 0; i < 3; ++i) m_pGauge_Texture[i] = engine::TextureCache::instance().addImage(kGauge_Fever[i]);
     m_fFever_Rate[0] = 1.f;
-    m_fFever_Rate[1] = 2.f + g_Info.Get_Bonus(3);
-    m_fFever_Rate[2] = 3.f + g_Info.Get_Bonus(4);
-    m_fFever_Rate[3] = 4.f + g_Info.Get_Bonus(5);
+    m_fFever_Rate[1] = 2.f + g_Info.Get_Bonus(3, sources);
+    m_fFever_Rate[2] = 3.f + g_Info.Get_Bonus(4, sources);
+    m_fFever_Rate[3] = 4.f + g_Info.Get_Bonus(5, sources);
     m_pFever_Mark = engine::Sprite::create("MG_Mark(94x90).png", engine::Rect(0, 0, 94, 30));
     m_pFever_Mark->setPosition(engine::Point(0.12f * W, 0.8f * H));
     m_pFever_Mark->setVisible(false);
@@ -416,34 +418,26 @@ void Scene_Game_UI::Apply_Items() {
     addChild(m_pShield_Banner, 25);
 }
 
-void Scene_Game_UI::Fill_Bonus_Slots() {
+void Scene_Game_UI::Fill_Bonus_Slots(const Bonus_Sources& sources) {
     for (Bonus_Card_Slot& s : m_Bonus_Card_Slot) s = Bonus_Card_Slot();
-    const int owned = g_Info.m_pOWN_CHAR_INFO == nullptr ? 0 : std::min(g_Info.m_CHAR_Count, g_Info.m_CHAR_Slot_Max);
     for (int i = 0; i < 3; ++i) {
-        const int unique = g_Info.m_Equip_CHAR[i];
-        if (unique == -1) continue;
-        for (int j = 0; j < owned; ++j) {
-            const OWN_CHAR_INFO& own = g_Info.m_pOWN_CHAR_INFO[j];
-            if (own.m_Unique_ID != unique) continue;
-            if (!g_Info.Get_CHAR_INFO(own.m_CHAR_Index)) {
-                QV_LOGW(kTag, "Scene_Game_UI: equipped card %d has no definition %d", unique, own.m_CHAR_Index);
-                break;
-            }
-            m_Bonus_Card_Slot[i] = {i, own.m_CHAR_Index, own.m_Lv};
-            break;
+        const OWN_CHAR_INFO* found = sources.First_In_Slot(i);
+        if (!found) continue;
+        const OWN_CHAR_INFO& own = *found;
+        if (!g_Info.Get_CHAR_INFO(own.m_CHAR_Index)) {
+            QV_LOGW(kTag, "Scene_Game_UI: equipped card %d has no definition %d", own.m_Unique_ID, own.m_CHAR_Index);
+            continue;
         }
+        m_Bonus_Card_Slot[i] = {i, own.m_CHAR_Index, own.m_Lv};
     }
-    if (g_Info.m_Rent_CHAR_Index != -1) {
-        if (g_Info.Get_CHAR_INFO(g_Info.m_Rent_CHAR_Index)) {
-            m_Bonus_Card_Slot[3] = {3, g_Info.m_Rent_CHAR_Index, g_Info.m_Rent_CHAR_Lv};
+    if (sources.m_Rent_Index != -1) {
+        if (g_Info.Get_CHAR_INFO(sources.m_Rent_Index)) {
+            m_Bonus_Card_Slot[3] = {3, sources.m_Rent_Index, sources.m_Rent_Lv};
         } else {
-            QV_LOGW(kTag, "Scene_Game_UI: rented card %d has no definition", g_Info.m_Rent_CHAR_Index);
+            QV_LOGW(kTag, "Scene_Game_UI: rented card %d has no definition", sources.m_Rent_Index);
         }
     }
-    if (g_Info.Get_Countdown(g_Info.m_fWD_Bonus_Time) > 0.f && g_Info.m_WD_Bonus_Index >= 0 &&
-        g_Info.m_WD_Bonus_Index < Info::WD_BONUS_COUNT) {
-        m_Bonus_Card_Slot[4] = {4, DOG_INDEX, 0};
-    }
+    if (sources.m_Dog_Index >= 0) m_Bonus_Card_Slot[4] = {4, DOG_INDEX, 0, sources.m_Dog_Index};
 }
 
 float Scene_Game_UI::Slot_Bonus(int i, int kind) const {
@@ -451,8 +445,7 @@ float Scene_Game_UI::Slot_Bonus(int i, int kind) const {
     const Bonus_Card_Slot& s = m_Bonus_Card_Slot[i];
     if (s.index == -1) return 0.f;
     if (s.index == DOG_INDEX) {
-        const int d = g_Info.m_WD_Bonus_Index;
-        return (d >= 0 && d < Info::WD_BONUS_COUNT) ? g_Info.m_WD_BONUS_INFO[d].m_Bonus[kind] : 0.f;
+        return (s.dog >= 0 && s.dog < Info::WD_BONUS_COUNT) ? g_Info.m_WD_BONUS_INFO[s.dog].m_Bonus[kind] : 0.f;
     }
     const CHAR_INFO* def = g_Info.Get_CHAR_INFO(s.index);
     return def ? def->m_Bonus[kind] : 0.f;
@@ -597,11 +590,11 @@ void Scene_Game_UI::GAME_READY() {
     for (int i = 0; i < SLOT_COUNT; ++i) {
         const Bonus_Card_Slot& s = m_Bonus_Card_Slot[i];
         if (s.index == -1) continue;
-        // The record may have changed while an offer was open: look again.
+        // The dog record is the one the game started with, even when its time
+        // ran out while an offer was open.
         engine::Sprite* pic = nullptr;
-        const int dog = g_Info.m_WD_Bonus_Index;
-        if (s.index == DOG_INDEX && dog >= 0 && dog < Info::WD_BONUS_COUNT) {
-            const WD_BONUS_INFO& d = g_Info.m_WD_BONUS_INFO[dog];
+        if (s.index == DOG_INDEX && s.dog >= 0 && s.dog < Info::WD_BONUS_COUNT) {
+            const WD_BONUS_INFO& d = g_Info.m_WD_BONUS_INFO[s.dog];
             pic = engine::Sprite::create(d.m_Pic, engine::Rect(d.m_Rect_X, d.m_Rect_Y, d.m_Rect_W, d.m_Rect_H));
         } else if (const CHAR_INFO* c = s.index == DOG_INDEX ? nullptr : g_Info.Get_CHAR_INFO(s.index)) {
             pic = engine::Sprite::create(c->m_Pic, engine::Rect(c->m_Rect_X, c->m_Rect_Y, c->m_Rect_W, c->m_Rect_H));

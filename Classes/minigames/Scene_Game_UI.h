@@ -34,6 +34,7 @@ class Texture;
 class LabelAtlas_Ex;
 class Menu_Ex;
 class Scene_Game_Base;
+struct Bonus_Sources;
 class Scene_Game_UI_Tutorial;
 
 // One score-bonus source of the running game: slots 0-2 the equipped cards,
@@ -42,6 +43,7 @@ struct Bonus_Card_Slot {
     int slot = -1;
     int index = -1;  // card-table index, -1 empty, DOG_INDEX the dog record
     int level = 0;
+    int dog = -1;    // with DOG_INDEX: the dog bonus record (0-5) in effect when the game started
 };
 
 class Scene_Game_UI : public Scene_Base {
@@ -219,7 +221,7 @@ public:
 
 private:
     void Apply_Items();
-    void Fill_Bonus_Slots();
+    void Fill_Bonus_Slots(const Bonus_Sources& sources);
     void Build_Target_Box();
     void Build_Offers();
     void Open_Reversal_Offer();

@@ -4,6 +4,7 @@
 // game server and the reply frames of the two requests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -97,13 +98,14 @@ protected:
         g_Info.m_Exp_Table_Count = levels;
     }
 
-    // Card definitions 0..2 with (Money, experience) bonuses as fractions, and
-    // owned cards with unique ids 500 + definition index.
+    // Card definitions 0..n-1 with (Money, experience) bonuses as fractions, and
+    // n owned cards with unique ids 500 + definition index.
     static void Cards(const std::vector<std::pair<float, float>>& bonuses) {
         const int n = static_cast<int>(bonuses.size());
         g_Info.m_pCHAR_INFO = new CHAR_INFO[n]{};
         g_Info.m_CHAR_INFO_Count = n;
-        g_Info.m_pOWN_CHAR_INFO = new OWN_CHAR_INFO[g_Info.m_CHAR_Slot_Max]{};
+        g_Info.m_pOWN_CHAR_INFO = new OWN_CHAR_INFO[std::max(n, g_Info.m_CHAR_Slot_Max)]{};
+        g_Info.m_CHAR_Count = n;
         for (int i = 0; i < n; ++i) {
             CHAR_INFO& c = g_Info.m_pCHAR_INFO[i];
             c.m_Index = i;

@@ -1,6 +1,7 @@
 // Result screen: totals, credits, best score, rank-up, the popups on the way
 // out and where each button leads.
 #include <algorithm>
+#include <mutex>
 
 #include "Menu_Ex.h"
 #include "Scene_CHAR_Book.h"
@@ -23,6 +24,7 @@ TEST_F(Result, TotalScoreInSinglePrecision) {
         {9, 10, 5.f, 1199},   // the village bonus adds int(10000 * 0.01f) = 100
         {9, 0, 5.f, 1099},    // 0 percent adds nothing
         {9, 11, 5.f, 1099},   // above 10 percent adds nothing
+        {9, -1, 5.f, 1099},   // no prize
         {9, 10, 0.f, 1099},   // an expired bonus adds nothing
         {0, 1, 0.5f, 1020},
     };
@@ -33,6 +35,9 @@ TEST_F(Result, TotalScoreInSinglePrecision) {
         Open();
         EXPECT_EQ(m_pScreen->Get_Total_Score(), c.total) << c.lv << " " << c.fv << " " << c.fvTime;
         EXPECT_EQ(g_Info.Get_Last_Game_Total_Score(), c.total);
+        // The village line stands for a prize that counts, and only then.
+        const bool counts = c.fvTime > 0.f && c.fv >= 1 && c.fv <= 10;
+        EXPECT_EQ(m_pScreen->Get_Number_Line(Scene_Result::LINE_VILLAGE) != nullptr, counts) << c.fv;
     }
 }
 
@@ -354,6 +359,47 @@ TEST_F(Result, DogBonusStaysAPictureAndUsesItsOwnPercentages) {
     EXPECT_EQ(m_pScreen->Get_Card_Credit(4, 1), 54);
     EXPECT_EQ(g_Info.m_Exp, 549 + 54);
     EXPECT_TRUE(m_pScreen->Get_Menu()->isVisible());
+}
+
+TEST_F(Result, TheDogBonusAndTheVillagePrizeOfTheOpeningAreShownAndCreditedWhenTheTimerEndsThem) {
+    g_Info.m_WD_Bonus_Index = 1;
+    g_Info.m_fWD_Bonus_Time = 30.f;
+    g_Info.m_WD_BONUS_INFO[1].m_Bonus[0] = 0.f;
+    g_Info.m_WD_BONUS_INFO[1].m_Bonus[1] = 10.f;  // percent
+    g_Info.m_Fv_Bonus = 5;
+    g_Info.m_fFv_Bonus_Time = 30.f;
+    Open();
+    {
+        // Both run out while the cards fly in.
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        g_Info.m_WD_Bonus_Index = -1;
+        g_Info.m_fWD_Bonus_Time = 0.f;
+        g_Info.m_Fv_Bonus = -1;
+        g_Info.m_fFv_Bonus_Time = 0.f;
+    }
+    m_Kit.seconds(4.f);
+    // 1000 + 99 + 5 % of 1000: 1149; experience int(1149 * 0.5f) = 574, the dog's 10 % of it 57.
+    EXPECT_EQ(m_pScreen->Get_Total_Score(), 1149);
+    ASSERT_NE(m_pScreen->Get_Number_Line(Scene_Result::LINE_VILLAGE), nullptr);
+    EXPECT_STREQ(m_pScreen->Get_Number_Line(Scene_Result::LINE_VILLAGE)->getString(), "50");
+    ASSERT_NE(m_pScreen->Get_Card_Sprite(4), nullptr);
+    EXPECT_EQ(m_pScreen->Get_Card_Credit(4, 1), 57);
+    EXPECT_STREQ(m_pScreen->Get_Number_Line(Scene_Result::LINE_EXP)->getString(), "631");
+    EXPECT_EQ(g_Info.m_Exp, 574 + 57);
+    EXPECT_TRUE(m_pScreen->Get_Menu()->isVisible());
+}
+
+TEST_F(Result, ACardOwnedPastTheBagMaximumLandsItsBonus) {
+    g_Info.m_CHAR_Slot_Max = 2;
+    Cards({{0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {10.f, 0.f}});
+    Equip(1, 3, 2);  // the fourth owned card: Money rate 0.14 of 219
+    g_Info.Set_Money(0);
+    Open();
+    ASSERT_EQ(m_pScreen->Get_Card_Count(), 1);
+    m_Kit.seconds(4.f);
+    EXPECT_TRUE(m_pScreen->Get_Card_View(1).Has_Card());
+    EXPECT_EQ(m_pScreen->Get_Card_Credit(1, 0), 30);
+    EXPECT_EQ(g_Info.Get_Money(), 219 + 30);
 }
 
 TEST_F(Result, CardsOutsideTheTablesAreLeftOut) {

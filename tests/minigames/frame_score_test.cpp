@@ -2,8 +2,13 @@
 // combo display, shields, the card start bonus and missions during play.
 #include "frame_fixture.h"
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 #include "LabelAtlas_Ex.h"
 #include "Menu_Ex.h"
+#include "Own_Cards.h"
 #include "engine/ColorLayer.h"
 #include "engine/DigitLabel.h"
 #include "engine/Label.h"
@@ -312,6 +317,54 @@ TEST_F(Frame_Cards, StartBonusIsAddedOncePerSlotAfterAllArrived) {
     m_Kit.seconds(3.f);
     EXPECT_EQ(m_pUI->Get_Score(), 190);
     dog = kept;
+}
+
+TEST_F(Frame_Cards, ACardOwnedPastTheBagMaximumCountsAndTheDogOfTheStartStaysForTheGame) {
+    // Four owned cards in a bag whose maximum is now 2; the equipped one is the last.
+    delete[] g_Info.m_pOWN_CHAR_INFO;
+    g_Info.m_pOWN_CHAR_INFO = new OWN_CHAR_INFO[4]{{700, 0, 0}, {701, 0, 0}, {702, 0, 0}, {777, 1, 2}};
+    g_Info.m_CHAR_Count = 4;
+    g_Info.m_CHAR_Slot_Max = 2;
+    g_Info.m_fWD_Bonus_Time = 30.f;
+    g_Info.m_WD_Bonus_Index = 1;
+    float& dog = g_Info.m_WD_BONUS_INFO[1].m_Bonus[2];
+    const float kept = dog;
+    dog = 50.7f;
+    Start(0);
+    EXPECT_EQ(m_pUI->m_Bonus_Card_Slot[1].index, 1);
+    EXPECT_EQ(m_pUI->m_Bonus_Card_Slot[1].level, 2);
+    // Stage 2: 3, the card's 0.5 at level 2 (0.7) and the dog record's 1.2.
+    EXPECT_FLOAT_EQ(m_pUI->m_fFever_Rate[2], 4.9f);
+    {
+        // The timer ends the dog bonus during the opening.
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        g_Info.m_fWD_Bonus_Time = 0.f;
+        g_Info.m_WD_Bonus_Index = -1;
+    }
+    Through_Opening();
+    m_Kit.seconds(3.f);
+    EXPECT_EQ(m_pUI->Get_Score(), 190);  // 140 for the card, 50 for the dog
+    dog = kept;
+}
+
+TEST_F(Frame_Cards, AGameOpeningWhileTheBagIsReplacedSeesOneWholeList) {
+    // A request thread replaces the owned cards over and over: 777 at level
+    // 2, then at level 3 at another place.
+    Own_Cards::Block a, b;
+    a.m_Cards = {{777, 1, 2}};
+    b.m_Cards = {{700, 0, 0}, {701, 0, 0}, {777, 1, 3}};
+    std::atomic<bool> stop{false};
+    std::thread bag([&] {
+        for (int i = 0; !stop.load(); ++i) Own_Cards::Replace(i % 2 ? b : a);
+    });
+    for (int n = 0; n < 20; ++n) {
+        Start(0);
+        const int lv = m_pUI->m_Bonus_Card_Slot[1].level;
+        ASSERT_TRUE(lv == 2 || lv == 3) << lv;
+        EXPECT_FLOAT_EQ(m_pUI->m_fFever_Rate[2], 3.f + 0.5f + 0.5f * lv * 0.2f) << lv;
+    }
+    stop.store(true);
+    bag.join();
 }
 
 TEST_F(Frame_Cards, HeartsShowTheCardsThatBoostTheStage) {

@@ -1,5 +1,7 @@
 // The cost of the request procedure over loopback, against the bare socket
-// work it wraps, and the CPU a waiting request burns.
+// work it wraps, and the CPU a waiting request burns. Both run at the log
+// level of a normal run (warnings and errors); the packet lines go to
+// standard output as in every run.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -20,6 +23,7 @@
 #include "Net_Server_Info.h"
 #include "Net_Thread.h"
 #include "engine/Clock.h"
+#include "engine/Log.h"
 #include "peers/Game_Server_Peer.h"
 
 using peers::Peer_Frame;
@@ -55,31 +59,65 @@ struct Job {
     int choco = 0;
 };
 
-void* do_Socket_Bench(void* arg) {
-    auto* job = static_cast<Job*>(arg);
+int Send_Once(Job* job) {
     Net_Request req(11, "PT_CS_GAME_START");
     req << static_cast<unsigned char>(3) << 77 << "nick";
     int choco = 0;
     char name[16];
     req.On_Reply([&](Net_Reply& r) { r >> choco >> name; }).Commit([&](const Net_Reply&) { job->choco = choco; });
-    const int outcome = req.Run();
+    return req.Run();
+}
+
+void* do_Socket_Bench(void* arg) {
+    auto* job = static_cast<Job*>(arg);
+    const int outcome = Send_Once(job);
     Net_Thread_End(nullptr, outcome, 11, true);
     job->done.set_value(outcome);
     return nullptr;
 }
 
+double Cpu_Us() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+struct Cost {
+    double us = 0;   // wall time
+    double cpu = 0;  // CPU of the whole process
+};
+
 // The whole procedure: its own thread, connect, send, wait, parse.
-double Procedure_Once() {
+Cost Procedure_Once() {
+    Cost c;
+    const double cpu0 = Cpu_Us();
     const auto t0 = std::chrono::steady_clock::now();
     Job job;
     auto f = job.done.get_future();
     Net_Start(nullptr, &do_Socket_Bench, &job);
     if (f.get() != 0 || job.choco != 42) std::abort();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    c.us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    c.cpu = Cpu_Us() - cpu0;
+    return c;
+}
+
+// The same exchange run on the calling thread: the procedure without its
+// thread hand-over.
+Cost On_Caller_Once() {
+    Cost c;
+    const double cpu0 = Cpu_Us();
+    const auto t0 = std::chrono::steady_clock::now();
+    Job job;
+    if (Send_Once(&job) != 0 || job.choco != 42) std::abort();
+    c.us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    c.cpu = Cpu_Us() - cpu0;
+    return c;
 }
 
 // The same bytes over a plain blocking socket on the calling thread.
-double Bare_Once(int port, const std::string& request) {
+Cost Bare_Once(int port, const std::string& request) {
+    Cost c;
+    const double cpu0 = Cpu_Us();
     const auto t0 = std::chrono::steady_clock::now();
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in sa{};
@@ -96,35 +134,35 @@ double Bare_Once(int port, const std::string& request) {
         got += static_cast<size_t>(n);
     }
     ::close(fd);
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Cpu_Us() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+    c.us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    c.cpu = Cpu_Us() - cpu0;
+    return c;
 }
 
 // Wall time of each, and the CPU of the whole process for each (the peer's
-// threads answer both alike; the difference is the procedure's own).
+// threads answer all alike; the difference is the procedure's own).
 void BM_Request_Against_Bare_Socket(benchmark::State& state) {
     Loopback& l = Shared();
     const std::string request = Peer_Frame(11).u16(2184).u8(3).i32(77).text("nick").Bytes();
-    double procedure = 0, bare = 0, procedureCpu = 0, bareCpu = 0;
+    Cost procedure, caller, bare;
+    auto add = [](Cost& sum, const Cost& one) {
+        sum.us += one.us;
+        sum.cpu += one.cpu;
+    };
     for (auto _ : state) {
-        double c = Cpu_Us();
-        procedure += Procedure_Once();
-        procedureCpu += Cpu_Us() - c;
-        c = Cpu_Us();
-        bare += Bare_Once(l.port, request);
-        bareCpu += Cpu_Us() - c;
+        add(procedure, Procedure_Once());
+        add(caller, On_Caller_Once());
+        add(bare, Bare_Once(l.port, request));
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["procedure_us"] = procedure / n;
-    state.counters["bare_us"] = bare / n;
-    state.counters["ratio"] = bare > 0 ? procedure / bare : 0;
-    state.counters["procedure_cpu_us"] = procedureCpu / n;
-    state.counters["bare_cpu_us"] = bareCpu / n;
+    state.counters["procedure_us"] = procedure.us / n;
+    state.counters["on_caller_us"] = caller.us / n;
+    state.counters["bare_us"] = bare.us / n;
+    state.counters["ratio"] = bare.us > 0 ? procedure.us / bare.us : 0;
+    state.counters["on_caller_ratio"] = bare.us > 0 ? caller.us / bare.us : 0;
+    state.counters["procedure_cpu_us"] = procedure.cpu / n;
+    state.counters["on_caller_cpu_us"] = caller.cpu / n;
+    state.counters["bare_cpu_us"] = bare.cpu / n;
 }
 BENCHMARK(BM_Request_Against_Bare_Socket)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
@@ -136,8 +174,11 @@ double Cpu_Ms(clockid_t clock) {
 
 double Process_Cpu_Ms() { return Cpu_Ms(CLOCK_PROCESS_CPUTIME_ID); }
 
-// A request waiting on a silent server must sleep in poll, not spin.
+// A request waiting on a silent server must sleep in poll, not spin: on the
+// fake clock of the tests (range 0), which only its steps move, and on real
+// time (range 1), where the 30 s limit is far off after 2 s.
 void BM_Waiting_Request_Cpu(benchmark::State& state) {
+    const bool fake = state.range(0) == 0;
     for (auto _ : state) {
         peers::Game_Server_Peer peer(60.0);
         const int port = peer.Listen();
@@ -146,8 +187,8 @@ void BM_Waiting_Request_Cpu(benchmark::State& state) {
         std::strcpy(s.m_IP, "127.0.0.1");
         s.m_Port = port;
         Set_GAME_SERVER_INFO(&s, 1);
-        // The fake clock keeps the response limit away while real time passes.
-        engine::ScopedFakeClock clock;
+        std::unique_ptr<engine::ScopedFakeClock> clock;
+        if (fake) clock = std::make_unique<engine::ScopedFakeClock>();
         std::promise<int> outcome;
         auto f = outcome.get_future();
         std::thread request([&outcome] {
@@ -163,13 +204,26 @@ void BM_Waiting_Request_Cpu(benchmark::State& state) {
         // The process figure includes the peer's own threads in this process.
         state.counters["process_cpu_ms_per_2s_wait"] = Process_Cpu_Ms() - cpu0;
         state.counters["request_thread_cpu_ms_per_2s_wait"] = Cpu_Ms(thread_clock) - thread0;
-        while (f.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) clock->step(5.0);
+        if (fake) {
+            // Steps past the limit end it: outcome 5.
+            while (f.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) (*clock)->step(5.0);
+        } else {
+            // The server going away ends it at once: outcome 5 as well.
+            peer.Stop();
+        }
         request.join();
         if (f.get() != 5) std::abort();
     }
 }
-BENCHMARK(BM_Waiting_Request_Cpu)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Waiting_Request_Cpu)->Arg(0)->Arg(1)->ArgName("real_clock")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    engine::setLogLevel(engine::LogLevel::Warn);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

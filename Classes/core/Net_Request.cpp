@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
-#include <vector>
 
 #include "Net_Observer.h"
 #include "Net_Owner.h"
@@ -23,22 +23,18 @@ namespace {
 
 const char* const TAG = "Net";
 constexpr int CONNECT_WAIT_MS = 5000;
-// Longest single wait before the response limit is checked again: the limit
-// runs on the engine clock, which in tests moves independently of poll.
-constexpr int WAIT_SLICE_MS = 50;
 constexpr int LARGEST_FRAME = 65535 + WM_Packet::HEADER_SIZE;
 
-int Slice_Ms() {
-    const int left = static_cast<int>(Network_Response_Time_Left() * 1000.0f);
-    return left < 1 ? 1 : (left < WAIT_SLICE_MS ? left : WAIT_SLICE_MS);
+// The u16 at offset `at` of a received frame (little-endian).
+int Frame_U16(const char* buf, int at) {
+    const auto* b = reinterpret_cast<const unsigned char*>(buf + at);
+    return b[0] | (b[1] << 8);
 }
 
-// Waits for the socket events within the response limit; false once it ran out.
-bool Wait_For(int fd, short events) {
-    pollfd p{fd, events, 0};
-    ::poll(&p, 1, Slice_Ms());
-    return !CHK_Network_Response_Delay();
-}
+// strerror_r comes in two forms: the GNU one returns the text, the POSIX one
+// fills the buffer and returns 0.
+[[maybe_unused]] const char* Error_Text_Of(const char*, const char* text) { return text; }
+[[maybe_unused]] const char* Error_Text_Of(const char* buf, int rc) { return rc == 0 ? buf : "unknown error"; }
 
 std::mutex g_Source_Mutex;
 Net_Reply_Source g_Source;
@@ -54,6 +50,11 @@ bool Source_Reply(unsigned short type, Net_Reply_Bytes& reply) {
 }
 
 }  // namespace
+
+std::string Net_Error_Text(int err) {
+    char buf[128] = {};
+    return Error_Text_Of(buf, ::strerror_r(err, buf, sizeof buf));
+}
 
 void Set_Net_Reply_Source(Net_Reply_Source source) {
     std::lock_guard<std::mutex> lock(g_Source_Mutex);
@@ -154,7 +155,7 @@ int Net_Request::Connect(int& fd) {
         return CONNECT_FAILED;
     }
     auto fail = [&](int err) {
-        if (err) QV_LOGE(TAG, "SOCKET CONNECT ERROR = %d", err);
+        if (err) QV_LOGE(TAG, "SOCKET CONNECT ERROR = %d (%s)", err, Net_Error_Text(err).c_str());
         if (fd >= 0) ::close(fd);
         fd = -1;
         if (!m_bAuth && !m_bKeep_Marks) Mark_Game_Server_Failed(a.m_Index);
@@ -182,11 +183,14 @@ int Net_Request::Connect(int& fd) {
             QV_LOGE(TAG, "%s: server %d not reachable within 5 s", m_Name, a.m_Index);
             return fail(0);
         }
+        // A pending error shows as POLLERR; a clean connection has none to read.
+        if (p.revents & (POLLERR | POLLHUP)) {
+            int err = 0;
+            socklen_t len = sizeof err;
+            if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
+            if (err != 0) return fail(err);
+        }
     }
-    int err = 0;
-    socklen_t len = sizeof err;
-    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
-    if (err != 0) return fail(err);
     return OK;
 }
 
@@ -202,10 +206,11 @@ int Net_Request::Send(int fd) {
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!Wait_For(fd, POLLOUT)) break;
+            if (!Wait_Network_Response(fd, POLLOUT)) break;
         } else {
             // The reply wait reports what follows (the peer is gone: outcome 5).
-            QV_LOGE(TAG, "%s: send failed after %d of %d bytes (errno %d)", m_Name, sent, size, errno);
+            const int err = errno;
+            QV_LOGE(TAG, "%s: send failed after %d of %d bytes (errno %d: %s)", m_Name, sent, size, err, Net_Error_Text(err).c_str());
             break;
         }
     }
@@ -218,18 +223,17 @@ int Net_Request::Send(int fd) {
 }
 
 int Net_Request::Receive(const Reader& read, char* buf, int& total) {
-    WM_Packet reply;
     total = 0;
     Reset_Network_Response_Delay();
     for (;;) {
         if (total >= WM_Packet::HEADER_SIZE) {
-            const int frame = reply.Get_Length() + WM_Packet::HEADER_SIZE;
+            const int frame = Frame_U16(buf, 0) + WM_Packet::HEADER_SIZE;
             if (frame > m_Reply_Buffer) {
                 QV_LOGE(TAG, "%s: reply declares %d bytes, more than its %d-byte buffer", m_Name, frame, m_Reply_Buffer);
                 return INFO_ERROR;
             }
-            if (reply.Get_Type() != m_Type) {
-                QV_LOGE(TAG, "%s: reply of packet type %d to a request of type %d", m_Name, reply.Get_Type(), m_Type);
+            if (Frame_U16(buf, 2) != m_Type) {
+                QV_LOGE(TAG, "%s: reply of packet type %d to a request of type %d", m_Name, Frame_U16(buf, 2), m_Type);
                 return INFO_ERROR;
             }
             if (total >= frame) return OK;
@@ -238,9 +242,8 @@ int Net_Request::Receive(const Reader& read, char* buf, int& total) {
         const int n = read(buf + total, room);
         if (n > 0) {
             total += n;
-            reply.CopyToBuffer(buf, total);
             // A reply that is whole now is taken whatever the time says.
-            const bool whole = total >= WM_Packet::HEADER_SIZE && total >= reply.Get_Length() + WM_Packet::HEADER_SIZE;
+            const bool whole = total >= WM_Packet::HEADER_SIZE && total >= Frame_U16(buf, 0) + WM_Packet::HEADER_SIZE;
             if (!whole && CHK_Network_Response_Delay()) {
                 QV_LOGE(TAG, "%s: no complete reply within 30 s (%d bytes)", m_Name, total);
                 return TIMEOUT;
@@ -302,6 +305,12 @@ int Net_Request::Run() {
 }
 
 int Net_Request::Exchange() {
+    // A frame that lost a field would be read wrongly by the server; sending
+    // it again would lose the same field, so it is an information error.
+    if (m_Packet.Refused() > 0) {
+        QV_LOGE(TAG, "%s: %d bytes did not fit its %d-byte frame: not sent", m_Name, m_Packet.Refused(), static_cast<int>(WM_Packet::FRAME_SIZE));
+        return INFO_ERROR;
+    }
     Net_Reply_Bytes given;
     if (Source_Reply(m_Type, given)) {
         if (m_bSpinner) Spinner(true);
@@ -329,25 +338,34 @@ int Net_Request::Exchange() {
     Notify_Net(sent);
     return Take_Reply(
         [&](char* dst, int room) {
+            // Waiting first: right after the send the reply is not there yet,
+            // and a read that would find nothing costs a call.
             for (;;) {
+                if (!Wait_Network_Response(fd, POLLIN)) return static_cast<int>(READ_TIMEOUT);
                 const ssize_t n = ::recv(fd, dst, static_cast<size_t>(room), 0);
                 if (n > 0) return static_cast<int>(n);
                 if (n == 0) return static_cast<int>(READ_CLOSED);
-                if (errno == EINTR) continue;
-                if (errno != EAGAIN && errno != EWOULDBLOCK) {
-                    QV_LOGE(TAG, "%s: reply read failed (errno %d)", m_Name, errno);
-                    return static_cast<int>(READ_FAILED);
-                }
-                if (!Wait_For(fd, POLLIN)) return static_cast<int>(READ_TIMEOUT);
+                if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+                const int err = errno;
+                QV_LOGE(TAG, "%s: reply read failed (errno %d: %s)", m_Name, err, Net_Error_Text(err).c_str());
+                return static_cast<int>(READ_FAILED);
             }
         },
         fd);
 }
 
 int Net_Request::Take_Reply(const Reader& read, int fd) {
-    std::vector<char> buf(static_cast<size_t>(m_Reply_Buffer));
+    // The reply buffer of most requests lives on the thread's stack; only a
+    // larger one is allocated. Bytes past the received total are never read.
+    char local[DEFAULT_BUFFER];
+    std::unique_ptr<char[]> large;
+    char* buf = local;
+    if (m_Reply_Buffer > DEFAULT_BUFFER) {
+        large.reset(new char[static_cast<size_t>(m_Reply_Buffer)]);
+        buf = large.get();
+    }
     int total = 0;
-    const int outcome = Receive(read, buf.data(), total);
+    const int outcome = Receive(read, buf, total);
     if (fd >= 0) ::close(fd);
     if (outcome != OK) return outcome;
     if (m_Received_Line) {
@@ -359,7 +377,7 @@ int Net_Request::Take_Reply(const Reader& read, int fd) {
     reply.kind = Net_Event::PACKET_REPLY;
     reply.type = m_Type;
     reply.bytes = total;
-    reply.data = buf.data();
+    reply.data = buf;
     Notify_Net(reply);
-    return Handle(buf.data(), total);
+    return Handle(buf, total);
 }

@@ -17,7 +17,8 @@
 // Run() chooses the server, connects (5 s), sends the whole frame, prints the
 // packet lines, waits for the complete reply (30 s on the engine clock) and
 // returns the outcome: 0 handled, 1 connection failed, 2 result 255, 3 result
-// 250 or a malformed reply, 4 result 240, 5 no complete reply in time.
+// 250 or a malformed reply, 4 result 240, 5 no complete reply in time. A
+// request whose fields did not all fit the frame is not sent: outcome 3.
 // The reply callbacks run only once the whole reply arrived and its result
 // byte is not one of 255, 250, 240 (unless the request handles it itself):
 // On_Reply reads the fields into temporaries; when it read past the payload or
@@ -30,6 +31,7 @@
 // outlive the request (a literal). The screen takes its own input away on the
 // GL thread before it starts the thread (Net_Thread.h).
 #include <functional>
+#include <string>
 
 #include "Net_Reply.h"
 #include "WM_Packet.h"
@@ -48,6 +50,9 @@ struct Net_Reply_Bytes {
     int chunk = 0;  // 0 or less: as much as the request reads at once
 };
 using Net_Reply_Source = std::function<bool(unsigned short type, Net_Reply_Bytes& reply)>;
+
+// The text of a socket or thread error number, for log lines (safe on any thread).
+std::string Net_Error_Text(int err);
 // Installs the source for the process; an empty one removes it.
 void Set_Net_Reply_Source(Net_Reply_Source source);
 

@@ -9,3 +9,8 @@ void Reset_Network_Response_Delay();
 bool CHK_Network_Response_Delay();
 // Seconds left of the 30 s limit on the calling thread (0 when it ran out).
 float Network_Response_Time_Left();
+// Sleeps until fd reports one of `events` (poll events) or the calling
+// thread's limit runs out (false). The thread sleeps in poll for the time
+// left and measures again only when that time has passed or the engine clock
+// was stepped or replaced, so a wait costs no CPU on a real or a fake clock.
+bool Wait_Network_Response(int fd, short events);

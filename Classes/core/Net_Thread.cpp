@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Net_Owner.h"
+#include "Net_Request.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
 #include "Work_Threads.h"
@@ -107,7 +108,7 @@ bool Net_Start(Net_Owner* owner, void* (*fn)(void*), void* arg, pthread_t* handl
     pthread_t t;
     const int rc = Run_On_Request_Thread(fn, arg, &t);
     if (rc != 0) {
-        QV_LOGE("Net", "request thread not created (%d)", rc);
+        QV_LOGE("Net", "request thread not created (%d: %s)", rc, Net_Error_Text(rc).c_str());
         Work_Thread_End();
         if (owner) owner->End();
         return false;
@@ -130,6 +131,11 @@ int Net_Alarm_Kind(int outcome) {
 void Net_Thread_End(Net_Owner* owner, int outcome, int packetType, bool silent) {
     const int kind = silent ? -1 : Net_Alarm_Kind(outcome);
     QV_LOGD("Net", "pthread  종료 \n");
+    if (!owner && kind < 0) {
+        // Nothing for the GL thread: no screen to let go, no alarm.
+        Work_Thread_End();
+        return;
+    }
     // One step on the GL thread ends the request, opens its alarm and lets
     // its screen go, after every step the request posted. Until then the
     // owner is busy: whoever waits for it sees the alarm up and the screen

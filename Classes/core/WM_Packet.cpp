@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/Log.h"
+
 int WM_Read_Text(const char* cur, const char* end, char* dst, int capacity) {
     const char* zero = (cur && end > cur) ? static_cast<const char*>(std::memchr(cur, 0, static_cast<size_t>(end - cur))) : nullptr;
     if (!zero) {
@@ -36,6 +38,7 @@ void WM_Packet::Rebase(const WM_Packet& other) {
     m_pWrite = m_Frame + (other.m_pWrite - other.m_Frame);
     m_pEnd = m_Frame + FRAME_SIZE;
     m_Count = other.m_Count;
+    m_Refused = other.m_Refused;
     m_pLength = reinterpret_cast<unsigned short*>(m_Frame);
     m_pType = reinterpret_cast<unsigned short*>(m_Frame + 2);
     m_bMalformed = other.m_bMalformed;
@@ -48,13 +51,21 @@ void WM_Packet::Clear() {
     m_pWrite = m_pPayload;
     m_pEnd = m_Frame + FRAME_SIZE;
     m_Count = 0;
+    m_Refused = 0;
     m_pLength = reinterpret_cast<unsigned short*>(m_Frame);
     m_pType = reinterpret_cast<unsigned short*>(m_Frame + 2);
     m_bMalformed = false;
 }
 
 void WM_Packet::WriteData(const void* src, int n) {
-    if (n < 0 || n > m_pEnd - m_pWrite) return;
+    if (n < 0 || n > m_pEnd - m_pWrite) {
+        // The first refusal says where the frame ran out; later ones only add up.
+        if (m_Refused == 0)
+            QV_LOGE("WM_Packet", "packet type %d: a %d-byte field past the frame refused (%d of %d payload bytes used)", Get_Type(), n,
+                    Get_Length(), static_cast<int>(PAYLOAD_MAX));
+        if (n > 0) m_Refused += n;
+        return;
+    }
     std::memcpy(m_pWrite, src, static_cast<size_t>(n));
     m_pWrite += n;
     m_Count += n;

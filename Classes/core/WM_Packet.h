@@ -29,6 +29,8 @@ public:
     WM_Packet& operator=(const WM_Packet& other);
 
     void Clear();
+    // A field that would pass the end of the frame is not written: it is
+    // refused with a log line and counted, so the frame is never sent cut.
     void WriteData(const void* src, int n);
     void ReadData(void* dst, int n);
     // Takes a received frame (header included), cut at 8192 bytes.
@@ -49,6 +51,8 @@ public:
     int Get_Count() const { return m_Count; }
     // True once a read ran past the payload or a text had no zero byte.
     bool Malformed() const { return m_bMalformed; }
+    // Bytes of the writes refused since the last Clear (0: the frame holds every field).
+    int Refused() const { return m_Refused; }
 
     WM_Packet& operator<<(bool v);
     WM_Packet& operator<<(unsigned char v);
@@ -70,6 +74,7 @@ private:
     char* m_pWrite;
     char* m_pEnd;
     int m_Count;
+    int m_Refused;
     unsigned short* m_pLength;
     unsigned short* m_pType;
     bool m_bMalformed;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -130,8 +131,15 @@ protected:
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_Lines.push_back(line);
         });
+        engine::setLogWatcher(
+            [this](const std::string& line) {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                m_Log.push_back(line);
+            },
+            engine::LogLevel::Warn);
     }
     void TearDown() override {
+        engine::setLogWatcher(nullptr);
         engine::setPacketLineWatcher(nullptr);
         m_Peer.Stop();
         Use_Servers({});
@@ -143,6 +151,11 @@ protected:
         std::lock_guard<std::mutex> lock(m_Mutex);
         return m_Lines;
     }
+    // Warnings and errors logged so far.
+    std::vector<std::string> Log() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Log;
+    }
     // Runs the test request on a thread of its own, as the game does.
     std::future<Sent> Send_Async(Net_Owner* owner = nullptr) {
         return std::async(std::launch::async, [owner] { return Send_Test(owner); });
@@ -152,6 +165,7 @@ protected:
     int m_Port = 0;
     std::mutex m_Mutex;
     std::vector<std::string> m_Lines;
+    std::vector<std::string> m_Log;
 };
 
 TEST_F(Request, SendsTheFrameAndCommitsTheReply) {
@@ -333,6 +347,27 @@ TEST_F(Request, AReplySourceStandsInForTheServerThroughTheSameReassembly) {
     EXPECT_EQ(m_Peer.Requests().size(), 1u);
 }
 
+TEST_F(Request, FieldsPastTheFrameKeepTheRequestFromGoingOut) {
+    Reply_With(Peer_Reply::Answer(Reply(0)));
+    // 12 bytes are written before: 2044 more ints fill the 8188-byte payload.
+    const Sent s = Send_Test(nullptr, [](Net_Request& r) {
+        for (int i = 0; i < 2100; ++i) r << i;
+    });
+    EXPECT_EQ(s.outcome, Net_Request::INFO_ERROR);
+    EXPECT_EQ(s.result, -1);
+    EXPECT_FALSE(s.screen);
+    EXPECT_EQ(m_Peer.Accepted(), 0) << "no connection was made";
+    EXPECT_TRUE(Lines().empty()) << "no packet line: nothing went out";
+    EXPECT_EQ(Server_List(), std::vector<int>{0});
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         "E WM_Packet: packet type 11: a 4-byte field past the frame refused (8188 of 8188 payload bytes used)",
+                         "E Net: PT_CS_GAME_START: 224 bytes did not fit its 8192-byte frame: not sent"}));
+
+    // The next request of the screen is built afresh and goes out.
+    EXPECT_EQ(Send_Test().outcome, 0);
+    EXPECT_EQ(m_Peer.Requests().size(), 1u);
+}
+
 TEST_F(Request, LongTextIsCutToItsField) {
     Reply_With(Peer_Reply::Answer(Reply(0, 1, "a name far too long")));
     const Sent s = Send_Test();
@@ -357,6 +392,9 @@ TEST_F(Request, RefusedConnectionMarksTheServer) {
     QV_Random_Script({0});
     EXPECT_EQ(Send_Test().outcome, 1);
     EXPECT_EQ(Server_List(), (std::vector<int>{-1, 0}));
+    // The error is told by its number and its text.
+    EXPECT_EQ(Log(), std::vector<std::string>{"E Net: SOCKET CONNECT ERROR = " + std::to_string(ECONNREFUSED) + " (" +
+                                              std::strerror(ECONNREFUSED) + ")"});
     // The next choice avoids it.
     QV_Random_Script({0, 0});
     EXPECT_EQ(Send_Test().outcome, 0);

@@ -37,11 +37,18 @@ TEST(WM_Packet, IgnoresAWriteThatDoesNotFit) {
     std::vector<char> fill(WM_Packet::PAYLOAD_MAX, 'x');
     p.WriteData(fill.data(), static_cast<int>(fill.size()));
     EXPECT_EQ(p.Get_Length(), 8188);
+    EXPECT_EQ(p.Refused(), 0);
     p << static_cast<unsigned char>(1);
     p << 5;
     EXPECT_EQ(p.Get_Length(), 8188);
     EXPECT_EQ(p.Get_Count(), 8188);
     EXPECT_EQ(p.Frame_Size(), 8192);
+    // Counted, so that the frame is never sent without them.
+    EXPECT_EQ(p.Refused(), 5);
+    WM_Packet copy = p;
+    EXPECT_EQ(copy.Refused(), 5);
+    p.Clear();
+    EXPECT_EQ(p.Refused(), 0);
 }
 
 TEST(WM_Packet, ReadsStopAtTheEndOfThePayload) {

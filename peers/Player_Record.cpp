@@ -29,4 +29,20 @@ Sample_Player Player_Record::Applied_To(const Sample_Player& player) const {
     return p;
 }
 
+void Player_Record::Lend(int& money, int& star, int& choco, int& nextCard) const {
+    money = m_Money;
+    star = m_Star;
+    choco = m_Choco;
+    nextCard = m_Next_Card_ID;
+}
+
+void Player_Record::Take_Back(int money, int star, int choco, int nextCard, std::vector<Sample_Player::Card>& made) {
+    m_Money = money;
+    m_Star = star;
+    m_Choco = choco;
+    m_Cards.insert(m_Cards.end(), made.begin(), made.end());
+    made.clear();
+    if (nextCard > m_Next_Card_ID) m_Next_Card_ID = nextCard;
+}
+
 }  // namespace peers

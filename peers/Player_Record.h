@@ -31,6 +31,11 @@ struct Player_Record {
     static std::shared_ptr<Player_Record> Of(const Sample_Player& player);
     // The player with the balances, cards and bag of this record (the caller holds the mutex).
     Sample_Player Applied_To(const Sample_Player& player) const;
+    // A server's own copies of the balances and of the next card id, from
+    // the record and back; the cards it made meanwhile join the record's
+    // (made is emptied).
+    void Lend(int& money, int& star, int& choco, int& nextCard) const;
+    void Take_Back(int money, int star, int choco, int nextCard, std::vector<Sample_Player::Card>& made);
 };
 
 // Runs build() with the server's fields taken from the record before and

@@ -138,7 +138,7 @@ std::string Sample_Shop::Coupon_Check_Reply(const Peer_Request& request) {
         case 3:
         case 4: {
             const int id = w.m_Second ? w.m_Second : m_Card_Next_ID++;
-            m_Made.emplace_back(id, w.m_Value);
+            m_Made.push_back({id, w.m_Value, 0});
             f.i32(w.m_Value).i32(id);
             break;
         }
@@ -153,21 +153,11 @@ std::string Sample_Shop::Coupon_Check_Reply(const Peer_Request& request) {
 std::string Sample_Shop::Bare_Reply(unsigned short type) { return Peer_Frame(type).u8(0).Bytes(); }
 
 void Sample_Shop::Take(const Player_Record& record) {
-    m_Money = record.m_Money;
-    m_Star = record.m_Star;
-    m_Choco = record.m_Choco;
-    m_Card_Next_ID = record.m_Next_Card_ID;
+    record.Lend(m_Money, m_Star, m_Choco, m_Card_Next_ID);
     m_Made.clear();
 }
 
-void Sample_Shop::Give(Player_Record& record) {
-    record.m_Money = m_Money;
-    record.m_Star = m_Star;
-    record.m_Choco = m_Choco;
-    for (const auto& c : m_Made) record.m_Cards.push_back({c.first, c.second, 0});
-    if (m_Card_Next_ID > record.m_Next_Card_ID) record.m_Next_Card_ID = m_Card_Next_ID;
-    m_Made.clear();
-}
+void Sample_Shop::Give(Player_Record& record) { record.Take_Back(m_Money, m_Star, m_Choco, m_Card_Next_ID, m_Made); }
 
 namespace {
 

@@ -18,6 +18,7 @@
 
 #include "peers/Game_Server_Peer.h"
 #include "peers/Http_Peer.h"
+#include "peers/Sample_Player.h"
 
 namespace peers {
 
@@ -107,8 +108,8 @@ public:
 private:
     // The state the installed handlers share (made from these fields at the first install).
     void Share();
-    // Cards a coupon made since the last Take: (unique id, definition).
-    std::vector<std::pair<int, int>> m_Made;
+    // Cards a coupon made since the last Take.
+    std::vector<Sample_Player::Card> m_Made;
     std::shared_ptr<std::mutex> m_pMutex;
     std::shared_ptr<Sample_Shop> m_pState;
 };

@@ -69,7 +69,7 @@ void Sample_Social::Add_Cards(Reward& r, int n) {
     for (int i = 0; i < n; ++i) {
         const int def = m_Pack_Cards.empty() ? 0 : m_Pack_Cards[static_cast<size_t>(i) % m_Pack_Cards.size()];
         r.m_Cards.emplace_back(def, m_Next_Card_ID++);
-        m_Made.push_back(r.m_Cards.back());
+        m_Made.push_back({r.m_Cards.back().second, def, 0});
     }
 }
 
@@ -137,21 +137,11 @@ std::string Sample_Social::Invite_Reply(const Peer_Request& request) {
 }
 
 void Sample_Social::Take(const Player_Record& record) {
-    m_Choco = record.m_Choco;
-    m_Money = record.m_Money;
-    m_Star = record.m_Star;
-    m_Next_Card_ID = record.m_Next_Card_ID;
+    record.Lend(m_Money, m_Star, m_Choco, m_Next_Card_ID);
     m_Made.clear();
 }
 
-void Sample_Social::Give(Player_Record& record) {
-    record.m_Choco = m_Choco;
-    record.m_Money = m_Money;
-    record.m_Star = m_Star;
-    for (const auto& c : m_Made) record.m_Cards.push_back({c.second, c.first, 0});
-    if (m_Next_Card_ID > record.m_Next_Card_ID) record.m_Next_Card_ID = m_Next_Card_ID;
-    m_Made.clear();
-}
+void Sample_Social::Give(Player_Record& record) { record.Take_Back(m_Money, m_Star, m_Choco, m_Next_Card_ID, m_Made); }
 
 void Sample_Social::Install(Game_Server_Peer& peer, std::shared_ptr<Player_Record> record) const {
     struct Shared {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "peers/Game_Server_Peer.h"
+#include "peers/Sample_Player.h"
 
 namespace peers {
 
@@ -86,8 +87,8 @@ public:
 private:
     Reward Grant(int postType, int count);
     void Add_Cards(Reward& r, int n);
-    // Cards made since the last Take: (definition, unique id).
-    std::vector<std::pair<int, int>> m_Made;
+    // Cards made since the last Take.
+    std::vector<Sample_Player::Card> m_Made;
 };
 
 }  // namespace peers

@@ -68,7 +68,7 @@ Result Run_Headless(const std::string& args, const std::string& env = std::strin
 
 bool Has(const Result& r, const std::string& part) { return r.out.find(part) != std::string::npos; }
 
-// What the summary counted of a packet type: "sent/answered" (and "/N failed").
+// What the summary counted of a packet type: "sent/answered" (and " (N failed)").
 std::string Packet(const Result& r, int type) {
     const size_t list = r.out.find("headless:   packets");
     const std::string key = " " + std::to_string(type) + ": ";

@@ -150,7 +150,7 @@ std::vector<std::string> Headless_Count::Packet_Lines() const {
     for (const auto& p : m_Packets) {
         std::string line = (p.second.name.empty() ? std::string("packet") : p.second.name) + " " + std::to_string(p.first) +
                            ": " + std::to_string(p.second.sent) + "/" + std::to_string(p.second.replies);
-        if (p.second.failed) line += "/" + std::to_string(p.second.failed) + " failed";
+        if (p.second.failed) line += " (" + std::to_string(p.second.failed) + " failed)";
         out.push_back(line);
     }
     return out;

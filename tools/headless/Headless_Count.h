@@ -53,7 +53,7 @@ public:
     int Files_Failed() const;
     std::vector<Choco_Mark> Choco_Marks() const;
 
-    // "PT_CS_USER_AUTH 5: 1/1" (sent/answered, then "/N failed" when any
+    // "PT_CS_USER_AUTH 5: 1/1" (sent/answered, then " (N failed)" when any
     // failed), one per packet type in order.
     std::vector<std::string> Packet_Lines() const;
     // "userAction_getInfo.action 1 (1 ok)", one per web action.

@@ -442,6 +442,8 @@ int Headless_Run::Run() {
     g_Signal.store(0);
     struct sigaction ask {}, oldInt {}, oldTerm {};
     ask.sa_handler = On_Signal;
+    // Whichever thread takes the signal, its calls go on as before.
+    ask.sa_flags = SA_RESTART;
     sigemptyset(&ask.sa_mask);
     sigaction(SIGINT, &ask, &oldInt);
     sigaction(SIGTERM, &ask, &oldTerm);

@@ -5,8 +5,8 @@
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_com_orbelco_brqs_dorvelta_Quorvan_ChocoPresentInvite(JNIEnv*, jclass, jint code) {
-    Social_Entry_ChocoPresentInvite(code);
+JNIEXPORT jint JNICALL Java_com_orbelco_brqs_dorvelta_Quorvan_ChocoPresentInvite(JNIEnv*, jclass, jint code) {
+    return Social_Entry_ChocoPresentInvite(code);
 }
 
 JNIEXPORT void JNICALL Java_com_orbelco_brqs_dorvelta_Quorvan_ChocoPresentChocoSchool(JNIEnv*, jclass, jint code) {
@@ -28,7 +28,7 @@ bool Quorvan_Register_Social_Natives(JNIEnv* env) {
     {const_cast<char*>(#name), const_cast<char*>(sig), reinterpret_cast<void*>(Java_com_orbelco_brqs_dorvelta_Quorvan_##name)}
     // One line per entry point, with its Java signature.
     const JNINativeMethod methods[] = {
-        QV_SOCIAL_NATIVE(ChocoPresentInvite, "(I)V"),
+        QV_SOCIAL_NATIVE(ChocoPresentInvite, "(I)I"),
         QV_SOCIAL_NATIVE(ChocoPresentChocoSchool, "(I)V"),
         QV_SOCIAL_NATIVE(SchoolInvite, "(I)V"),
         QV_SOCIAL_NATIVE(ChocoPresentProud, "(I)I"),

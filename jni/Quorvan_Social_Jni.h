@@ -6,7 +6,7 @@
 #include <jni.h>
 
 extern "C" {
-JNIEXPORT void JNICALL Java_com_orbelco_brqs_dorvelta_Quorvan_ChocoPresentInvite(JNIEnv* env, jclass cls, jint code);
+JNIEXPORT jint JNICALL Java_com_orbelco_brqs_dorvelta_Quorvan_ChocoPresentInvite(JNIEnv* env, jclass cls, jint code);
 JNIEXPORT void JNICALL Java_com_orbelco_brqs_dorvelta_Quorvan_ChocoPresentChocoSchool(JNIEnv* env, jclass cls, jint code);
 JNIEXPORT void JNICALL Java_com_orbelco_brqs_dorvelta_Quorvan_SchoolInvite(JNIEnv* env, jclass cls, jint code);
 JNIEXPORT jint JNICALL Java_com_orbelco_brqs_dorvelta_Quorvan_ChocoPresentProud(JNIEnv* env, jclass cls, jint code);

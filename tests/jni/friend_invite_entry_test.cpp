@@ -61,6 +61,17 @@ TEST_F(FriendInviteEntryTest, TheActivityAnswersTheInvitation) {
     }
 }
 
+TEST_F(FriendInviteEntryTest, TheEntryAnswersZeroWhateverTheCode) {
+    const struct {
+        int code, flag;
+    } cases[] = {{0, 1}, {-31, -1}, {7, -1}};
+    for (const auto& c : cases) {
+        g_CHK_CHOCO_PRESENT_INVITE.store(0);
+        EXPECT_EQ(jvm::callStaticInt("com/orbelco/brqs/dorvelta/Quorvan", "ChocoPresentInvite", "(I)I", c.code), 0) << c.code;
+        EXPECT_EQ(g_CHK_CHOCO_PRESENT_INVITE.load(), c.flag) << c.code;
+    }
+}
+
 TEST_F(FriendInviteEntryTest, WithoutAnAnswerSetTheActivityStaysSilent) {
     JXFriendInvite();
     EXPECT_EQ(jvm::runQueued(), 0);

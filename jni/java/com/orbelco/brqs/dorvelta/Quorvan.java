@@ -77,7 +77,7 @@ public class Quorvan {
     static native void cppSetPendingtoFalse();
     static native int LogOut(int value);
     static native int GameOut(int value);
-    static native void ChocoPresentInvite(int code);
+    static native int ChocoPresentInvite(int code);
     static native void ChocoPresentChocoSchool(int code);
     static native void SchoolInvite(int code);
     static native int ChocoPresentProud(int code);

@@ -21,7 +21,7 @@ public class LoadCheck {
         ok &= Quorvan.PushMsg("x") == 0;
         ok &= Quorvan.Friend(9, "a", "b", "c") == 0;
         ok &= Quorvan.LogIn(0, "", "", "", "", "", "", "") == 0;
-        Quorvan.ChocoPresentInvite(-10);
+        ok &= Quorvan.ChocoPresentInvite(-10) == 0;
         Quorvan.ChocoPresentChocoSchool(-10);
         Quorvan.SchoolInvite(-10);
         ok &= Quorvan.ChocoPresentProud(-10) == 0;

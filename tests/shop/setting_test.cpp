@@ -183,6 +183,33 @@ TEST_F(SettingTest, ServerSwitchesAreSentWhenOneChangedAndTheReplyLeaves) {
     EXPECT_FALSE(Spinner_Shown());
 }
 
+TEST_F(SettingTest, EachServerSwitchAloneIsSent) {
+    const struct {
+        const char* name;
+        int button;
+        int choco, message, info;  // sent
+    } cases[] = {
+        {"messenger messages", Scene_Setting::BTN_RELNU, 1, 0, 1},
+        {"public information", Scene_Setting::BTN_INFO_OPEN, 1, 1, 0},
+        {"Choco gifts", Scene_Setting::BTN_CHOCO, 0, 1, 1},
+    };
+    Serve();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Info.m_Option_Choco = g_Info.m_Option_Message = g_Info.m_Option_Info_Open = 1;
+        const size_t sent = Requests_Of(71);
+        Open(17);
+        // Turned off: no notice opens.
+        Press_Unshown(c.button);
+        EXPECT_FALSE(m_pSetting->Get_Dim()->isVisible());
+        m_Kit.backKey();
+        ASSERT_TRUE(Until([&] { return Requests_Of(71) == sent + 1; }));
+        Settle();
+        EXPECT_EQ(Last_Frame(71), Frame(71, Le16(2184) + Le32(0x01020304) + Le32(c.choco) + Le32(c.message) + Le32(c.info)));
+        EXPECT_EQ(Running<Scene_Setting>(), nullptr);
+    }
+}
+
 TEST_F(SettingTest, ServerSwitchesRepliesAreNotReadAndFailuresOpenNoAlarm) {
     struct Case {
         const char* name;

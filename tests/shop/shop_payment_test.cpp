@@ -3,6 +3,9 @@
 // after the shop has gone, and the store receipt requests (27, 101).
 #include "shop_fixture.h"
 
+#include <chrono>
+#include <future>
+
 #include "GAME_INFO_TEXT.h"
 #include "Scene_Logo.h"
 #include "Scene_Rank.h"
@@ -95,6 +98,45 @@ TEST_F(ShopPaymentTest, PlatformPaymentAsksTheBalanceAndTheServerCreditsIt) {
     Shop_Entry_OrbelcoGetBalanceReturn(kBalance60, 1, "");
     m_Kit.frames(3);
     EXPECT_EQ(g_CHK_SIG.load(), 0);
+    EXPECT_EQ(Requests_Of(117), 1u);
+}
+
+TEST_F(ShopPaymentTest, ABalanceAnswerWhileACoinExchangeRunsIsChargedAfterIt) {
+    Serve_Charge();
+    // The exchange's reply waits until the test lets it go.
+    std::promise<void> go;
+    std::shared_future<void> released = go.get_future().share();
+    m_Peer.On(23, [released](const Peer_Request&) {
+        released.wait_for(std::chrono::seconds(10));
+        return Peer_Reply::Answer(Peer_Frame(23).u8(0).i32(30000).i32(40).Bytes());
+    });
+    g_Scene_Shop_Tab = Scene_Shop::TAB_MONEY;
+    Info::Move_Scene(2, 6);
+    m_Kit.frame();
+    m_pShop = Running<Scene_Shop>();
+    ASSERT_NE(m_pShop, nullptr);
+    Tap(m_pShop->Get_Product(Scene_Shop::TAB_MONEY, 0));
+    m_Kit.seconds(0.25f);
+    Tap(m_pShop->Get_Popup(Scene_Shop::POP_MONEY_CONFIRM).m_pButton[0]);
+    m_Kit.seconds(0.3f);
+    ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
+    ASSERT_TRUE(m_pShop->Request_Running());
+
+    // The balance of an earlier payment arrives meanwhile: it waits for the exchange.
+    g_CHK_SIG_ID = 117;
+    Shop_Entry_OrbelcoGetBalanceReturn(kBalance60, 77, "ext");
+    m_Kit.frames(10);
+    EXPECT_EQ(Requests_Of(117), 0u);
+    EXPECT_EQ(g_CHK_SIG.load(), 1);
+    go.set_value();
+    ASSERT_TRUE(Until([this] { return Requests_Of(117) == 1; }));
+    Settle();
+    EXPECT_EQ(Last_Frame(117), Charge_Frame("77", "ext", 60));
+    // The exchange's jewels, then the charge's on the server's count.
+    EXPECT_EQ(g_Info.Get_Money(), 30000);
+    EXPECT_EQ(g_Info.Get_Star(), 105);
+    EXPECT_EQ(g_CHK_SIG.load(), 0);
+    m_Kit.frames(10);
     EXPECT_EQ(Requests_Of(117), 1u);
 }
 

@@ -117,6 +117,55 @@ TEST_F(WebPayTest, ProductListFillsItsRowsOnlyWhenWhole) {
     }
 }
 
+TEST_F(WebPayTest, ASeventhProductIsDroppedFromEitherList) {
+    // Both jewel lists as the record holds them: amount, product id, price, code per row.
+    struct Lists {
+        std::vector<std::string> first, second;
+    };
+    auto lists = [] {
+        Lists l;
+        for (int i = 0; i < 6; ++i) {
+            l.first.push_back(std::to_string(g_Info.m_Shop_Jewel[i]) + "/" + std::to_string(g_Info.m_Shop_Jewel_Product_ID[i]) +
+                              "/" + std::to_string(g_Info.m_fShop_Jewel_Price[i]));
+            l.second.push_back(std::to_string(g_Info.m_Shop_Jewel_2[i]) + "/" + std::to_string(g_Info.m_Shop_Jewel_Product_ID_2[i]) +
+                               "/" + std::to_string(g_Info.m_fShop_Jewel_Price_2[i]) + "/" + g_Info.m_Shop_Jewel_Palis[i]);
+        }
+        return l;
+    };
+    auto rows = [this](int platid, int n, int seventhPlatid) {
+        std::string e;
+        for (int i = 0; i < n; ++i) e += (i ? "," : "") + Row(platid, 11 * (i + 1), 401 + i, 100 * (i + 1), "pk.row");
+        return e + "," + Row(seventhPlatid, 77, 407, 5, "pk.seventh");
+    };
+    const struct {
+        const char* name;
+        const char* payPlat;
+        int platid, seventh;
+        bool second;  // the six fill the second list
+    } cases[] = {
+        {"first list", "", 1, 1, false},
+        {"second list", "qx", 2, 2, true},
+        {"six of the first, the seventh of the second", "qx", 1, 2, false},
+        {"six of the second, the seventh of the first", "qx", 2, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Info.Reset();
+        info_PayPlat = c.payPlat;
+        Lists expect = lists();
+        for (int i = 0; i < 6; ++i) {
+            const std::string amount = std::to_string(11 * (i + 1)) + "/" + std::to_string(401 + i) + "/" +
+                                       std::to_string(static_cast<float>(i + 1));
+            (c.second ? expect.second[static_cast<size_t>(i)] : expect.first[static_cast<size_t>(i)]) =
+                c.second ? amount + "/pk.row" : amount;
+        }
+        Reply("getPlist", 200, Plist(rows(c.platid, 6, c.seventh)));
+        const Lists got = lists();
+        EXPECT_EQ(got.first, expect.first);
+        EXPECT_EQ(got.second, expect.second);
+    }
+}
+
 TEST_F(WebPayTest, SecondListRowsNeedPlatformTwoAndTheQxPayPlatform) {
     info_PayPlat = "qx";
     Reply("getPlist", 200, Plist(Row(2, 8, 901, 1000, "pk.eight") + "," + Row(1, 9, 902, 200) + "," + Row(2, 7, 903, 50, "pk.seven")));

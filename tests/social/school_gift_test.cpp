@@ -166,6 +166,9 @@ TEST_P(School_Gift_Flow, EachAnswerEndsInItsPopup) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, School_Gift_Flow,
                          ::testing::Values(Flow_Case{"refuses_gifts", 0, 1, 0, false, 25},
+                                           // Only 1 accepts: any other value refuses as 0 does.
+                                           Flow_Case{"accept_2", 2, 0, 0, false, 25},
+                                           Flow_Case{"accept_negative", -1, 0, 0, false, 25},
                                            Flow_Case{"no_messages", 1, 0, 0, true, 112},
                                            Flow_Case{"messages", 1, 1, 0, true, 24},
                                            Flow_Case{"gift_refused", 1, 0, 1, true, 25}),

@@ -84,6 +84,52 @@ TEST_F(School_Invite_Box, ManyFriendsScrollWithinTheirRange) {
     Up(x, 0.73f * H());
 }
 
+TEST_F(School_Invite_Box, InviteButtonsTakeTapsOnlyInsideTheirBand) {
+    Util_School_Invite_Box* box = Box(12);
+    ASSERT_EQ(box->Row_Count(), 6);
+    ASSERT_FLOAT_EQ(H(), 800.f);
+    // The list lifted by d points from its rest; the band is looked at on a move.
+    auto lift = [&](float d) {
+        const engine::Rect b = box->Cell_At(6).bg->boundingBox();
+        const float x = b.origin.x + 0.1f * b.size.width, y = b.origin.y + 0.8f * b.size.height;
+        const float to = y + (box->Scroll_Min() + d - box->Cell_At(0).bg->getPositionY());
+        Down(x, y);
+        Move(x, to);
+        Move(x, to);
+        Up(x, to);
+    };
+    const struct {
+        float lift;
+        bool on[6];  // the left button of each row
+    } cases[] = {
+        // Buttons at 567, 480, 393, 306, 219 and 132: the fifth reaches the band with its height.
+        {40.f, {true, true, true, true, true, false}},
+        // The first at 587 is above the band.
+        {60.f, {false, true, true, true, true, false}},
+        // The last at 182 stays below it with its height.
+        {90.f, {false, true, true, true, true, false}},
+        {0.f, {true, true, true, true, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lift);
+        lift(c.lift);
+        ASSERT_FLOAT_EQ(box->Cell_At(0).bg->getPositionY(), box->Scroll_Min() + c.lift);
+        for (int row = 0; row < 6; ++row) {
+            EXPECT_EQ(box->Cell_At(2 * row).menu->isEnabled(), c.on[row]) << row;
+            EXPECT_EQ(box->Cell_At(2 * row + 1).menu->isEnabled(), c.on[row]) << row;
+        }
+    }
+    // A tap on a button out of the band opens nothing; one inside opens its confirmation.
+    lift(60.f);
+    Tap(box->Cell_At(0).item);
+    Wait();
+    EXPECT_FALSE(box->Popup_Layer(Util_Friend_Box::POP_INVITE)->isVisible());
+    Tap(box->Cell_At(9).item);
+    Wait();
+    EXPECT_TRUE(box->Popup_Layer(Util_Friend_Box::POP_INVITE)->isVisible());
+    EXPECT_EQ(box->Selected_Friend(), 9);
+}
+
 TEST_F(School_Invite_Box, AnInvitationSentDisablesThatFriendForGood) {
     Util_School_Invite_Box* box = Box(3);
     Tap(box->Cell_At(1).item);

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Choco_Present.h"
 #include "GAME_INFO_TEXT.h"
 #include "Java_Entry.h"
+#include "Messenger_Texts.h"
 #include "engine/Log.h"
 #include "engine/MessageBox.h"
 
@@ -50,21 +50,6 @@ const char* Messenger_Refusal(int code, const char* other) {
 }  // namespace
 
 const char* Social_Invite_Message(int code) { return Messenger_Code_Text(code, "상대방에게 지금은\n친구초대를 할 수 없습니다"); }
-
-const char* Messenger_Code_Text(int code, const char* other) {
-    switch (code) {
-    case -14:
-    case -16:
-    case -17: return g_TEXT.Get_Text(90);
-    case -30: return g_TEXT.Get_Text(91);
-    case -31: return g_TEXT.Get_Text(93);
-    case -32: return g_TEXT.Get_Text(92);
-    case -13: return g_TEXT.Get_Text(94);
-    case -11: return g_TEXT.Get_Text(95);
-    case -10: return g_TEXT.Get_Text(96);
-    default: return other;
-    }
-}
 
 int Social_Entry_ChocoPresentInvite(int code) {
     QV_LOGD(kTag, "ChocoPresentInvite: code %d", code);

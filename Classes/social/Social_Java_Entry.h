@@ -13,9 +13,6 @@ extern std::atomic<int> g_CHK_CHOCO_PRESENT_INVITE;
 
 // The message of a failed invitation's code (title: text 51).
 const char* Social_Invite_Message(int code);
-// The messenger's refusal codes (-17 to -10, -32 to -30) as texts of the
-// table, shared by the invitation and the Choco gift; other for any other code.
-const char* Messenger_Code_Text(int code, const char* other);
 
 // Code 0: the flag becomes 1. Any other code: its message box, then the flag
 // becomes -1. Returns 0.

@@ -1,13 +1,12 @@
 #include "Choco_Present.h"
 
-#include <cstdio>
 #include <mutex>
 #include <string>
 
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
 #include "Java_Entry.h"
-#include "Social_Java_Entry.h"
+#include "Messenger_Texts.h"
 #include "engine/Log.h"
 #include "engine/MessageBox.h"
 
@@ -15,12 +14,7 @@ std::atomic<int> g_CHK_CHOCO_PRESENT{0};
 
 namespace {
 const char* const kTag = "QV";
-const char* const kOther_Message = "상대방에게 지금은\n콩도리선물을 할 수 없습니다";
 }  // namespace
-
-void Choco_Present_Message(int code, char* out, int size) {
-    std::snprintf(out, static_cast<size_t>(size), "%s", Messenger_Code_Text(code, kOther_Message));
-}
 
 void Choco_Present_Choco(int code) {
     QV_LOGD(kTag, "Java_com_orbelco_brqs_dorvelta_Quorvan_ChocoPresentChoco: code = %d", code);

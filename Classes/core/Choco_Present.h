@@ -9,13 +9,10 @@
 extern std::atomic<int> g_CHK_CHOCO_PRESENT;
 
 // The Java side's gift-message result: code 0 lets the gift go ahead; any
-// other code abandons it and shows the platform's message for the code in a
-// system message box. Any thread: the box and the flag go to the GL thread.
+// other code abandons it and shows the platform's message for the code
+// (Choco_Present_Message) in a system message box. Any thread: the box and
+// the flag go to the GL thread.
 void Choco_Present_Choco(int code);
-
-// The message text of a refused gift message (the messenger's code texts of
-// g_TEXT, or the gift's own text for any other code), into out of size bytes.
-void Choco_Present_Message(int code, char* out, int size);
 
 // Gives the friend seconds of cool-down: every entry of that friend gets
 // them; a friend without an entry gets a new one. A full table reuses the

@@ -129,7 +129,8 @@ const char* Sender_Text(const POST_INFO& post) {
 }
 
 std::string Head_Code(const POST_INFO& post) {
-    if (!Is_Friend_Post(post.s_wType)) return "999";
+    // The operator has no head picture: its posts show the empty photo.
+    if (!Is_Friend_Post(post.s_wType)) return std::string();
     // Friend rows have writers on other threads.
     std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
     const Net_Info_Rank* f = g_Info.m_Friend_List.Find_INFO(post.s_nSender);

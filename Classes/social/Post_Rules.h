@@ -46,7 +46,8 @@ const char* Status_Text(int type);
 // The sender line: the friend's name, or the operator's.
 const char* Sender_Text(const POST_INFO& post);
 // The head code a row shows: the sending friend's (from the friend ranking
-// list; empty when the friend is not there), "999" for operator posts.
+// list); empty, the empty photo, for operator posts and a sender who is not
+// there.
 std::string Head_Code(const POST_INFO& post);
 
 Reward_Kind Reward_Kind_Of(int rewardType);

@@ -17,6 +17,7 @@
 #include "Util_Effect_Jewel_Box.h"
 #include "engine/ColorLayer.h"
 #include "engine/HttpClient.h"
+#include "engine/Log.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
@@ -100,6 +101,24 @@ TEST_F(Mailbox, OpensWithTheListLastPostFirst) {
     EXPECT_EQ(m_pPost->List_Load(), 1);
     // The list request alone leaves the mailbox count to the read.
     EXPECT_EQ(g_Info.m_New_Post_Count, 0);
+}
+
+TEST_F(Mailbox, RowsWithoutAPlayerPictureShowTheEmptyPhotoQuietly) {
+    g_Info.m_Friend_List.Add(Friend_Row(2001, "f-1", "Mina", "7"));
+    std::vector<std::string> warnings;
+    engine::setLogWatcher([&warnings](const std::string& line) { warnings.push_back(line); }, engine::LogLevel::Warn);
+    // Mina's gift, Jun's (not among the friends) and the operator's four.
+    Open(Sample_Social());
+    engine::setLogWatcher(nullptr);
+    for (const std::string& w : warnings) EXPECT_EQ(w.find("RankInfo"), std::string::npos) << w;
+    ASSERT_EQ(m_pPost->Row_Count(), 6);
+    for (int i = 0; i < m_pPost->Row_Count(); ++i) {
+        const POST_ROW& row = m_pPost->Row(i);
+        const auto* head = dynamic_cast<const engine::Sprite*>(row.s_pHead);
+        ASSERT_NE(head, nullptr) << i;
+        EXPECT_EQ(head->getPictureName(), row.s_Post.s_nSender == 2001 ? "tx_t7.png" : "Icon_Photo(110x110).png") << i;
+        EXPECT_FLOAT_EQ(head->getTextureRect().origin.x, 0.f) << i;
+    }
 }
 
 TEST_F(Mailbox, ListShapesAndReceiveAllButtons) {

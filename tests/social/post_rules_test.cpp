@@ -111,7 +111,7 @@ TEST(Post_Types, HeadOfTheSendingFriendOrTheOperator) {
     EXPECT_EQ(Post_Rules::Head_Code(gift), "");
     POST_INFO reward = Post(6);
     reward.s_nSender = 2001;
-    EXPECT_EQ(Post_Rules::Head_Code(reward), "999");
+    EXPECT_EQ(Post_Rules::Head_Code(reward), "");
     g_Info.Reset();
 }
 

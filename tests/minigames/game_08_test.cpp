@@ -235,6 +235,29 @@ TEST_F(Game08Test, AJumpedBoxScoresOnceWhenItHasPassedBehindHim) {
     box->release();
 }
 
+TEST_F(Game08Test, AJumpedBoxHasPassedBehindHimOnlyBelowATenthOfTheWidth) {
+    Start();
+    Empty_Roof();
+    Press(G8::TAG_JUMP_BTN);
+    m_Kit.seconds(0.3f);
+    ASSERT_TRUE(G()->m_bJumping);
+    // Held either side of the line at 48: one point on, one point off.
+    TZ_Box* behind = G()->Place_Box(47.f / 480.f);
+    TZ_Box* level = G()->Place_Box(49.f / 480.f);
+    for (TZ_Box* b : {behind, level}) {
+        b->retain();
+        b->stopAllActions();
+    }
+    ASSERT_GT(Hero()->getPositionY(), behind->getPositionY());
+    m_Kit.frame();
+    EXPECT_TRUE(behind->m_bCleared);
+    EXPECT_FALSE(level->m_bCleared);
+    EXPECT_FALSE(level->m_bSpent);
+    EXPECT_EQ(UI()->Get_Score(), 10);
+    behind->release();
+    level->release();
+}
+
 TEST_F(Game08Test, AThiefIsKnockedOutByAnAttackAndIsAMissOtherwise) {
     Start();
     Empty_Roof();

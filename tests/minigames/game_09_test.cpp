@@ -173,6 +173,30 @@ TEST_F(Game09Test, AMonsterReachingTheHeroIsAMissThenHeBlinksUnhittable) {
     }
 }
 
+TEST_F(Game09Test, AMonsterReachesTheHeroWhenItsBoxMeetsHisBodyOfAFourteenthOfTheWidth) {
+    // The body spans 223.2 to 256.8; a monster one point short of it on
+    // either side, then one point into it.
+    const struct {
+        int side;
+        float edge;  // the monster's near edge
+        bool crash;
+    } cases[] = {
+        {M::SIDE_RIGHT, 257.8f, false}, {M::SIDE_RIGHT, 255.8f, true},
+        {M::SIDE_LEFT, 222.2f, false},  {M::SIDE_LEFT, 224.2f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge);
+        Restart();
+        M* m = Fire(c.side);
+        m->stopAllActions();
+        const float half = 0.5f * m->boundingBox().size.width;
+        m->setPositionX(c.side == M::SIDE_RIGHT ? c.edge + half : c.edge - half);
+        m_Kit.frame();
+        EXPECT_EQ(G()->m_bInvulnerable, c.crash);
+        EXPECT_EQ(Plays("SOUND_miss.wav"), c.crash ? 1 : 0);
+    }
+}
+
 TEST_F(Game09Test, SideSequencesWrapAndTheFireSpawnerReadsOnEveryTick) {
     Start();
     for (int i = 0; i < G9::SEQUENCE_LENGTH; ++i) G()->m_Side_Sequence[0][i] = i % 2;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "LabelAtlas_Ex.h"
 #include "engine/Array.h"
 #include "engine/Layer.h"
@@ -42,6 +44,12 @@ protected:
         const engine::Point w = m_pGame->Get_World()->getPosition();
         const engine::Point aim(240.f, 360.f);
         Boss()->setPosition(onTarget ? aim - w : aim - w + engine::Point(0, 400));
+    }
+    // The boss stops where a volley lands d from its centre.
+    void Aim_At(const engine::Point& d) {
+        ASSERT_NE(Boss(), nullptr);
+        Boss()->stopAllActions();
+        Boss()->setPosition(engine::Point(240.f, 360.f) - m_pGame->Get_World()->getPosition() - d);
     }
     // One shot of the gun timer and the flight of its volley.
     void Volley(float flight = 0.12f) {
@@ -113,6 +121,30 @@ TEST_F(Game12Test, EachVolleyInsideTheBossScoresOneHitAndItsLookChangesAtAThirdA
     EXPECT_EQ(UI()->Get_Score(), score);
     EXPECT_EQ(UI()->m_Fever_Count, 21);
     EXPECT_EQ(Plays("SOUND_miss.wav"), 0);
+}
+
+TEST_F(Game12Test, TheHitBoxIsThreeHundredByOneHundredSixtyDesignPointsTimesTheBossScaleAroundItsCentre) {
+    Start();
+    Hold();
+    for (const auto& boss : {std::pair<int, float>{0, 1.4f}, {2, 0.6f}}) {
+        SCOPED_TRACE(boss.first);
+        UI()->m_Fever_Stage = boss.first;
+        m_pGame->Fever_Stage_Change(boss.first, false);
+        const float w = 150.f * boss.second, h = 80.f * boss.second;
+        const struct {
+            float dx, dy;
+            bool hit;
+        } cases[] = {
+            {w - 1.f, 0.f, true},  {w + 1.f, 0.f, false}, {1.f - w, 0.f, true},  {-1.f - w, 0.f, false},
+            {0.f, h - 1.f, true},  {0.f, h + 1.f, false}, {0.f, 1.f - h, true},  {0.f, -1.f - h, false},
+        };
+        for (const auto& c : cases) {
+            const float hp = m_pGame->m_fBoss_HP;
+            Aim_At(engine::Point(c.dx, c.dy));
+            Volley();
+            EXPECT_EQ(m_pGame->m_fBoss_HP, c.hit ? hp - 1.f : hp) << c.dx << " " << c.dy;
+        }
+    }
 }
 
 TEST_F(Game12Test, ThirtySixShotsLockTheGunUntilTheFingerIsLifted) {

@@ -58,6 +58,18 @@ std::vector<long> Wave(const std::vector<int>& smallLanes, const std::vector<lon
     return d;
 }
 
+// Draws of one fish call: no small fish, a medium draw a with time draw b in
+// one lane only, no big fish.
+std::vector<long> Medium_Wave(int lane, long a, long b) {
+    std::vector<long> d(18, 0);  // pairs of (a, b) draws: small fish, medium fish; then two for the big fish
+    for (int i = 0; i < 4; ++i) {
+        d[2 * i] = 9999;
+        d[8 + 2 * i] = i == lane ? a : 9999;
+        d[9 + 2 * i] = i == lane ? b : 0;
+    }
+    return d;
+}
+
 class Game14Test : public game_test::Game_Fixture<Scene_Game_14> {
 protected:
     void SetUp() override {
@@ -310,6 +322,41 @@ TEST_F(Game14Test, BonusTimeSendsTheFishAndMagnetsAwayAndStreamsBonusStarsThatCo
     UI()->m_Fever_Stage = 0;
     m_Kit.frame();
     EXPECT_FALSE(m_pGame->m_bBonus_Cleared);
+}
+
+TEST_F(Game14Test, AMediumFishComesInStagesOneAndTwoOnADrawBelowThreeThousandWithItsOwnCrossingTime) {
+    const struct {
+        int stage;
+        bool armed;
+        int lane;
+        long a, b;
+        float time;  // 0: no fish
+    } cases[] = {
+        {1, false, 1, 2999, 1, 3.5f}, {2, false, 2, 0, 2, 3.1f},   {1, false, 3, 0, 4, 3.f},
+        {2, false, 0, 0, 0, 5.f},     {1, false, 1, 3000, 1, 0.f}, {0, false, 1, 0, 1, 0.f},
+        {3, false, 1, 0, 1, 0.f},     {2, true, 1, 0, 1, 0.f},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << k.stage << " armed " << k.armed << " a " << k.a);
+        Play();
+        UI()->m_Fever_Stage = k.stage;
+        m_pGame->m_bBig_Armed = k.armed;
+        Fish(Medium_Wave(k.lane, k.a, k.b));
+        if (k.time == 0.f) {
+            EXPECT_EQ(m_pGame->m_pFish->count(), 0u);
+            continue;
+        }
+        ASSERT_EQ(m_pGame->m_pFish->count(), 1u);
+        MG14_Fish* f = Fish_At(0);
+        EXPECT_EQ(f->getPictureName(), "MG_15_Fish_02(133x84).png");
+        EXPECT_EQ(f->getTextureRect().size, engine::Size(133, 84));
+        EXPECT_FLOAT_EQ(f->getScaleX(), 0.9f);
+        EXPECT_EQ(f->m_Kind, MG14_Fish::KIND_CROSSING);
+        EXPECT_FLOAT_EQ(f->getPositionX(), 720.f);
+        EXPECT_NEAR(f->getPositionY(), (0.13f + 0.2f * k.lane) * kH, 0.01f);
+        m_Kit.seconds(0.5f * k.time);  // half of its 2 W
+        EXPECT_NEAR(f->getPositionX(), 240.f, 1.f);
+    }
 }
 
 TEST_F(Game14Test, BigFishStopInFrontOfTheHeroFollowHisHeightForFiftyFiveStepsAndDash) {

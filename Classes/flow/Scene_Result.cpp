@@ -1,6 +1,7 @@
 #include "Scene_Result.h"
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -907,9 +908,11 @@ int Scene_Result::NET_RANK_LIST() {
             if (r.Result() != 255) Rank_List_Codec::Commit_Friends(t);
         })
         .Screen([&](const Net_Reply&) {
-            // Always deferred: this step runs under the owner's lock.
-            engine::Director::instance().post([this]() {
-                if (m_Net.Present()) Self_Run(true);
+            // Always deferred: this step runs under the owner's lock. It asks the
+            // shared presence, which outlives the screen, before touching it.
+            const std::shared_ptr<const Net_Owner::Presence> presence = m_Net.Presence_Of();
+            engine::Director::instance().post([this, presence]() {
+                if (presence->Present()) Self_Run(true);
             });
             m_Net_Done.store(1, std::memory_order_release);
             QV_LOGD(kTag, "Scene_Result::NET_RANK_LIST: END");

@@ -14,6 +14,7 @@
 #include "Game_Test_Fixture.h"
 #include "GL_Handover.h"
 #include "Info.h"
+#include "Menu_Ex.h"
 #include "Net_Info_Rank.h"
 #include "Net_Server_Info.h"
 #include "Scene_Base.h"
@@ -23,6 +24,7 @@
 #include "Util_Alarm_Loading.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/Layer.h"
 #include "engine/MessageBox.h"
 #include "engine/Scene.h"
 #include "engine/SoundEngine.h"
@@ -126,6 +128,23 @@ protected:
         m_Kit.runInScene(m_pScreen);
         m_Kit.frame();
         return m_pScreen;
+    }
+
+    // Presses a button where it stands on the screen and lets its press run.
+    void Press(engine::Node* button) {
+        ASSERT_NE(button, nullptr);
+        m_Kit.tapAtGL(button->getParent()->convertToWorldSpace(button->getPosition()));
+        m_Kit.seconds(0.1f);
+    }
+    // The screen's two buttons, and the one button of a popup.
+    engine::Node* Left_Button() const { return m_pScreen->Get_Menu()->getChildren().at(0); }
+    engine::Node* Right_Button() const { return m_pScreen->Get_Menu()->getChildren().at(1); }
+    static engine::Node* Popup_Button(engine::Node* popup) {
+        if (!popup) return nullptr;
+        for (engine::Node* c : popup->getChildren()) {
+            if (dynamic_cast<Menu_Ex*>(c) && !c->getChildren().empty()) return c->getChildren().front();
+        }
+        return nullptr;
     }
 
     // Frames (with short waits while a loopback thread is busy) until cond holds.

@@ -24,7 +24,7 @@ protected:
     }
     void Press_Left() {
         Open();
-        m_pScreen->Callback_GO_Game(nullptr);
+        Press(Left_Button());
     }
     bool Left_For_Select() { return Until([] { return Running<Scene_Select>(); }); }
 };
@@ -200,11 +200,18 @@ TEST_F(Result_Requests, NothingIsSentOnceTheRankListIsIn) {
     ASSERT_EQ(m_pScreen->Get_Net_Done(), 1);
     EXPECT_EQ(m_pScreen->NET_GAME_RESULT(), 0);
     EXPECT_EQ(m_pScreen->NET_RANK_LIST(), 0);
-    m_pScreen->Callback_GO_Game(nullptr);
+    EXPECT_EQ(m_Peer.Requests().size(), 2u);
+}
+
+TEST_F(Result_Requests, NothingIsSentByARequestStartingAfterTheScreenHasLeft) {
+    Three();
+    Answer_Both();
+    Open();
     m_pScreen->retain();
+    Press(Left_Button());
     ASSERT_TRUE(Left_For_Select());
-    // The screen has left and cleared its done flag: a request thread that
-    // starts only now sends nothing either.
+    EXPECT_EQ(m_Peer.Requests().size(), 2u);
+    // The screen has left and cleared its done flag.
     EXPECT_EQ(m_pScreen->Get_Net_Done(), 0);
     EXPECT_EQ(m_pScreen->NET_GAME_RESULT(), 0);
     EXPECT_EQ(m_pScreen->NET_RANK_LIST(), 0);

@@ -215,14 +215,14 @@ TEST_F(Result_Flow, RightButtonShowsLevelUpThenRankUpThenOpensTheCardShop) {
     ASSERT_TRUE(m_pScreen->Rank_Up_Pending());
     g_Info.Set_Choco(0);
 
-    m_pScreen->Callback_GO_Rank(nullptr);
-    m_Kit.seconds(0.5f);
+    Press(Right_Button());
+    m_Kit.seconds(0.4f);
     EXPECT_TRUE(m_pScreen->Get_Level_Up_Popup()->isVisible());
     EXPECT_FALSE(m_pScreen->Get_Menu()->isEnabled());
     EXPECT_EQ(g_Info.Get_Choco(), g_Info.m_Choco_Max);
     EXPECT_TRUE(m_Peer.Requests().empty());
 
-    m_pScreen->Callback_GO_Rank_Lv_Up(nullptr);
+    Press(Popup_Button(m_pScreen->Get_Level_Up_Popup()));
     EXPECT_FALSE(m_pScreen->Get_Level_Up_Popup()->isVisible());
     EXPECT_TRUE(m_pScreen->Get_Rank_Up_Popup()->isVisible());
     const float meY = m_pScreen->Get_My_Row()->getPosition().y;
@@ -234,7 +234,7 @@ TEST_F(Result_Flow, RightButtonShowsLevelUpThenRankUpThenOpensTheCardShop) {
     EXPECT_FALSE(m_pScreen->Rank_Up_Pending());
     EXPECT_TRUE(m_Peer.Requests().empty());
 
-    m_pScreen->Callback_GO_Rank_Rank_Up(nullptr);
+    Press(Popup_Button(m_pScreen->Get_Rank_Up_Popup()));
     ASSERT_TRUE(Until([this] { return Running<Scene_CHAR_Book>(); }));
     // The result screen's two requests (the card-pack shop may already be asking for its products).
     const auto requests = m_Peer.Requests();
@@ -249,7 +249,7 @@ TEST_F(Result_Flow, LeftButtonWithNothingPendingGoesStraightToTheGameSelection) 
     Friends({{kMe, 7, 0, "me"}});
     Answer_Both();
     Open();
-    m_pScreen->Callback_GO_Game(nullptr);
+    Press(Left_Button());
     EXPECT_FALSE(m_pScreen->Get_Menu()->isEnabled());
     ASSERT_TRUE(Until([] { return Running<Scene_Select>(); }));
     EXPECT_EQ(m_Peer.Requests().size(), 2u);
@@ -271,10 +271,11 @@ TEST_F(Result_Flow, LevelUpFromACardBonusStillShowsItsPopup) {
     m_Kit.seconds(4.f);
     ASSERT_TRUE(m_pScreen->Level_Up_Pending());
     ASSERT_NE(m_pScreen->Get_Level_Up_Popup(), nullptr);
-    m_pScreen->Callback_GO_Game(nullptr);
+    Press(Left_Button());
     EXPECT_TRUE(m_pScreen->Get_Level_Up_Popup()->isVisible());
     EXPECT_TRUE(m_Peer.Requests().empty());
-    m_pScreen->Callback_GO_Rank_Lv_Up(nullptr);
+    m_Kit.seconds(0.2f);
+    Press(Popup_Button(m_pScreen->Get_Level_Up_Popup()));
     ASSERT_TRUE(Until([] { return Running<Scene_Select>(); }));
     const auto reqs = m_Peer.Requests();
     ASSERT_EQ(reqs.size(), 2u);
@@ -292,12 +293,17 @@ TEST_F(Result_Flow, LevelUpPopupButtonSendsWhenNoRankUpFollows) {
     g_Info.m_Exp = 900;
     Friends({{kMe, 7, 0, "me"}});
     Answer_Both();
+    // A slow result reply: the requests are still running at the second press.
+    m_Peer.On(Scene_Result::PT_CS_GAME_RESULT,
+              [](const peers::Peer_Request&) { return Peer_Reply::Answer(Reply_13(0)).After_Ms(300); });
     Open();
-    m_pScreen->Callback_GO_Game(nullptr);
+    Press(Left_Button());
     EXPECT_TRUE(m_pScreen->Get_Level_Up_Popup()->isVisible());
-    m_pScreen->Callback_GO_Rank_Lv_Up(nullptr);
+    m_Kit.seconds(0.2f);
+    Press(Popup_Button(m_pScreen->Get_Level_Up_Popup()));
+    ASSERT_TRUE(Running<Scene_Result>());
     // A second press while the requests run starts nothing more.
-    m_pScreen->Callback_GO_Rank_Lv_Up(nullptr);
+    Press(Popup_Button(m_pScreen->Get_Level_Up_Popup()));
     ASSERT_TRUE(Until([] { return Running<Scene_Select>(); }));
     EXPECT_EQ(m_Peer.Requests().size(), 2u);
 }

@@ -2,6 +2,8 @@
 // Base of every action. The time contract: normalised time t is clamped to
 // [0, 1]; a zero-length action finishes on its first step; composite actions
 // stop early when their target's actions are stopped from inside a callback.
+#include <cstddef>
+
 #include "engine/Ref.h"
 
 namespace engine {
@@ -40,7 +42,11 @@ protected:
     int m_tag = -1;
 
 private:
+    friend class ActionManager;
     unsigned m_runId = 0;
+    // While the manager runs this action: where its record is.
+    bool m_managed = false;
+    std::size_t m_slot = 0;
 };
 
 }  // namespace engine

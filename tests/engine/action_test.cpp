@@ -286,3 +286,71 @@ TEST_F(Actions, PauseFreezesActionsAndTimersButNotPostedTasksOrTheClock) {
 }
 
 }  // namespace
+
+namespace {
+
+// Never ends; logs its name on every step.
+class Tick : public Action {
+public:
+    static Tick* make(std::vector<std::string>* log, const std::string& name, int tag = -1) {
+        auto* t = createObject<Tick>();
+        t->m_log = log;
+        t->m_name = name;
+        t->setTag(tag);
+        return t;
+    }
+    bool init() { return true; }
+    void step(float) override { m_log->push_back(m_name); }
+    bool isDone() const override { return false; }
+
+private:
+    std::vector<std::string>* m_log = nullptr;
+    std::string m_name;
+};
+
+TEST_F(Actions, ActionsRunInTheOrderAddedThroughPausesRemovalsAndChurn) {
+    Node* a = node;
+    Node* b = Node::create();
+    scene->addChild(b);
+    a->runAction(Tick::make(&log, "a1", 1));
+    b->runAction(Tick::make(&log, "b1", 1));
+    RefPtr<Action> a2(a->runAction(Tick::make(&log, "a2", 1)));
+    b->runAction(Tick::make(&log, "b2", 2));
+    auto frame = [&] {
+        log.clear();
+        kit.frame(0.1f);
+        return log;
+    };
+    EXPECT_EQ(frame(), (std::vector<std::string>{"a1", "b1", "a2", "b2"}));
+    // The first of a tag in run order.
+    EXPECT_EQ(a->getActionByTag(1), TestKit::runningActions(a).front());
+
+    b->retain();
+    b->removeFromParentAndCleanup(false);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"a1", "a2"}));
+    scene->addChild(b);
+    b->release();
+    EXPECT_EQ(frame(), (std::vector<std::string>{"a1", "b1", "a2", "b2"}));
+
+    // Running elsewhere already: refused.
+    b->runAction(a2.get());
+    EXPECT_EQ(b->numberOfRunningActions(), 2u);
+
+    // Many short actions come and go between them.
+    for (int i = 0; i < 300; ++i) {
+        Node* passing = Node::create();
+        scene->addChild(passing);
+        passing->runAction(Sequence::create({DelayTime::create(0.05f), RemoveSelf::create()}));
+        b->runAction(Tick::make(&log, "short", 9))->setTag(9);
+        b->stopActionByTag(9);
+    }
+    a->stopActionByTag(1);  // a1
+    a->runAction(Tick::make(&log, "a3"));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"b1", "a2", "b2", "a3"}));
+    EXPECT_EQ(scene->getChildrenCount(), 2u);
+    a->stopAction(a2.get());
+    b->runAction(a2.get());  // free again once stopped
+    EXPECT_EQ(frame(), (std::vector<std::string>{"b1", "b2", "a3", "a2"}));
+}
+
+}  // namespace

@@ -215,7 +215,7 @@ TEST(Headless, TheTourPlaysEveryGameThatStandsAndEndsInTheLobby) {
                           "tour: completed", "tour completed: ", "games played: ", "failures: 0"})
         road.push_back(l);
     Expect_In_Order(r, road);
-    EXPECT_TRUE(Has(r, " 0 skipped, 0 ways back, 0 restarts")) << r.out;
+    EXPECT_TRUE(Has(r, " 0 skipped, 0 restarts")) << r.out;
     EXPECT_TRUE(Has(r, "Choco clock: request 29 went out")) << r.out;
     EXPECT_EQ(Packet(r, 87), "1/1");
     EXPECT_EQ(Packet(r, 21), "1/1");

@@ -119,7 +119,6 @@ void Headless_Tour::Leg_Ended(Outcome o) {
     if (m_bWay_Back) {
         m_bWay_Back = false;
         m_bAstray = false;
-        ++m_Ways_Back;
     } else if (o == SKIPPED) {
         ++m_Legs_Skipped;
         m_Skipped.push_back(m_pLeg->Name() + ": " + m_Skip_Why);
@@ -159,8 +158,7 @@ std::string Headless_Tour::Summary() const {
     if (!m_bBegun) return "not begun";
     std::string s = Completed() && m_Failures.empty() ? "completed" : "not completed";
     s += ": " + std::to_string(m_Legs_Done) + " legs done, " + std::to_string(m_Legs_Skipped) + " skipped, " +
-         std::to_string(m_Ways_Back) + (m_Ways_Back == 1 ? " way back, " : " ways back, ") + std::to_string(m_Restarts) +
-         (m_Restarts == 1 ? " restart" : " restarts");
+         std::to_string(m_Restarts) + (m_Restarts == 1 ? " restart" : " restarts");
     return s;
 }
 

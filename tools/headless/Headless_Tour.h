@@ -94,7 +94,7 @@ public:
     bool Running() const { return m_bBegun && !Completed() && m_Failures.empty(); }
     bool Completed() const { return m_bBegun && m_Next >= m_Route.size() && !m_pLeg && !m_bAstray; }
     const std::vector<std::string>& Failures() const { return m_Failures; }
-    // "completed: 98 legs done, 2 skipped, 1 way back, 0 restarts".
+    // "completed: 98 legs done, 2 skipped, 0 restarts".
     std::string Summary() const;
     const std::vector<Played_Game>& Played() const { return m_Played; }
     // "leg: why", one per skipped leg.
@@ -190,7 +190,7 @@ private:
     int m_Last_Press_Frame = -1000;
     uint64_t m_Start_Micros = 0;
     std::vector<std::string> m_Failures;
-    int m_Legs_Done = 0, m_Legs_Skipped = 0, m_Restarts = 0, m_Ways_Back = 0;
+    int m_Legs_Done = 0, m_Legs_Skipped = 0, m_Restarts = 0;
     std::vector<std::string> m_Skipped;
     std::string m_Skip_Why;
     std::vector<Played_Game> m_Played;

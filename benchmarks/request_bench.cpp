@@ -54,9 +54,14 @@ Loopback& Shared() {
     return l;
 }
 
+using Clock_Point = std::chrono::steady_clock::time_point;
+
+double Us(Clock_Point from, Clock_Point to) { return std::chrono::duration<double, std::micro>(to - from).count(); }
+
 struct Job {
     std::promise<int> done;
     int choco = 0;
+    Clock_Point began, ended;  // on the request thread
 };
 
 int Send_Once(Job* job) {
@@ -70,8 +75,10 @@ int Send_Once(Job* job) {
 
 void* do_Socket_Bench(void* arg) {
     auto* job = static_cast<Job*>(arg);
+    job->began = std::chrono::steady_clock::now();
     const int outcome = Send_Once(job);
     Net_Thread_End(nullptr, outcome, 11, true);
+    job->ended = std::chrono::steady_clock::now();
     job->done.set_value(outcome);
     return nullptr;
 }
@@ -83,11 +90,22 @@ double Cpu_Us() {
 }
 
 struct Cost {
-    double us = 0;   // wall time
-    double cpu = 0;  // CPU of the whole process
+    double us = 0;     // wall time
+    double cpu = 0;    // CPU of the whole process
+    double start = 0;  // from Net_Start until the request thread runs
+    double wake = 0;   // from the request's end until the waiting caller runs again
+    void Add(const Cost& o) {
+        us += o.us;
+        cpu += o.cpu;
+        start += o.start;
+        wake += o.wake;
+    }
 };
 
-// The whole procedure: its own thread, connect, send, wait, parse.
+// The whole procedure: its own thread, connect, send, wait, parse, until the
+// waiting caller runs again. The GL thread of the game never waits so (it
+// takes the result at its next frame): the wake of the caller is also
+// counted apart.
 Cost Procedure_Once() {
     Cost c;
     const double cpu0 = Cpu_Us();
@@ -96,12 +114,15 @@ Cost Procedure_Once() {
     auto f = job.done.get_future();
     Net_Start(nullptr, &do_Socket_Bench, &job);
     if (f.get() != 0 || job.choco != 42) std::abort();
-    c.us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    const auto t1 = std::chrono::steady_clock::now();
+    c.us = Us(t0, t1);
     c.cpu = Cpu_Us() - cpu0;
+    c.start = Us(t0, job.began);
+    c.wake = Us(job.ended, t1);
     return c;
 }
 
-// The same exchange run on the calling thread: the procedure without its
+// The same request run on the calling thread: the procedure without its
 // thread hand-over.
 Cost On_Caller_Once() {
     Cost c;
@@ -109,7 +130,7 @@ Cost On_Caller_Once() {
     const auto t0 = std::chrono::steady_clock::now();
     Job job;
     if (Send_Once(&job) != 0 || job.choco != 42) std::abort();
-    c.us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    c.us = Us(t0, std::chrono::steady_clock::now());
     c.cpu = Cpu_Us() - cpu0;
     return c;
 }
@@ -134,37 +155,40 @@ Cost Bare_Once(int port, const std::string& request) {
         got += static_cast<size_t>(n);
     }
     ::close(fd);
-    c.us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    c.us = Us(t0, std::chrono::steady_clock::now());
     c.cpu = Cpu_Us() - cpu0;
     return c;
 }
 
-// Wall time of each, and the CPU of the whole process for each (the peer's
-// threads answer all alike; the difference is the procedure's own).
+// The procedure and the bare socket in turn: wall time of each and the CPU
+// of the whole process for each (the peer's threads answer both alike; the
+// difference is the procedure's own). Range 0 runs the procedure as the game
+// does, on a request thread; range 1 runs the same request on the calling
+// thread, so the two show what the hand-over to the thread costs: the wake
+// of the sleeping request thread (thread_start_us) and that of the waiting
+// caller (caller_wake_us); thread_end_ratio leaves the latter out.
 void BM_Request_Against_Bare_Socket(benchmark::State& state) {
     Loopback& l = Shared();
     const std::string request = Peer_Frame(11).u16(2184).u8(3).i32(77).text("nick").Bytes();
-    Cost procedure, caller, bare;
-    auto add = [](Cost& sum, const Cost& one) {
-        sum.us += one.us;
-        sum.cpu += one.cpu;
-    };
+    const bool onCaller = state.range(0) != 0;
+    Cost procedure, bare;
     for (auto _ : state) {
-        add(procedure, Procedure_Once());
-        add(caller, On_Caller_Once());
-        add(bare, Bare_Once(l.port, request));
+        procedure.Add(onCaller ? On_Caller_Once() : Procedure_Once());
+        bare.Add(Bare_Once(l.port, request));
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["procedure_us"] = procedure.us / n;
-    state.counters["on_caller_us"] = caller.us / n;
     state.counters["bare_us"] = bare.us / n;
     state.counters["ratio"] = bare.us > 0 ? procedure.us / bare.us : 0;
-    state.counters["on_caller_ratio"] = bare.us > 0 ? caller.us / bare.us : 0;
     state.counters["procedure_cpu_us"] = procedure.cpu / n;
-    state.counters["on_caller_cpu_us"] = caller.cpu / n;
     state.counters["bare_cpu_us"] = bare.cpu / n;
+    if (!onCaller) {
+        state.counters["thread_start_us"] = procedure.start / n;
+        state.counters["caller_wake_us"] = procedure.wake / n;
+        state.counters["thread_end_ratio"] = bare.us > 0 ? (procedure.us - procedure.wake) / bare.us : 0;
+    }
 }
-BENCHMARK(BM_Request_Against_Bare_Socket)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Request_Against_Bare_Socket)->Arg(0)->Arg(1)->ArgName("on_caller")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 double Cpu_Ms(clockid_t clock) {
     timespec ts{};

@@ -49,13 +49,13 @@ protected:
     }
     // Coupon button, the list arrives and opens.
     void Open_List() {
-        m_pSetting->Get_Button(Scene_Setting::BTN_COUPON)->activate();
+        Tap(m_pSetting->Get_Button(Scene_Setting::BTN_COUPON));
         Settle();
         m_Kit.seconds(0.3f);
     }
     // A row chosen: the code panel opens.
     void Choose(int row) {
-        m_pBox->Get_Row_Button(row)->activate();
+        Tap(m_pBox->Get_Row_Button(row));
         m_Kit.seconds(0.4f);
     }
     void Key(int k) {
@@ -76,7 +76,7 @@ protected:
         m_Kit.tapAtGL(b->getParent()->convertToWorldSpace(b->getPosition()));
     }
     void Confirm() {
-        m_pBox->Get_OK()->activate();
+        Tap(m_pBox->Get_OK());
         m_Kit.seconds(0.2f);
     }
     void Settle() {
@@ -103,11 +103,11 @@ TEST_F(CouponTest, TheListOpensWithARowPerKindAndClosesBackToTheSettings) {
     EXPECT_FALSE(m_pSetting->Get_Menu()->isEnabled());
     EXPECT_FALSE(Spinner_Shown());
     // A second tap while it is open does nothing.
-    m_pSetting->Get_Button(Scene_Setting::BTN_COUPON)->activate();
+    Tap(m_pSetting->Get_Button(Scene_Setting::BTN_COUPON));
     m_Kit.frames(3);
     EXPECT_EQ(Requests_Of(59), 1u);
 
-    m_pBox->Get_List_Close()->activate();
+    Tap(m_pBox->Get_List_Close());
     m_Kit.seconds(0.2f);
     EXPECT_FALSE(m_pBox->Is_Open());
     EXPECT_FALSE(Shown(m_pBox->Get_Dim()));
@@ -193,8 +193,9 @@ TEST_F(CouponTest, ListFaultsAskTheAlarmOrGiveTheSettingsBack) {
     Open();
     Open_List();
     ASSERT_TRUE(Alarm_Open(3, 59));
-    gp_Util_Alarm_Box->Get_Quit()->activate();
-    m_Kit.seconds(0.3f);
+    // An information error's box offers only its give-up button.
+    Tap_Alarm(gp_Util_Alarm_Box->Get_Version());
+    m_Kit.seconds(0.2f);
     m_Kit.frame();
     EXPECT_NE(Running<Scene_Logo>(), nullptr);
 }
@@ -351,13 +352,13 @@ TEST_F(CouponTest, RefusedCodesOpenTheFailurePopupAndFaultsTheAlarm) {
         EXPECT_EQ(c.alarm >= 0 && Alarm_Open(c.alarm, 61), c.alarm >= 0);
         if (c.failure) {
             // Its OK gives the code panel back with the code as typed, OK off until a key.
-            m_pBox->Get_Failure_OK()->activate();
+            Tap(m_pBox->Get_Failure_OK());
             m_Kit.seconds(0.4f);
             EXPECT_TRUE(Shown(m_pBox->Get_Code_Panel()));
             EXPECT_STREQ(m_pBox->Get_Code(), "ZZZZZZZZZZZZZZZZ");
             EXPECT_FALSE(m_pBox->Get_OK()->isEnabled());
             // Choosing a kind again starts empty, on the upper-case page.
-            m_pBox->Get_Code_Close()->activate();
+            Tap(m_pBox->Get_Code_Close());
             m_Kit.seconds(0.4f);
             Choose(1);
             EXPECT_STREQ(m_pBox->Get_Code(), "");

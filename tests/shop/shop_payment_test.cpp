@@ -90,7 +90,8 @@ TEST_F(ShopPaymentTest, PlatformPaymentAsksTheBalanceAndTheServerCreditsIt) {
     EXPECT_EQ(g_CHK_SIG_ID.load(), 0);
     EXPECT_TRUE(Logged("PT_CS_SHOP_JEWEL_CHN : 보낸 메세지 --> 117 ("));
     EXPECT_TRUE(Logged("PT_CS_SHOP_JEWEL_CHN 받은 메세지 -----> (Jewel -> 105)"));
-    m_pShop->Get_Popup(Scene_Shop::POP_JEWEL_DONE).m_pButton[0]->activate();
+    m_Kit.seconds(0.25f);
+    Tap(m_pShop->Get_Popup(Scene_Shop::POP_JEWEL_DONE).m_pButton[0]);
     m_Kit.seconds(0.3f);
     EXPECT_TRUE(m_pShop->Is_Active());
 
@@ -189,7 +190,7 @@ TEST_F(ShopPaymentTest, RefusedBalanceOpensTheTokenErrorWhoseOkRestartsAtTheLogo
     EXPECT_TRUE(Popup_Open(Scene_Shop::POP_TOKEN_ERROR));
     EXPECT_STREQ(m_pShop->Get_Popup(Scene_Shop::POP_TOKEN_ERROR).m_pLabel->getString(), "登陆超时,请再试一次");
     EXPECT_FALSE(m_pShop->Is_Active());
-    m_pShop->Get_Popup(Scene_Shop::POP_TOKEN_ERROR).m_pButton[0]->activate();
+    Tap(m_pShop->Get_Popup(Scene_Shop::POP_TOKEN_ERROR).m_pButton[0]);
     m_Kit.seconds(0.3f);
     m_Kit.frame();
     EXPECT_TRUE(Logged("jni: mirelLOGOUT"));

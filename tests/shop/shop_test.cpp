@@ -33,8 +33,10 @@ protected:
         for (int i = 0; i < Scene_Shop::POP_COUNT; ++i) EXPECT_EQ(Open_Popup(i), i == p) << "popup " << i;
         EXPECT_EQ(m_pShop->Get_Dim()->isVisible(), p >= 0);
     }
+    // A popup's button once the popup has grown, and its closing run out.
     void Press(int p, int button = 0) {
-        Popup(p).m_pButton[button]->activate();
+        m_Kit.seconds(0.25f);
+        Tap(Popup(p).m_pButton[button]);
         m_Kit.seconds(0.3f);
     }
     void Tap_Tab(int tab) {
@@ -42,7 +44,7 @@ protected:
         m_Kit.tapAtGL(s->getPosition());
     }
     void Buy(int tab, int row) {
-        m_pShop->Get_Product(tab, row)->activate();
+        Tap(m_pShop->Get_Product(tab, row));
         m_Kit.seconds(0.3f);
         Press(tab == Scene_Shop::TAB_MONEY ? Scene_Shop::POP_MONEY_CONFIRM : Scene_Shop::POP_CHOCO_CONFIRM);
     }
@@ -94,7 +96,7 @@ TEST_F(ShopTest, TabTouchesSwitchOnlyWhileTheShopIsActive) {
 
     // Under a popup neither the tabs nor the back button answer.
     g_Info.Set_Star(0);
-    m_pShop->Get_Product(Scene_Shop::TAB_CHOCO, 0)->activate();
+    Tap(m_pShop->Get_Product(Scene_Shop::TAB_CHOCO, 0));
     m_Kit.seconds(0.3f);
     Expect_Only(Scene_Shop::POP_SHORTAGE);
     Tap_Tab(Scene_Shop::TAB_MONEY);
@@ -125,7 +127,7 @@ TEST_F(ShopTest, PriceCheckOpensConfirmOrShortage) {
         SCOPED_TRACE(c.name);
         g_Info.Set_Star(c.star);
         Open(c.tab);
-        m_pShop->Get_Product(c.tab, c.row)->activate();
+        Tap(m_pShop->Get_Product(c.tab, c.row));
         m_Kit.seconds(0.3f);
         Expect_Only(c.popup);
         EXPECT_STREQ(Popup(c.popup).m_pLabel->getString(), c.text);
@@ -143,7 +145,7 @@ TEST_F(ShopTest, ProductTapsLogTheirTag) {
     g_Info.Set_Star(0);
     Open(Scene_Shop::TAB_MONEY);
     for (int row : {1, 2, 4}) {
-        m_pShop->Get_Product(Scene_Shop::TAB_MONEY, row)->activate();
+        Tap(m_pShop->Get_Product(Scene_Shop::TAB_MONEY, row));
         Press(Scene_Shop::POP_SHORTAGE, 1);
     }
     EXPECT_TRUE(Logged("Callback_List_Money -> 메세지: 1"));
@@ -154,7 +156,7 @@ TEST_F(ShopTest, ProductTapsLogTheirTag) {
 TEST_F(ShopTest, ShortageGoSelectsTheJewelTab) {
     g_Info.Set_Star(0);
     Open(Scene_Shop::TAB_CHOCO);
-    m_pShop->Get_Product(Scene_Shop::TAB_CHOCO, 0)->activate();
+    Tap(m_pShop->Get_Product(Scene_Shop::TAB_CHOCO, 0));
     m_Kit.seconds(0.3f);
     Press(Scene_Shop::POP_SHORTAGE, 0);
     Expect_Only(-1);
@@ -193,7 +195,7 @@ TEST_F(ShopTest, BackReturnsToTheOpenerAndLeavesTheRunningShop) {
     Open();
     ASSERT_EQ(Scene_Shop::Running(), m_pShop);
     EXPECT_EQ(g_Back_Scene_ID_Shop, 3);
-    m_pShop->Callback_Back(nullptr);
+    Tap(static_cast<engine::MenuItem*>(m_pShop->Get_Back_Menu()->getChildren().front()));
     EXPECT_EQ(Scene_Shop::Running(), nullptr);
     m_Kit.frame();
     EXPECT_NE(Running<Scene_Select>(), nullptr);
@@ -301,8 +303,8 @@ TEST_F(ShopTest, ReconnectSendsTheSameRowAndQuitRestartsAtTheLogo) {
     Settle();
     ASSERT_TRUE(Alarm_Open(0, 25));
     game_test_fixture::Use_Port(good);
-    gp_Util_Alarm_Box->Get_Reconnect()->activate();
-    m_Kit.seconds(0.3f);
+    Tap_Alarm(gp_Util_Alarm_Box->Get_Reconnect());
+    m_Kit.seconds(0.2f);
     Settle();
     EXPECT_EQ(Last_Frame(25), Frame(25, Prefix() + Le32(3)));
     Expect_Only(Scene_Shop::POP_CHOCO_DONE);
@@ -311,14 +313,17 @@ TEST_F(ShopTest, ReconnectSendsTheSameRowAndQuitRestartsAtTheLogo) {
     m_Peer.On(23, [](const Peer_Request&) { return Peer_Reply::Silent(); });
     Press(Scene_Shop::POP_CHOCO_DONE);
     Tap_Tab(Scene_Shop::TAB_MONEY);
+    // The Choco took the jewels: enough again for row 1's confirmation.
+    g_Info.Set_Star(100);
     Buy(Scene_Shop::TAB_MONEY, 1);
     ASSERT_TRUE(m_Peer.Wait_For_Requests(2, 5.0));
     ASSERT_TRUE(Until([this] {
         m_Kit.seconds(1.f);
         return Alarm_Open(4, 23);
     }, 100));
-    gp_Util_Alarm_Box->Get_Quit()->activate();
-    m_Kit.seconds(0.3f);
+    // A time-out's box offers only its give-up button.
+    Tap_Alarm(gp_Util_Alarm_Box->Get_Version());
+    m_Kit.seconds(0.2f);
     m_Kit.frame();
     EXPECT_NE(Running<Scene_Logo>(), nullptr);
     EXPECT_EQ(g_Info.m_Play_Index, 0);

@@ -224,7 +224,7 @@ TEST_F(WebPayTest, PricePageOrdersAndTheOrderGoesToTheJavaSide) {
         for (engine::Node* n : page->getChildren())
             if ((menu = dynamic_cast<Menu_Ex*>(n))) break;
         ASSERT_NE(menu, nullptr);
-        static_cast<engine::MenuItem*>(menu->getChildren()[2])->activate();
+        Tap(static_cast<engine::MenuItem*>(menu->getChildren()[2]));
         EXPECT_FALSE(m_pShop->Is_Active());
         EXPECT_STREQ(m_pShop->Get_Popup(Scene_Shop::POP_JEWEL_CONFIRM).m_pLabel->getString(), "购买 5个宝石吗？");
         ASSERT_TRUE(Until([this] { return Logged("jni: toPay -->") || Logged("jni: toPay2 -->"); }));
@@ -260,7 +260,7 @@ TEST_F(WebPayTest, AFailedOrderGivesTheShopBackAndAnOrderForAGoneShopIsDropped) 
     Reply("getOrder", 503, "{\"flag\":\"1\",\"retMap\":{\"order\":{\"platid\":1,\"orderid\":5}}}");
     EXPECT_TRUE(m_pShop->Is_Active());
     EXPECT_FALSE(Logged("jni: toPay"));
-    m_pShop->Callback_Back(nullptr);
+    Tap(static_cast<engine::MenuItem*>(m_pShop->Get_Back_Menu()->getChildren().front()));
     m_Kit.frame();
     Reply("getOrder", 200, "{\"flag\":\"1\",\"retMap\":{\"order\":{\"platid\":1,\"orderid\":5}}}");
     EXPECT_FALSE(Logged("jni: toPay"));

@@ -75,6 +75,26 @@ protected:
         Tap(button);
         Settle();
     }
+    // The card-pack effect run out as a player does: the tap that opens the
+    // pack, the cards landing, then its Close.
+    void Close_Card_Effect() {
+        m_Kit.tap(240, 700);
+        m_Kit.seconds(3.0f);
+        Scene_Util_Effect_Card* effect = m_pPost->Card_Effect();
+        ASSERT_TRUE(effect->m_pMenu && effect->m_pMenu->isVisible());
+        Tap(static_cast<engine::MenuItem*>(effect->m_pMenu->getChildren()[1]));
+        m_Kit.frame();
+    }
+    // The reward box opened with a tap once it has grown, then its OK.
+    void Close_Reward_Box() {
+        Util_Effect_Jewel_Box* box = m_pPost->Reward_Box();
+        m_Kit.seconds(0.3f);
+        m_Kit.tap(240, 100);
+        m_Kit.seconds(1.2f);
+        ASSERT_TRUE(box->m_pMenu && box->m_pMenu->isVisible());
+        Tap(static_cast<engine::MenuItem*>(box->m_pMenu->getChildren()[0]));
+        m_Kit.seconds(0.2f);
+    }
     static Sample_Social Server(std::vector<Sample_Social::Post> posts) {
         Sample_Social s;
         s.m_Posts = std::move(posts);
@@ -202,13 +222,13 @@ TEST_P(Mailbox_Read, EachTypeGrantsAndShowsItsReward) {
         EXPECT_EQ(m_pPost->Card_Effect()->m_Pack_Kind, Post_Rules::Pack_Kind_Of(c.type));
         EXPECT_EQ(m_pPost->Card_Effect()->m_Card_ID[0], 3);
         EXPECT_EQ(m_pPost->Overlay(), Scene_Post::OVERLAY_CARDS);
-        m_pPost->Card_Effect()->Callback_Card_Result_Card_Close(nullptr);
+        Close_Card_Effect();
     }
     if (c.box) {
         EXPECT_EQ(m_pPost->Reward_Box()->m_Reward_Type, Util_Effect_Jewel_Box::REWARD_JEWEL);
         EXPECT_EQ(m_pPost->Reward_Box()->m_Reward_Value, 7);
         EXPECT_EQ(m_pPost->Overlay(), Scene_Post::OVERLAY_BOX);
-        m_pPost->Reward_Box()->m_pBox_Layer->setVisible(false);
+        Close_Reward_Box();
     }
     if (c.popup) {
         EXPECT_TRUE(m_pPost->Dimmer()->isVisible());
@@ -290,7 +310,7 @@ TEST_F(Mailbox, CardPostsNeedTheirPlacesInTheBag) {
             EXPECT_TRUE(m_pPost->Input_On()) << c.name;
             EXPECT_EQ(Plays("SOUND_UI_Click.wav"), 2) << c.name;
         } else {
-            m_pPost->Card_Effect()->Callback_Card_Result_Card_Close(nullptr);
+            Close_Card_Effect();
         }
         game_test_fixture::Leave_Screen_And_Server(m_Kit, peer);
     }

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool both = Option_File_Parse(data, size, sound, music);
     if (both != (size >= 8)) __builtin_trap();
     int wire[2] = {7, 7};
-    std::memcpy(wire, data, size < 4 ? 0 : (size < 8 ? 4 : 8));
+    if (size >= 4) std::memcpy(wire, data, size < 8 ? 4 : 8);
     if (sound != wire[0] || music != wire[1]) __builtin_trap();
     return 0;
 }

@@ -3,11 +3,29 @@
 // timers by the thousand (a bag of card views) and sequences ending together.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/Engine.h"
 
 using namespace engine;
+
+// Every allocation of the program is counted, so that a benchmark can report
+// how many a piece of work makes.
+namespace {
+std::atomic<unsigned long> g_allocations{0};
+}  // namespace
+
+// Out of line, so that the compiler pairs each new with its delete, not with malloc and free.
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -265,8 +283,9 @@ public:
 };
 
 // A board of blocks each falling with a six-step sequence (drop, squash, back,
-// three calls) that all end in one frame. Timed: the frame that finishes and
-// frees them, and making and starting them.
+// three calls) that all end in one frame. Timed: making and starting them, and
+// the frame that finishes and frees them; counted: the allocations of each,
+// and of a frame that only steps them.
 void BM_FallSequencesFinish(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     TestKit kit;
@@ -278,7 +297,9 @@ void BM_FallSequencesFinish(benchmark::State& state) {
         blocks.push_back(b);
     }
     kit.frame();
+    unsigned long made = 0, stepped = 0, finished = 0;
     for (auto _ : state) {
+        const unsigned long before = g_allocations.load();
         for (Block* b : blocks) {
             b->setPosition(Point(b->getPositionX(), 800.f));
             b->runAction(Sequence::create({MoveTo::create(0.05f, Point(b->getPositionX(), 100.f)),
@@ -288,12 +309,21 @@ void BM_FallSequencesFinish(benchmark::State& state) {
                                            CallFunc::create(b, &Block::check)}));
         }
         state.PauseTiming();
-        Director::instance().mainLoop(0.05f);  // the drops end
-        ReleasePool::instance().drain();
+        made += g_allocations.load() - before;
+        const unsigned long beforeSteps = g_allocations.load();
+        Director::instance().mainLoop(0.02f);
+        Director::instance().mainLoop(0.03f);  // the drops end
+        stepped += g_allocations.load() - beforeSteps;
+        const unsigned long beforeEnd = g_allocations.load();
         state.ResumeTiming();
         Director::instance().mainLoop(0.03f);  // squash, back and the calls: every sequence ends
+        finished += g_allocations.load() - beforeEnd;
     }
+    const double sequences = static_cast<double>(state.iterations()) * count;
     state.SetItemsProcessed(state.iterations() * count);
+    state.counters["allocs_make"] = static_cast<double>(made) / sequences;
+    state.counters["allocs_step"] = static_cast<double>(stepped) / sequences;
+    state.counters["allocs_finish"] = static_cast<double>(finished) / sequences;
 }
 BENCHMARK(BM_FallSequencesFinish)->Arg(36)->Unit(benchmark::kMicrosecond);
 

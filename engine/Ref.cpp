@@ -38,6 +38,9 @@ void ReleasePool::drain() {
     std::vector<Ref*> objects;
     objects.swap(m_objects);
     for (Ref* o : objects) o->release();
+    // The buffer serves the next frame, unless releases already handed new objects over.
+    objects.clear();
+    if (m_objects.empty()) m_objects.swap(objects);
 }
 
 bool ReleasePool::contains(const Ref* object) const {

@@ -7,26 +7,23 @@
 
 namespace engine {
 
-namespace {
-
-template <class T>
-T* makeWith(const std::vector<FiniteTimeAction*>& actions) {
-    return createWith<T>([&](T* a) { return a->initWithActions(actions); });
-}
-
-}  // namespace
-
 Sequence* Sequence::create(FiniteTimeAction* first, ...) {
-    std::vector<FiniteTimeAction*> list;
+    // Counted first, so that the list is read into a block of the right size.
+    std::size_t count = 0;
     va_list args;
     va_start(args, first);
-    for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*)) list.push_back(a);
+    for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*)) ++count;
     va_end(args);
-    return makeWith<Sequence>(list);
+    std::unique_ptr<FiniteTimeAction*[]> list(new FiniteTimeAction*[count]);
+    va_start(args, first);
+    std::size_t i = 0;
+    for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*)) list[i++] = a;
+    va_end(args);
+    return createWith<Sequence>([&](Sequence* s) { return s->initWithActions(list.get(), count); });
 }
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return makeWith<Sequence>(std::vector<FiniteTimeAction*>(actions));
+    return createWith<Sequence>([&](Sequence* s) { return s->initWithActions(actions.begin(), actions.size()); });
 }
 
 Sequence* Sequence::createWithArray(Array* actions) {
@@ -34,26 +31,43 @@ Sequence* Sequence::createWithArray(Array* actions) {
     if (actions)
         for (Ref* r : *actions)
             if (auto* a = dynamic_cast<FiniteTimeAction*>(r)) list.push_back(a);
-    return makeWith<Sequence>(list);
+    return createWith<Sequence>([&](Sequence* s) { return s->initWithActions(list); });
 }
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) { return create({one, two}); }
 
 Sequence::~Sequence() {
-    for (FiniteTimeAction* a : m_actions) a->release();
+    for (Part& p : m_parts) p.action->release();
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+    return initWithActions(actions.data(), actions.size());
+}
+
+bool Sequence::initWithActions(FiniteTimeAction* const* actions, std::size_t count) {
+    for (Part& p : m_parts) p.action->release();
+    const std::size_t n = static_cast<std::size_t>(std::count_if(
+        actions, actions + count, [](const FiniteTimeAction* a) { return a != nullptr; }));
+    m_parts.reset(n);
     double t = 0.0;
-    for (FiniteTimeAction* a : actions) {
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        FiniteTimeAction* a = actions[i];
         if (!a) continue;
         a->retain();
-        m_actions.push_back(a);
-        m_starts.push_back(t);
+        m_parts[k].action = a;
+        m_parts[k].start = t;
+        ++k;
         t += a->getDuration();
     }
     ActionInterval::initWithDuration(static_cast<float>(t));
     return true;
+}
+
+std::vector<FiniteTimeAction*> Sequence::actions() const {
+    std::vector<FiniteTimeAction*> out;
+    for (const Part& p : m_parts) out.push_back(p.action);
+    return out;
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -63,7 +77,7 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (m_current < m_actions.size() && m_currentStarted) m_actions[m_current]->stop();
+    if (m_current < m_parts.size() && m_currentStarted) m_parts[m_current].action->stop();
     m_currentStarted = false;
     ActionInterval::stop();
 }
@@ -74,9 +88,10 @@ void Sequence::update(float t) {
     const unsigned run = runId();
     const bool atEnd = t >= 1.f;
     const double now = static_cast<double>(t) * m_duration;
-    while (m_current < m_actions.size()) {
-        FiniteTimeAction* a = m_actions[m_current];
-        const double start = m_starts[m_current];
+    while (m_current < m_parts.size()) {
+        const Part& part = m_parts[m_current];
+        FiniteTimeAction* a = part.action;
+        const double start = part.start;
         const double length = a->getDuration();
         if (!m_currentStarted) {
             if (!atEnd && now + kEndTolerance < start) break;

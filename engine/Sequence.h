@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ActionInterval.h"
+#include "engine/ActionParts.h"
 
 namespace engine {
 
@@ -21,17 +22,22 @@ public:
     static Sequence* createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
     ~Sequence() override;
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    // Null entries are skipped.
+    bool initWithActions(FiniteTimeAction* const* actions, std::size_t count);
 
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
     const char* kind() const override { return "Sequence"; }
-    const std::vector<FiniteTimeAction*>& actions() const { return m_actions; }
+    std::vector<FiniteTimeAction*> actions() const;
 
 private:
-    std::vector<FiniteTimeAction*> m_actions;
-    std::vector<double> m_starts;  // start time of each part
-    std::size_t m_current = 0;     // part running now (== size when all done)
+    struct Part {
+        FiniteTimeAction* action = nullptr;
+        double start = 0.0;  // start time of the part
+    };
+    ActionParts<Part, 8> m_parts;
+    std::size_t m_current = 0;  // part running now (== size when all done)
     bool m_currentStarted = false;
 };
 

@@ -2,23 +2,29 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <memory>
 
 #include "engine/Array.h"
 
 namespace engine {
 
 Spawn* Spawn::create(FiniteTimeAction* first, ...) {
-    std::vector<FiniteTimeAction*> list;
+    // Counted first, so that the list is read into a block of the right size.
+    std::size_t count = 0;
     va_list args;
     va_start(args, first);
-    for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*)) list.push_back(a);
+    for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*)) ++count;
     va_end(args);
-    return createWith<Spawn>([&](Spawn* s) { return s->initWithActions(list); });
+    std::unique_ptr<FiniteTimeAction*[]> list(new FiniteTimeAction*[count]);
+    va_start(args, first);
+    std::size_t i = 0;
+    for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*)) list[i++] = a;
+    va_end(args);
+    return createWith<Spawn>([&](Spawn* s) { return s->initWithActions(list.get(), count); });
 }
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-    std::vector<FiniteTimeAction*> list(actions);
-    return createWith<Spawn>([&](Spawn* s) { return s->initWithActions(list); });
+    return createWith<Spawn>([&](Spawn* s) { return s->initWithActions(actions.begin(), actions.size()); });
 }
 
 Spawn* Spawn::createWithArray(Array* actions) {
@@ -32,33 +38,53 @@ Spawn* Spawn::createWithArray(Array* actions) {
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) { return create({one, two}); }
 
 Spawn::~Spawn() {
-    for (FiniteTimeAction* a : m_actions) a->release();
+    for (Part& p : m_parts) p.action->release();
 }
 
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+    return initWithActions(actions.data(), actions.size());
+}
+
+bool Spawn::initWithActions(FiniteTimeAction* const* actions, std::size_t count) {
+    for (Part& p : m_parts) p.action->release();
+    const std::size_t n = static_cast<std::size_t>(std::count_if(
+        actions, actions + count, [](const FiniteTimeAction* a) { return a != nullptr; }));
+    m_parts.reset(n);
+    m_started = false;
     float longest = 0.f;
-    for (FiniteTimeAction* a : actions) {
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        FiniteTimeAction* a = actions[i];
         if (!a) continue;
         a->retain();
-        m_actions.push_back(a);
+        m_parts[k++].action = a;
         longest = std::max(longest, a->getDuration());
     }
     ActionInterval::initWithDuration(longest);
     return true;
 }
 
+std::vector<FiniteTimeAction*> Spawn::actions() const {
+    std::vector<FiniteTimeAction*> out;
+    for (const Part& p : m_parts) out.push_back(p.action);
+    return out;
+}
+
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    m_finished.assign(m_actions.size(), false);
-    for (FiniteTimeAction* a : m_actions) a->startWithTarget(target);
+    m_started = true;
+    for (Part& p : m_parts) p.finished = false;
+    for (Part& p : m_parts) p.action->startWithTarget(target);
 }
 
 void Spawn::stop() {
-    for (std::size_t i = 0; i < m_actions.size(); ++i)
-        if (i < m_finished.size() && !m_finished[i]) {
-            m_finished[i] = true;
-            m_actions[i]->stop();
-        }
+    // Parts of a spawn never started have nothing to stop.
+    if (m_started)
+        for (Part& p : m_parts)
+            if (!p.finished) {
+                p.finished = true;
+                p.action->stop();
+            }
     ActionInterval::stop();
 }
 
@@ -66,16 +92,16 @@ void Spawn::update(float t) {
     if (!m_target) return;
     const unsigned run = runId();
     const double now = static_cast<double>(t) * m_duration;
-    for (std::size_t i = 0; i < m_actions.size(); ++i) {
-        if (m_finished[i]) continue;
-        const double length = m_actions[i]->getDuration();
+    for (Part& p : m_parts) {
+        if (p.finished) continue;
+        const double length = p.action->getDuration();
         const bool ends = t >= 1.f || now + kEndTolerance >= length;
         const float local = ends ? 1.f : static_cast<float>(std::min(1.0, now / length));
-        m_actions[i]->update(local);
+        p.action->update(local);
         if (runId() != run) return;  // stopped from inside a callback
         if (ends) {
-            m_finished[i] = true;
-            m_actions[i]->stop();
+            p.finished = true;
+            p.action->stop();
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ActionInterval.h"
+#include "engine/ActionParts.h"
 
 namespace engine {
 
@@ -18,16 +19,22 @@ public:
     static Spawn* createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
     ~Spawn() override;
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    // Null entries are skipped.
+    bool initWithActions(FiniteTimeAction* const* actions, std::size_t count);
 
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
     const char* kind() const override { return "Spawn"; }
-    const std::vector<FiniteTimeAction*>& actions() const { return m_actions; }
+    std::vector<FiniteTimeAction*> actions() const;
 
 private:
-    std::vector<FiniteTimeAction*> m_actions;
-    std::vector<bool> m_finished;
+    struct Part {
+        FiniteTimeAction* action = nullptr;
+        bool finished = false;
+    };
+    ActionParts<Part, 8> m_parts;
+    bool m_started = false;  // the parts' finished flags belong to a start
 };
 
 }  // namespace engine

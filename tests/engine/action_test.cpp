@@ -354,3 +354,51 @@ TEST_F(Actions, ActionsRunInTheOrderAddedThroughPausesRemovalsAndChurn) {
 }
 
 }  // namespace
+
+namespace {
+
+class Caller : public Node {
+public:
+    std::vector<std::string>* out = nullptr;
+    void plain() { out->push_back("plain"); }
+    void withNode(Node* n) { out->push_back(n == this ? "self" : "other"); }
+};
+
+TEST_F(Actions, LongListsAndMemberCallsRunAsShortOnesDo) {
+    // More parts than a composite holds in place, in the null-terminated form.
+    Sequence* steps = Sequence::create(note("0"), DelayTime::create(0.1f), note("1"), DelayTime::create(0.1f),
+                                       note("2"), DelayTime::create(0.1f), note("3"), DelayTime::create(0.1f),
+                                       note("4"), note("5"), static_cast<FiniteTimeAction*>(nullptr));
+    ASSERT_EQ(steps->actions().size(), 10u);
+    EXPECT_FLOAT_EQ(steps->getDuration(), 0.4f);
+    node->runAction(steps);
+    framesLogged(5);
+    // Each step counts its own dt too: a delay of one frame ends in the frame it starts.
+    EXPECT_EQ(log, (std::vector<std::string>{"f1", "0", "1", "f2", "2", "f3", "3", "f4", "4", "5", "f5"}));
+
+    log.clear();
+    std::vector<FiniteTimeAction*> parts;
+    for (int i = 1; i <= 10; ++i) parts.push_back(DelayTime::create(0.05f * static_cast<float>(i)));
+    parts.push_back(nullptr);  // skipped
+    Spawn* together = Spawn::create(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], parts[6], parts[7],
+                                    parts[8], parts[9], parts[10]);
+    EXPECT_EQ(together->actions().size(), 10u);
+    node->runAction(Sequence::create({together, note("spawned")}));
+    framesLogged(6);
+    EXPECT_EQ(log, (std::vector<std::string>{"f1", "f2", "f3", "f4", "f5", "spawned", "f6"}));
+
+    log.clear();
+    auto* caller = createObject<Caller>();
+    caller->out = &log;
+    scene->addChild(caller);
+    CallFunc* plain = CallFunc::create(caller, &Caller::plain);
+    CallFuncN* withNode = CallFuncN::create(caller, &Caller::withNode);
+    EXPECT_STREQ(plain->kind(), "CallFunc");
+    EXPECT_STREQ(withNode->kind(), "CallFuncN");
+    caller->runAction(Sequence::create({plain, DelayTime::create(0.1f), withNode}));
+    node->runAction(CallFuncN::create(caller, &Caller::withNode));
+    framesLogged(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"f1", "plain", "self", "other", "f2"}));
+}
+
+}  // namespace

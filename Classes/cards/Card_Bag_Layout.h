@@ -1,5 +1,6 @@
 #pragma once
 // Measures, pictures and small helpers the card bag's source files share.
+#include "Menu_Builder.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
@@ -44,11 +45,11 @@ inline engine::Sprite* Cell(const char* picture, float x, float y, float w, floa
     return engine::Sprite::create(picture, engine::Rect(x, y, w, h));
 }
 
-// A button whose three looks are the same cell of one picture.
-inline engine::MenuItem* Cell_Item(const char* picture, float x, float y, float w, float h,
-                                   const engine::MenuItem::Callback& callback) {
-    return engine::MenuItem::create(Cell(picture, x, y, w, h), Cell(picture, x, y, w, h), Cell(picture, x, y, w, h),
-                                    callback);
+// A button of one 113 x 51 cell of the common button sheet, at its picture's
+// size: the card screens' popup rows scale the menu that holds it.
+constexpr const char* kEtc_Picture = "Btn_Etc(113x51).png";
+inline engine::MenuItem* Etc_Button(float x, float y, const engine::MenuItem::Callback& callback) {
+    return Menu_Builder(1.f, 1.f).Button(kEtc_Picture, engine::Rect(x, y, 113, 51), callback);
 }
 
 inline engine::Label* Text(const char* text, float size, const engine::Color3B& color) {

@@ -9,6 +9,7 @@
 #include "Card_Bag_Layout.h"
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Scene_CHAR_Diary.h"
 #include "Scene_Result.h"
@@ -34,7 +35,7 @@
 #include "engine/TextureCache.h"
 
 using card_bag::Cell;
-using card_bag::Cell_Item;
+using card_bag::Etc_Button;
 using card_bag::kBlack;
 using card_bag::kClick;
 using card_bag::Play;
@@ -50,7 +51,6 @@ constexpr int kPopup_Z = 100;
 constexpr int kEffect_Z = 99999999;
 constexpr float kPopup_Time = 0.2f;
 constexpr const char* kPanel = "Pop_common(460x333).png";
-constexpr const char* kBtn = "Btn_Etc(113x51).png";
 constexpr const char* kDigits = "No_Common_Tiny(13x20).png";
 
 }  // namespace
@@ -115,34 +115,21 @@ void Scene_CHAR_Book::Build_Background() {
 }
 
 void Scene_CHAR_Book::Build_Main_Menu() {
-    const float w = Win().width, h = Win().height;
     struct Button {
         const char* picture;
-        float cx, cy, cw, ch;
-        float x, y;
+        engine::Rect cell;
+        engine::Point at;
         void (Scene_CHAR_Book::*callback)(engine::Ref*);
     };
     const Button buttons[] = {
-        {"Btn_x(60x60).png", 0, 0, 60, 60, 0.91f, 0.955f, &Scene_CHAR_Book::Callback_Back},
-        {"UI_Cha_Btn_Addcard(198x63).png", 0, 126, 198, 63, 0.715f, 0.057f, &Scene_CHAR_Book::Callback_Bag},
-        {"UI_Cha_Btn_Addcard(198x63).png", 0, 189, 198, 63, 0.28f, 0.057f, &Scene_CHAR_Book::Callback_Diary_Slot},
+        {"Btn_x(60x60).png", {0, 0, 60, 60}, {0.91f, 0.955f}, &Scene_CHAR_Book::Callback_Back},
+        {"UI_Cha_Btn_Addcard(198x63).png", {0, 126, 198, 63}, {0.715f, 0.057f}, &Scene_CHAR_Book::Callback_Bag},
+        {"UI_Cha_Btn_Addcard(198x63).png", {0, 189, 198, 63}, {0.28f, 0.057f}, &Scene_CHAR_Book::Callback_Diary_Slot},
     };
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
     std::vector<engine::MenuItem*> items;
-    for (const Button& b : buttons) {
-        auto cb = b.callback;
-        engine::MenuItem* item =
-            Cell_Item(b.picture, b.cx, b.cy, b.cw, b.ch, [this, cb](engine::Ref* s) { (this->*cb)(s); });
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
-        item->setPosition(b.x * w, b.y * h);
-        items.push_back(item);
-    }
-    m_pMenu_Main = Menu_Ex::createWithItems(items);
-    m_pMenu_Main->m_Scale_X = m_fScale_X;
-    m_pMenu_Main->m_Scale_Y = m_fScale_Y;
-    m_pMenu_Main->setAnchorPoint(engine::Point(0, 0));
-    m_pMenu_Main->setPosition(0, 0);
-    addChild(m_pMenu_Main, kFrame_Z);
+    for (const Button& b : buttons) items.push_back(build.Button(b.picture, b.cell, b.at, this, b.callback));
+    m_pMenu_Main = build.Menu(this, kFrame_Z, items);
 }
 
 void Scene_CHAR_Book::Build_Counters() {
@@ -224,39 +211,29 @@ void Scene_CHAR_Book::Build_Popups() {
         menu->setScaleY(m_fScale_Y);
         popup->addChild(menu, 1);
     };
-    auto etc = [](float x, float y, const engine::MenuItem::Callback& cb) {
-        return Cell_Item(kBtn, x, y, 113, 51, cb);
-    };
 
     m_pPopup_Shortage = Build_Popup();
     panel(m_pPopup_Shortage);
-    row(m_pPopup_Shortage, {etc(0, 204, [this](engine::Ref* s) { Callback_Shortage_Yes(s); })});
+    row(m_pPopup_Shortage, {Etc_Button(0, 204, [this](engine::Ref* s) { Callback_Shortage_Yes(s); })});
     text(m_pPopup_Shortage, 6);
 
     m_pPopup_Money = Build_Popup();
     panel(m_pPopup_Money);
-    row(m_pPopup_Money, {etc(113, 102, [this](engine::Ref* s) { Callback_Money_Yes(s); }),
-                         etc(0, 102, [this](engine::Ref* s) { Callback_Money_No(s); })});
+    row(m_pPopup_Money, {Etc_Button(113, 102, [this](engine::Ref* s) { Callback_Money_Yes(s); }),
+                         Etc_Button(0, 102, [this](engine::Ref* s) { Callback_Money_No(s); })});
     text(m_pPopup_Money, 7);
 
     m_pPopup_Jewel = Build_Popup();
     panel(m_pPopup_Jewel);
-    row(m_pPopup_Jewel, {etc(226, 102, [this](engine::Ref* s) { Callback_Jewel_Yes(s); }),
-                         etc(0, 102, [this](engine::Ref* s) { Callback_Jewel_No(s); })});
+    row(m_pPopup_Jewel, {Etc_Button(226, 102, [this](engine::Ref* s) { Callback_Jewel_Yes(s); }),
+                         Etc_Button(0, 102, [this](engine::Ref* s) { Callback_Jewel_No(s); })});
     text(m_pPopup_Jewel, 8);
 
     m_pPopup_Pack_Info = Build_Popup();
-    engine::MenuItem* close =
-        Cell_Item("Btn_x(60x60).png", 0, 0, 60, 60, [this](engine::Ref* s) { Callback_Pack_Info_Close(s); });
-    close->setScaleX(m_fScale_X);
-    close->setScaleY(m_fScale_Y);
-    close->setPosition(0.87f * w, 0.77f * h);
-    Menu_Ex* closeMenu = Menu_Ex::create(close, nullptr);
-    closeMenu->m_Scale_X = m_fScale_X;
-    closeMenu->m_Scale_Y = m_fScale_Y;
-    closeMenu->setAnchorPoint(engine::Point(0, 0));
-    closeMenu->setPosition(0, 0);
-    m_pPopup_Pack_Info->addChild(closeMenu, 10);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    engine::MenuItem* close = build.Button("Btn_x(60x60).png", engine::Rect(0, 0, 60, 60), engine::Point(0.87f, 0.77f),
+                                           this, &Scene_CHAR_Book::Callback_Pack_Info_Close);
+    build.Menu(m_pPopup_Pack_Info, 10, {close});
 }
 
 // ===========================================================================

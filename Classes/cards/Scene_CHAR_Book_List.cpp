@@ -7,6 +7,7 @@
 
 #include "Card_Bag_Layout.h"
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Scene_CHAR_Book.h"
 #include "Scene_Util_Effect_Card.h"
@@ -40,9 +41,9 @@ constexpr float kShown_Rows = 3.45f;
 constexpr int kScroll_Rows = 3;  // more rows than this scroll
 
 Menu_Ex* One_Button(const char* picture, float w, float h, int tag, const engine::MenuItem::Callback& callback) {
-    engine::MenuItem* item = card_bag::Cell_Item(picture, 0, 0, w, h, callback);
+    // Drawn at its picture's size: the row scales the menu.
+    engine::MenuItem* item = Menu_Builder(1.f, 1.f).Button(picture, engine::Rect(0, 0, w, h), callback);
     item->setTag(tag);
-    item->setPosition(0, 0);
     Menu_Ex* menu = Menu_Ex::create(item, nullptr);
     menu->m_Scale_X = 1.f;
     menu->m_Scale_Y = 1.f;

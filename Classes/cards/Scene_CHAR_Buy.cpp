@@ -11,6 +11,7 @@
 #include "Card_Bag_Layout.h"
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Own_Cards.h"
 #include "Screen_Util.h"
@@ -37,12 +38,6 @@ constexpr int kFrame_Z = 10;
 constexpr int kPanel_Z = 5;
 constexpr const char* kChat_Picture = "UI_Cha_Chat(168x58).png";
 constexpr const char* kAction_Picture = "UI_Cha_Btn_Special(165x53).png";
-
-engine::MenuItem* Item(const char* picture, float x, float y, float w, float h,
-                       const engine::MenuItem::Callback& callback) {
-    return engine::MenuItem::create(Cell(picture, x, y, w, h), Cell(picture, x, y, w, h), Cell(picture, x, y, w, h),
-                                    callback);
-}
 
 // Pulses forever about the scene's scale.
 engine::Action* Pulse(float sx, float sy, float up, float upTime, float down, float downTime) {
@@ -253,33 +248,28 @@ void Scene_CHAR_Buy::Build_Tab_Panel(int tab) {
         panel->addChild(c, 1);
         return c;
     };
-    auto placed_menu = [&](std::vector<engine::MenuItem*> items) {
-        Menu_Ex* menu = Menu_Ex::createWithItems(items);
-        menu->m_Scale_X = sx;
-        menu->m_Scale_Y = sy;
-        menu->setAnchorPoint(engine::Point(0, 0));
-        menu->setPosition(0, 0);
+    const Menu_Builder build(sx, sy);
+    auto action = [&build](float cellY, float x, float y, const engine::MenuItem::Callback& callback) {
+        return build.Button(kAction_Picture, engine::Rect(0, cellY, 165, 53), engine::Point(x, y), callback);
+    };
+    auto hidden_menu = [&](const std::vector<engine::MenuItem*>& items) {
+        Menu_Ex* menu = build.Menu(panel, 1, items);
         menu->setVisible(false);
-        panel->addChild(menu, 1);
         return menu;
     };
 
     if (tab == 0) {
-        engine::MenuItem* save = Item(kAction_Picture, 0, 159, 165, 53, [this](engine::Ref* s) { Callback_Content_0_Save(s); });
-        scaled(save, 0.5f * w, 0.631f * h);
-        m_pMenu_Save = placed_menu({save});
+        m_pMenu_Save =
+            hidden_menu({action(159, 0.5f, 0.631f, [this](engine::Ref* s) { Callback_Content_0_Save(s); })});
         m_pSave_Chat = chat(116, 0.5f, 0.641f);
     } else if (tab == 1) {
-        m_pBtn_Inten = Item(kAction_Picture, 0, 212, 165, 53, [this](engine::Ref* s) { Callback_Content_1_Inten(s); });
-        scaled(m_pBtn_Inten, 0.75f * w, 0.631f * h);
-        m_pBtn_Inten_Luck =
-            Item(kAction_Picture, 0, 106, 165, 53, [this](engine::Ref* s) { Callback_Content_1_Inten_Luck(s); });
-        scaled(m_pBtn_Inten_Luck, 0.4f * w, 0.631f * h);
+        m_pBtn_Inten = action(212, 0.75f, 0.631f, [this](engine::Ref* s) { Callback_Content_1_Inten(s); });
+        m_pBtn_Inten_Luck = action(106, 0.4f, 0.631f, [this](engine::Ref* s) { Callback_Content_1_Inten_Luck(s); });
         if (g_Info.m_bSwitch[9] == 0) {
             m_pBtn_Inten_Luck->setVisible(false);
             m_pBtn_Inten_Luck->setEnabled(false);
         }
-        m_pMenu_Inten = placed_menu({m_pBtn_Inten, m_pBtn_Inten_Luck});
+        m_pMenu_Inten = hidden_menu({m_pBtn_Inten, m_pBtn_Inten_Luck});
         char price[16];
         std::snprintf(price, sizeof price, "%d", g_Info.m_CHAR_Inten_Price);
         m_pInten_Price_Label = Text(price, 22, kWhite);
@@ -289,11 +279,12 @@ void Scene_CHAR_Buy::Build_Tab_Panel(int tab) {
         m_pInten_Chat = chat(174, 0.75f, 0.641f);
         m_pInten_Luck_Chat = chat(232, 0.4f, 0.641f);
     } else {
-        engine::MenuItem* normal =
-            Item(kAction_Picture, 0, 53, 165, 53, [this](engine::Ref* s) { Callback_Content_2_Combi_Normal(s); });
-        engine::MenuItem* luck =
-            Item(kAction_Picture, 0, 0, 165, 53, [this](engine::Ref* s) { Callback_Content_2_Combi_Luck(s); });
-        // Unscaled buttons in a menu scaled about its position.
+        // Buttons at their pictures' size in a menu scaled about its position.
+        const Menu_Builder unscaled(1.f, 1.f);
+        engine::MenuItem* normal = unscaled.Button(kAction_Picture, engine::Rect(0, 53, 165, 53),
+                                                   [this](engine::Ref* s) { Callback_Content_2_Combi_Normal(s); });
+        engine::MenuItem* luck = unscaled.Button(kAction_Picture, engine::Rect(0, 0, 165, 53),
+                                                 [this](engine::Ref* s) { Callback_Content_2_Combi_Luck(s); });
         m_pMenu_Combi = Menu_Ex::create(normal, luck, nullptr);
         m_pMenu_Combi->m_Scale_X = 1.f;
         m_pMenu_Combi->m_Scale_Y = 1.f;
@@ -349,43 +340,33 @@ void Scene_CHAR_Buy::Show_Count_Label() {
 }
 
 void Scene_CHAR_Buy::Build_Main_Menu() {
-    const float w = Win().width, h = Win().height;
     struct Button {
         const char* picture;
-        float cx, cy, cw, ch;
-        float x, y;
+        engine::Rect cell;
+        engine::Point at;
         void (Scene_CHAR_Buy::*callback)(engine::Ref*);
         engine::MenuItem** out;
     };
     const Button buttons[] = {
-        {"Btn_x(60x60).png", 0, 0, 60, 60, 0.91f, 0.95f, &Scene_CHAR_Buy::Callback_Back, &m_pBtn_Back},
-        {"UI_Cha_Btn_Cardback(64x64).png", 0, 0, 64, 64, 0.145f, 0.631f, &Scene_CHAR_Buy::Callback_CHAR_Info,
+        {"Btn_x(60x60).png", {0, 0, 60, 60}, {0.91f, 0.95f}, &Scene_CHAR_Buy::Callback_Back, &m_pBtn_Back},
+        {"UI_Cha_Btn_Cardback(64x64).png", {0, 0, 64, 64}, {0.145f, 0.631f}, &Scene_CHAR_Buy::Callback_CHAR_Info,
          &m_pBtn_Card_Back},
-        {"UI_Cha_Btn_Addcard(198x63).png", 0, 0, 198, 63, 0.715f, 0.057f, &Scene_CHAR_Buy::Callback_CHAR_Buy,
+        {"UI_Cha_Btn_Addcard(198x63).png", {0, 0, 198, 63}, {0.715f, 0.057f}, &Scene_CHAR_Buy::Callback_CHAR_Buy,
          &m_pBtn_Card_Shop},
-        {"UI_Cha_Btn_Addcard(198x63).png", 0, 63, 198, 63, 0.28f, 0.057f, &Scene_CHAR_Buy::Callback_Add_Slot,
+        {"UI_Cha_Btn_Addcard(198x63).png", {0, 63, 198, 63}, {0.28f, 0.057f}, &Scene_CHAR_Buy::Callback_Add_Slot,
          &m_pBtn_Add_Slot},
     };
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
     std::vector<engine::MenuItem*> items;
     for (const Button& b : buttons) {
-        auto cb = b.callback;
-        engine::MenuItem* item = Item(b.picture, b.cx, b.cy, b.cw, b.ch, [this, cb](engine::Ref* s) { (this->*cb)(s); });
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
-        item->setPosition(b.x * w, b.y * h);
-        *b.out = item;
-        items.push_back(item);
+        *b.out = build.Button(b.picture, b.cell, b.at, this, b.callback);
+        items.push_back(*b.out);
     }
     if (g_Info.m_bSwitch[7] == 0) {
         m_pBtn_Add_Slot->setVisible(false);
         m_pBtn_Add_Slot->setEnabled(false);
     }
-    m_pMenu_Main = Menu_Ex::createWithItems(items);
-    m_pMenu_Main->m_Scale_X = m_fScale_X;
-    m_pMenu_Main->m_Scale_Y = m_fScale_Y;
-    m_pMenu_Main->setAnchorPoint(engine::Point(0, 0));
-    m_pMenu_Main->setPosition(0, 0);
-    addChild(m_pMenu_Main, kFrame_Z);
+    m_pMenu_Main = build.Menu(this, kFrame_Z, items);
 }
 
 // ===========================================================================

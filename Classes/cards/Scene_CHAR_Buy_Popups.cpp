@@ -25,18 +25,7 @@ using namespace card_bag;
 
 namespace {
 
-constexpr const char* kBtn = "Btn_Etc(113x51).png";
 constexpr const char* kInfo_Btn = "Card_Info_Btn(128x42).png";
-
-engine::MenuItem* Button(const char* picture, float x, float y, float w, float h,
-                         const engine::MenuItem::Callback& callback) {
-    return engine::MenuItem::create(Cell(picture, x, y, w, h), Cell(picture, x, y, w, h), Cell(picture, x, y, w, h),
-                                    callback);
-}
-
-engine::MenuItem* Etc(float x, float y, const engine::MenuItem::Callback& callback) {
-    return Button(kBtn, x, y, 113, 51, callback);
-}
 
 }  // namespace
 
@@ -96,42 +85,46 @@ void Scene_CHAR_Buy::Build_Popups() {
     m_pPopup_Slot_Buy = Build_Popup(kPanel, 460, 333);
     g_TEXT.Format_Text(text, sizeof text, 46, g_Info.m_CHAR_Slot_Add);
     m_pSlot_Buy_Label = label(m_pPopup_Slot_Buy, text, 24, kBlack, 0.5f, 0.55f);
-    Build_Centred_Row(m_pPopup_Slot_Buy, 1, Etc(0, 102, [this](engine::Ref* s) { Callback_Card_Slot_Buy_No(s); }),
-                      Etc(0, 357, [this](engine::Ref* s) { Callback_Card_Slot_Buy_Yes(s); }));
+    Build_Centred_Row(m_pPopup_Slot_Buy, 1,
+                      Etc_Button(0, 102, [this](engine::Ref* s) { Callback_Card_Slot_Buy_No(s); }),
+                      Etc_Button(0, 357, [this](engine::Ref* s) { Callback_Card_Slot_Buy_Yes(s); }));
     label(m_pPopup_Slot_Buy, number(g_Info.m_CHAR_Slot_Price), 18, kWhite, 0.62f, 0.355f, 10);
 
     m_pPopup_Slot_Max = Build_Popup(kPanel, 460, 333);
     label(m_pPopup_Slot_Max, "背包卡槽已达上限，不能再扩张了", 24, kBlack, 0.5f, 0.55f);
-    Build_Centred_Row(m_pPopup_Slot_Max, 1, Etc(0, 204, [this](engine::Ref* s) { Callback_Alarm_Close(s); }), nullptr);
+    Build_Centred_Row(m_pPopup_Slot_Max, 1, Etc_Button(0, 204, [this](engine::Ref* s) { Callback_Alarm_Close(s); }),
+                      nullptr);
 
     m_pPopup_Save = Build_Popup(kPanel, 460, 333);
     label(m_pPopup_Save, g_TEXT.Get_Text(69), 24, kBlack, 0.5f, 0.55f);
-    Build_Centred_Row(m_pPopup_Save, 10, Etc(0, 102, [this](engine::Ref* s) { Callback_Card_Info_Save_Cancle(s); }),
-                      Etc(226, 51, [this](engine::Ref* s) { Callback_Card_Info_Save_Ok(s); }));
+    Build_Centred_Row(m_pPopup_Save, 10,
+                      Etc_Button(0, 102, [this](engine::Ref* s) { Callback_Card_Info_Save_Cancle(s); }),
+                      Etc_Button(226, 51, [this](engine::Ref* s) { Callback_Card_Info_Save_Ok(s); }));
 
     m_pPopup_Inten = Build_Popup(kPanel, 460, 333);
     label(m_pPopup_Inten, g_TEXT.Get_Text(70), 20, kBlack, 0.5f, 0.55f);
-    Build_Centred_Row(m_pPopup_Inten, 10, Etc(0, 102, [this](engine::Ref* s) { Callback_Card_Info_Inten_Cancle(s); }),
-                      Etc(226, 51, [this](engine::Ref* s) { Callback_Card_Info_Inten_Ok(s); }));
+    Build_Centred_Row(m_pPopup_Inten, 10,
+                      Etc_Button(0, 102, [this](engine::Ref* s) { Callback_Card_Info_Inten_Cancle(s); }),
+                      Etc_Button(226, 51, [this](engine::Ref* s) { Callback_Card_Info_Inten_Ok(s); }));
 
     m_pPopup_Inten_Alarm = Build_Popup(kPanel, 460, 333);
     label(m_pPopup_Inten_Alarm, g_TEXT.Get_Text(178), 24, kBlack, 0.5f, 0.55f);
-    Build_Centred_Row(m_pPopup_Inten_Alarm, 10, Etc(0, 204, [this](engine::Ref* s) { Callback_Alarm_Inten_Close(s); }),
-                      nullptr);
+    Build_Centred_Row(m_pPopup_Inten_Alarm, 10,
+                      Etc_Button(0, 204, [this](engine::Ref* s) { Callback_Alarm_Inten_Close(s); }), nullptr);
 
     m_pPopup_Inten_Luck = Build_Popup(kPanel, 460, 333);
     label(m_pPopup_Inten_Luck, g_TEXT.Get_Text(49), 24, kBlack, 0.5f, 0.55f);
     label(m_pPopup_Inten_Luck, g_TEXT.Get_Text(50), 22, kRed, 0.5f, 0.5f);
     label(m_pPopup_Inten_Luck, number(g_Info.m_CHAR_Combi_Price), 18, kWhite, 0.6f, 0.355f, 10);
     Build_Centred_Row(m_pPopup_Inten_Luck, 10,
-                      Etc(0, 102, [this](engine::Ref* s) { Callback_Card_Info_Inten_Luck_Cancle(s); }),
-                      Etc(226, 357, [this](engine::Ref* s) { Callback_Card_Info_Inten_Luck_Ok(s); }));
+                      Etc_Button(0, 102, [this](engine::Ref* s) { Callback_Card_Info_Inten_Luck_Cancle(s); }),
+                      Etc_Button(226, 357, [this](engine::Ref* s) { Callback_Card_Info_Inten_Luck_Ok(s); }));
 
     m_pPopup_Combi = Build_Popup(kPanel, 460, 333);
     label(m_pPopup_Combi, g_TEXT.Get_Text(68), 24, kBlack, 0.5f, 0.55f);
     Build_Centred_Row(m_pPopup_Combi, 10,
-                      Etc(0, 102, [this](engine::Ref* s) { Callback_Card_Info_Combi_Normal_Cancle(s); }),
-                      Etc(226, 51, [this](engine::Ref* s) { Callback_Card_Info_Combi_Normal_Ok(s); }));
+                      Etc_Button(0, 102, [this](engine::Ref* s) { Callback_Card_Info_Combi_Normal_Cancle(s); }),
+                      Etc_Button(226, 51, [this](engine::Ref* s) { Callback_Card_Info_Combi_Normal_Ok(s); }));
 
     m_pPopup_Combi_Luck = Build_Popup(kPanel, 460, 333);
     label(m_pPopup_Combi_Luck, g_TEXT.Get_Text(65), 24, kBlack, 0.5f, 0.61f);
@@ -139,8 +132,8 @@ void Scene_CHAR_Buy::Build_Popups() {
     label(m_pPopup_Combi_Luck, g_TEXT.Get_Text(67), 24, kBlack, 0.5f, 0.47f);
     label(m_pPopup_Combi_Luck, number(g_Info.m_CHAR_Combi_Luck_Price), 18, kWhite, 0.6f, 0.355f, 10);
     Build_Centred_Row(m_pPopup_Combi_Luck, 10,
-                      Etc(0, 102, [this](engine::Ref* s) { Callback_Card_Info_Combi_Luck_Cancle(s); }),
-                      Etc(226, 306, [this](engine::Ref* s) { Callback_Card_Info_Combi_Luck_Ok(s); }));
+                      Etc_Button(0, 102, [this](engine::Ref* s) { Callback_Card_Info_Combi_Luck_Cancle(s); }),
+                      Etc_Button(226, 306, [this](engine::Ref* s) { Callback_Card_Info_Combi_Luck_Ok(s); }));
 
     Build_Result_Popups();
     Build_Info_Popup();
@@ -148,18 +141,18 @@ void Scene_CHAR_Buy::Build_Popups() {
 
     m_pPopup_Alarm = Build_Popup(kPanel, 460, 333);
     m_pAlarm_Label = label(m_pPopup_Alarm, g_TEXT.Get_Text(51), 24, kBlack, 0.5f, 0.55f);
-    Build_Centred_Row(m_pPopup_Alarm, 10, Etc(0, 204, [this](engine::Ref* s) { Callback_CHAR_Alarm_Close(s); }),
+    Build_Centred_Row(m_pPopup_Alarm, 10, Etc_Button(0, 204, [this](engine::Ref* s) { Callback_CHAR_Alarm_Close(s); }),
                       nullptr);
 
     m_pPopup_Money = Build_Popup(kPanel, 460, 333);
     label(m_pPopup_Money, g_TEXT.Get_Text(10), 24, kBlack, 0.5f, 0.54f);
-    Build_Centred_Row(m_pPopup_Money, 10, Etc(113, 102, [this](engine::Ref* s) { Callback_Money_Yes(s); }),
-                      Etc(0, 102, [this](engine::Ref* s) { Callback_Money_No(s); }));
+    Build_Centred_Row(m_pPopup_Money, 10, Etc_Button(113, 102, [this](engine::Ref* s) { Callback_Money_Yes(s); }),
+                      Etc_Button(0, 102, [this](engine::Ref* s) { Callback_Money_No(s); }));
 
     m_pPopup_Jewel = Build_Popup(kPanel, 460, 333);
     label(m_pPopup_Jewel, g_TEXT.Get_Text(11), 24, kBlack, 0.5f, 0.54f);
-    Build_Centred_Row(m_pPopup_Jewel, 10, Etc(226, 102, [this](engine::Ref* s) { Callback_Jewel_Yes(s); }),
-                      Etc(0, 102, [this](engine::Ref* s) { Callback_Jewel_No(s); }));
+    Build_Centred_Row(m_pPopup_Jewel, 10, Etc_Button(226, 102, [this](engine::Ref* s) { Callback_Jewel_Yes(s); }),
+                      Etc_Button(0, 102, [this](engine::Ref* s) { Callback_Jewel_No(s); }));
 
     Build_Ok_Popup();
 }
@@ -176,9 +169,9 @@ void Scene_CHAR_Buy::Build_Result_Popups() {
     // Info above OK, in a menu scaled about its position.
     auto result_menu = [this, w, h](engine::Layer* popup, const engine::MenuItem::Callback& info,
                                     const engine::MenuItem::Callback& ok) {
-        engine::MenuItem* infoItem = Etc(113, 357, info);
+        engine::MenuItem* infoItem = Etc_Button(113, 357, info);
         infoItem->setTag(1);
-        Menu_Ex* menu = Menu_Ex::create(infoItem, Etc(0, 204, ok), nullptr);
+        Menu_Ex* menu = Menu_Ex::create(infoItem, Etc_Button(0, 204, ok), nullptr);
         menu->m_Scale_X = 1.f;
         menu->m_Scale_Y = 1.f;
         menu->alignItemsVerticallyWithPadding(50.f);
@@ -228,29 +221,18 @@ void Scene_CHAR_Buy::Build_Result_Popups() {
 }
 
 void Scene_CHAR_Buy::Build_Info_Popup() {
-    const float w = Win().width, h = Win().height;
     m_pPopup_Card_Info = Build_Popup("Card_Info_Bg(404x388).png", 404, 388);
-    auto placed = [this, w, h](engine::MenuItem* item, float x, float y) {
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
-        item->setPosition(x * w, y * h);
-        return item;
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    auto info = [&build](float cellY, float x, const engine::MenuItem::Callback& callback) {
+        return build.Button(kInfo_Btn, engine::Rect(0, cellY, 128, 42), engine::Point(x, 0.308f), callback);
     };
-    m_pInfo_Btn_Sell = placed(Button(kInfo_Btn, 0, 84, 128, 42, [this](engine::Ref* s) { Callback_CHAR_Info_Sell(s); }),
-                              0.2f, 0.308f);
-    m_pInfo_Btn_Close = placed(
-        Button(kInfo_Btn, 0, 42, 128, 42, [this](engine::Ref* s) { Callback_CHAR_Info_Close(s); }), 0.5f, 0.308f);
-    m_pInfo_Btn_Select = placed(
-        Button(kInfo_Btn, 0, 0, 128, 42, [this](engine::Ref* s) { Callback_CHAR_Info_Select(s); }), 0.8f, 0.308f);
+    m_pInfo_Btn_Sell = info(84, 0.2f, [this](engine::Ref* s) { Callback_CHAR_Info_Sell(s); });
+    m_pInfo_Btn_Close = info(42, 0.5f, [this](engine::Ref* s) { Callback_CHAR_Info_Close(s); });
+    m_pInfo_Btn_Select = info(0, 0.8f, [this](engine::Ref* s) { Callback_CHAR_Info_Select(s); });
     engine::MenuItem* corner =
-        placed(Button("Btn_x(60x60).png", 60, 0, 60, 60, [this](engine::Ref* s) { Callback_CHAR_Info_Close(s); }),
-               0.85f, 0.705f);
-    Menu_Ex* menu = Menu_Ex::create(m_pInfo_Btn_Sell, m_pInfo_Btn_Close, m_pInfo_Btn_Select, corner, nullptr);
-    menu->m_Scale_X = m_fScale_X;
-    menu->m_Scale_Y = m_fScale_Y;
-    menu->setAnchorPoint(engine::Point(0, 0));
-    menu->setPosition(0, 0);
-    m_pPopup_Card_Info->addChild(menu, 10);
+        build.Button("Btn_x(60x60).png", engine::Rect(60, 0, 60, 60), engine::Point(0.85f, 0.705f), this,
+                     &Scene_CHAR_Buy::Callback_CHAR_Info_Close);
+    build.Menu(m_pPopup_Card_Info, 10, {m_pInfo_Btn_Sell, m_pInfo_Btn_Close, m_pInfo_Btn_Select, corner});
     m_nInfo_Row = -1;
     m_nInfo_Col = -1;
 }
@@ -270,20 +252,12 @@ void Scene_CHAR_Buy::Build_Sell_Popup() {
     m_pSell_Price_Label = label("50머니", kRed, 0.5f, 0.55f);
     label(g_TEXT.Get_Text(172), kBlack, 0.52f, 0.55f);
     label(g_TEXT.Get_Text(173), kBlack, 0.5f, 0.47f);
-    engine::MenuItem* yes = Etc(226, 51, [this](engine::Ref* s) { Callback_Card_Sell_Yes(s); });
-    engine::MenuItem* no = Etc(0, 102, [this](engine::Ref* s) { Callback_Card_Sell_No(s); });
-    yes->setPosition(0.8f * w, 0.36f * h);
-    no->setPosition(0.2f * w, 0.36f * h);
-    for (engine::MenuItem* item : {yes, no}) {
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
-    }
-    Menu_Ex* menu = Menu_Ex::create(yes, no, nullptr);
-    menu->m_Scale_X = m_fScale_X;
-    menu->m_Scale_Y = m_fScale_Y;
-    menu->setAnchorPoint(engine::Point(0, 0));
-    menu->setPosition(0, 0);
-    m_pPopup_Sell->addChild(menu, 10);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    engine::MenuItem* yes = build.Button(kEtc_Picture, engine::Rect(226, 51, 113, 51), engine::Point(0.8f, 0.36f), this,
+                                         &Scene_CHAR_Buy::Callback_Card_Sell_Yes);
+    engine::MenuItem* no = build.Button(kEtc_Picture, engine::Rect(0, 102, 113, 51), engine::Point(0.2f, 0.36f), this,
+                                        &Scene_CHAR_Buy::Callback_Card_Sell_No);
+    build.Menu(m_pPopup_Sell, 10, {yes, no});
 }
 
 void Scene_CHAR_Buy::Build_Ok_Popup() {
@@ -312,7 +286,7 @@ void Scene_CHAR_Buy::Build_Ok_Popup() {
         flash->setVisible(false);
         m_pPopup_Ok->addChild(flash, 10);
     }
-    Build_Centred_Row(m_pPopup_Ok, 10, Etc(0, 204, [this](engine::Ref* s) { Callback_Ok(s); }), nullptr);
+    Build_Centred_Row(m_pPopup_Ok, 10, Etc_Button(0, 204, [this](engine::Ref* s) { Callback_Ok(s); }), nullptr);
 }
 
 // ===========================================================================

@@ -5,7 +5,7 @@
 
 #include "Card_Bag_Layout.h"
 #include "Info.h"
-#include "Menu_Ex.h"
+#include "Menu_Builder.h"
 #include "Scene_CHAR_Book.h"
 #include "Screen_Util.h"
 #include "engine/Clock.h"
@@ -79,17 +79,10 @@ bool Scene_CHAR_Diary::init() {
     bg->setScaleY(m_fScale_Y);
     addChild(bg, 10);
 
-    engine::MenuItem* close =
-        card_bag::Cell_Item("Btn_x(60x60).png", 0, 0, 60, 60, [this](engine::Ref* s) { Callback_Close(s); });
-    close->setScaleX(m_fScale_X);
-    close->setScaleY(m_fScale_Y);
-    close->setPosition(0.91f * w, 0.955f * h);
-    m_pMenu_Close = Menu_Ex::create(close, nullptr);
-    m_pMenu_Close->m_Scale_X = m_fScale_X;
-    m_pMenu_Close->m_Scale_Y = m_fScale_Y;
-    m_pMenu_Close->setAnchorPoint(engine::Point(0, 0));
-    m_pMenu_Close->setPosition(0, 0);
-    addChild(m_pMenu_Close, 10);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pMenu_Close = build.Menu(this, 10,
+                               {build.Button("Btn_x(60x60).png", engine::Rect(0, 0, 60, 60),
+                                             engine::Point(0.91f, 0.955f), this, &Scene_CHAR_Diary::Callback_Close)});
 
     int variant = 0;
     {

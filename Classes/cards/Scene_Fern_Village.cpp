@@ -19,7 +19,7 @@
 #include "engine/TextureCache.h"
 
 using card_bag::Cell;
-using card_bag::Cell_Item;
+using card_bag::Etc_Button;
 
 namespace {
 
@@ -126,8 +126,8 @@ void Scene_Fern_Village::Build_Bonus_Content() {
 }
 
 void Scene_Fern_Village::Result_Items(std::vector<engine::MenuItem*>& items) {
-    items.push_back(Cell_Item("Btn_Etc(113x51).png", 0, 255, 113, 51, [this](engine::Ref* s) { Callback_ReLove(s); }));
-    items.push_back(Cell_Item("Btn_Etc(113x51).png", 226, 255, 113, 51, [this](engine::Ref* s) { Callback_Game(s); }));
+    items.push_back(Etc_Button(0, 255, [this](engine::Ref* s) { Callback_ReLove(s); }));
+    items.push_back(Etc_Button(226, 255, [this](engine::Ref* s) { Callback_Game(s); }));
 }
 
 void Scene_Fern_Village::Hide_Flashes() {

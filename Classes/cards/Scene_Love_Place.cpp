@@ -42,7 +42,7 @@
 #include "engine/Touch.h"
 
 using card_bag::Cell;
-using card_bag::Cell_Item;
+using card_bag::Etc_Button;
 
 namespace {
 
@@ -51,7 +51,6 @@ const char* const kClick = "SOUND_UI_Click.wav";
 constexpr float kPopup_Time = 0.2f;
 constexpr float kFade = 0.1f;
 constexpr const char* kDigits = "No_Common_Tiny(13x20).png";
-constexpr const char* kBtn = "Btn_Etc(113x51).png";
 
 uint32_t Now_Ms() {
     const engine::TimeOfDay t = engine::timeOfDay();
@@ -193,10 +192,11 @@ void Scene_Love_Place::Build_Gauge() {
     m_pHeart_Icon = Scaled(Cell("UI_Town_Icon_heart(42x42).png", 0, 0, 42, 42), 0.066f, 0.897f);
     addChild(m_pHeart_Icon, m_Look.heart_z);
 
-    engine::MenuItem* bonus = Cell_Item("UI_Town_Btn_Bonus(119x38).png", 0, m_Look.bonus_button_y, 119, 38,
-                                        [this](engine::Ref* s) { Callback_Heart_Bonus(s); });
+    // Drawn at its picture's size: the menu scales it and pulses.
+    engine::MenuItem* bonus =
+        Menu_Builder(1.f, 1.f).Button("UI_Town_Btn_Bonus(119x38).png", engine::Rect(0, m_Look.bonus_button_y, 119, 38),
+                                      [this](engine::Ref* s) { Callback_Heart_Bonus(s); });
     bonus->setTag(5);
-    bonus->setPosition(0, 0);
     m_pMenu_Bonus = Row_Menu({bonus}, 0.f);
     m_pMenu_Bonus->setScaleX(m_fScale_X);
     m_pMenu_Bonus->setScaleY(m_fScale_Y);
@@ -232,9 +232,6 @@ void Scene_Love_Place::Build_Popups() {
         l->setPosition(0.5f * w, y * h);
         popup->addChild(l, 1);
     };
-    auto etc = [](float x, float y, const engine::MenuItem::Callback& cb) {
-        return Cell_Item(kBtn, x, y, 113, 51, cb);
-    };
     auto place_menu = [this, w, h](engine::Layer* popup, Menu_Ex* menu, float y) {
         menu->setScaleX(m_fScale_X);
         menu->setScaleY(m_fScale_Y);
@@ -251,8 +248,8 @@ void Scene_Love_Place::Build_Popups() {
     m_pSkip_Title = Scaled(Cell("Title_town(150x25).png", 0, 0, 150, 25), 0.5f, 0.54f);
     m_pPopup_Skip->addChild(m_pSkip_Title, 1);
     place_menu(m_pPopup_Skip,
-               Row_Menu({etc(0, 204, [this](engine::Ref* s) { Callback_Jewel_Close(s); }),
-                         etc(226, 204, [this](engine::Ref* s) { Callback_Jewel_Love(s); })},
+               Row_Menu({Etc_Button(0, 204, [this](engine::Ref* s) { Callback_Jewel_Close(s); }),
+                         Etc_Button(226, 204, [this](engine::Ref* s) { Callback_Jewel_Love(s); })},
                         m_Look.skip_spacing),
                0.355f);
     char price[GAME_INFO_TEXT::TEXT_SIZE];
@@ -275,8 +272,8 @@ void Scene_Love_Place::Build_Popups() {
     m_pPopup_Jewel = layer(m_Look.shortage_z);
     m_pPopup_Jewel->addChild(Scaled(Cell("Pop_common(460x333).png", 0, 0, 460, 333), 0.5f, 0.5f), 0);
     place_menu(m_pPopup_Jewel,
-               Row_Menu({etc(226, 102, [this](engine::Ref* s) { Callback_Jewel_Yes(s); }),
-                         etc(0, 102, [this](engine::Ref* s) { Callback_Jewel_No(s); })},
+               Row_Menu({Etc_Button(226, 102, [this](engine::Ref* s) { Callback_Jewel_Yes(s); }),
+                         Etc_Button(0, 102, [this](engine::Ref* s) { Callback_Jewel_No(s); })},
                         10.f),
                0.355f);
     text(m_pPopup_Jewel, g_TEXT.Get_Text(8), 0.54f);

@@ -22,7 +22,7 @@
 #include "engine/TextureCache.h"
 
 using card_bag::Cell;
-using card_bag::Cell_Item;
+using card_bag::Etc_Button;
 
 namespace {
 
@@ -205,10 +205,9 @@ void Scene_White_Dog::Build_Bonus_Content() {
 }
 
 void Scene_White_Dog::Result_Items(std::vector<engine::MenuItem*>& items) {
-    items.push_back(
-        Cell_Item("Btn_Etc(113x51).png", 113, 255, 113, 51, [this](engine::Ref* s) { Callback_ReLove(s); }));
-    items.push_back(Cell_Item("Btn_Etc(113x51).png", 113, 357, 113, 51, [this](engine::Ref* s) { Callback_Info(s); }));
-    items.push_back(Cell_Item("Btn_Etc(113x51).png", 226, 255, 113, 51, [this](engine::Ref* s) { Callback_Game(s); }));
+    items.push_back(Etc_Button(113, 255, [this](engine::Ref* s) { Callback_ReLove(s); }));
+    items.push_back(Etc_Button(113, 357, [this](engine::Ref* s) { Callback_Info(s); }));
+    items.push_back(Etc_Button(226, 255, [this](engine::Ref* s) { Callback_Game(s); }));
 }
 
 void Scene_White_Dog::Show_Record(int index) {

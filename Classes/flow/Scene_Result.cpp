@@ -8,6 +8,7 @@
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
 #include "LabelAtlas_Ex.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "NET_INFO_MGR.h"
 #include "Net_Info_Rank.h"
@@ -83,6 +84,17 @@ engine::Sprite* Cell(const char* picture, float x, float y, float w, float h) {
 
 engine::MenuItem* Button(const char* picture, float cellY, float w, float h, const engine::MenuItem::Callback& cb) {
     return engine::MenuItem::create(Cell(picture, 0, cellY, w, h), Cell(picture, 0, cellY, w, h), cb);
+}
+
+// The screen draws its buttons at the width's design scale both ways, and
+// their menu presses them from that scale: a pressed button comes back to the
+// size it was drawn at, unstretched on a window of another shape.
+Menu_Ex* Button_Menu(engine::Node* parent, int z, const std::vector<engine::MenuItem*>& items, float scale,
+                     const engine::Point& at) {
+    for (engine::MenuItem* item : items) item->setScale(scale);
+    Menu_Ex* menu = Menu_Builder(scale, scale).Menu(parent, z, items);
+    menu->setPosition(at);
+    return menu;
 }
 
 // Own entry of the friend list (the list holds the player among the friends).
@@ -331,15 +343,9 @@ void Scene_Result::Build_Title_And_Menu() {
     m_pTitle->setPosition(0.5f * win.width, 0.86f * win.height);
     addChild(m_pTitle, m_bNew_Best ? 10 : 0);
 
-    m_pMenu = Menu_Ex::createWithItems({left, right});
-    m_pMenu->m_Scale_X = m_fScale_X;
-    m_pMenu->m_Scale_Y = m_fScale_Y;
-    left->setScale(m_fScale_X);
-    right->setScale(m_fScale_X);
     left->setPosition(-0.22f * win.width, 0);
     right->setPosition(0.2f * win.width, 0);
-    m_pMenu->setPosition(0.5f * win.width, 0.1f * win.height);
-    addChild(m_pMenu, 5);
+    m_pMenu = Button_Menu(this, 5, {left, right}, m_fScale_X, engine::Point(0.5f * win.width, 0.1f * win.height));
 }
 
 engine::Layer* Scene_Result::Make_Popup(engine::Sprite** title, int titleCell) {
@@ -391,12 +397,8 @@ void Scene_Result::Build_Level_Up_Popup(bool fromInit) {
     }
     engine::MenuItem* ok =
         Button("Btn_Etc(113x51).png", 0, 113, 51, [this](engine::Ref* s) { Callback_GO_Rank_Lv_Up(s); });
-    ok->setScale(m_fScale_X);
-    Menu_Ex* menu = Menu_Ex::createWithItems({ok});
-    menu->m_Scale_X = m_fScale_X;
-    menu->m_Scale_Y = m_fScale_Y;
-    menu->setPosition((fromInit ? 0.8f : 0.5f) * win.width, 0.33f * win.height);
-    m_pPop_Lv_Up->addChild(menu, 4);
+    Button_Menu(m_pPop_Lv_Up, 4, {ok}, m_fScale_X,
+                engine::Point((fromInit ? 0.8f : 0.5f) * win.width, 0.33f * win.height));
     if (fromInit) {
         engine::Sprite* plate = engine::Sprite::create("icon_Kettlowe(229x54).png");
         plate->setPosition(0.35f * win.width, 0.33f * win.height);
@@ -449,12 +451,7 @@ void Scene_Result::Build_Rank_Up_Popup() {
     m_pRow_Me = row(me, 0, m_Rank_Num_Me, m_New_Rank_Index + 1, g_Info.Get_Total_Score(), 0.5f);
     engine::MenuItem* ok =
         Button("Btn_Etc(113x51).png", 0, 113, 51, [this](engine::Ref* s) { Callback_GO_Rank_Rank_Up(s); });
-    ok->setScale(m_fScale_X);
-    Menu_Ex* menu = Menu_Ex::createWithItems({ok});
-    menu->m_Scale_X = m_fScale_X;
-    menu->m_Scale_Y = m_fScale_Y;
-    menu->setPosition(0.8f * win.width, 0.33f * win.height);
-    m_pPop_Rank_Up->addChild(menu, 4);
+    Button_Menu(m_pPop_Rank_Up, 4, {ok}, m_fScale_X, engine::Point(0.8f * win.width, 0.33f * win.height));
     engine::Sprite* plate = engine::Sprite::create("icon_Kettlowe(229x54).png");
     plate->setPosition(0.35f * win.width, 0.33f * win.height);
     m_pPop_Rank_Up->addChild(plate, 2);

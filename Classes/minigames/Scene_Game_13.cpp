@@ -254,11 +254,6 @@ void Scene_Game_13::Fever_Stage_Change(int stage, bool flag) {
     m_bFever_Flag = flag;
 }
 
-void Scene_Game_13::Game_Over() {
-    Record_Final_Score();
-    Scene_Game_Common::Game_Over();
-}
-
 // ===========================================================================
 // Board and swap
 // ===========================================================================

@@ -51,9 +51,6 @@ public:
     void ccTouchesMoved(const engine::TouchSet& touches) override;
     void ccTouchesEnded(const engine::TouchSet& touches) override;
     void Fever_Stage_Change(int stage, bool flag) override;
-    // The items fired after time is over score too: the result takes the
-    // frame's score as it stands at the end, not as it stood when time ran out.
-    void Game_Over() override;
 
     // --- board and swap ----------------------------------------------------
     static bool MG13_IsAdjacent(int c1, int r1, int c2, int r2);

@@ -8,6 +8,7 @@
 #include "GL_Handover.h"
 #include "Info.h"
 #include "LabelAtlas_Ex.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
@@ -72,6 +73,10 @@ const char* const kSmall_Digits = "No_Common_Small(17x21).png";
 const char* const kGauge_Fever[3] = {"MG_Gauge_Fever_01(292x19).png", "MG_Gauge_Fever_02(292x19).png",
                                      "MG_Gauge_Fever_03(292x19).png"};
 const char* const kStar_Texture = "MG_Eff_Star(64x64).png";
+
+// The frame's buttons are drawn at their pictures' size, so their menus press
+// them from scale 1.
+const Menu_Builder kUnscaled(1.f, 1.f);
 
 // Hits needed to leave stages 0, 1 and 2 (the fourth column is kept, unused here).
 const int kFever_Stage_Max[Scene_Game_UI::GAME_COUNT][4] = {
@@ -226,12 +231,10 @@ bool Scene_Game_UI::init() {
     Fill_Bonus_Slots(sources);
     Build_Target_Box();
 
-    m_pPause_Menu = Menu_Ex::create(
-        engine::MenuItem::create(engine::Sprite::create("MG_Btn_pause(42x43).png"), nullptr, nullptr, this,
-                                 &Scene_Game_UI::Callback_Pause),
-        nullptr);
+    m_pPause_Menu = kUnscaled.Menu(this, 20,
+                                   {engine::MenuItem::create(engine::Sprite::create("MG_Btn_pause(42x43).png"), nullptr,
+                                                             nullptr, this, &Scene_Game_UI::Callback_Pause)});
     m_pPause_Menu->setPosition(engine::Point(0.95f * W, 0.848f * H));
-    addChild(m_pPause_Menu, 20);
 
     Apply_Items();
 
@@ -542,12 +545,11 @@ void Scene_Game_UI::Build_Offers() {
     engine::Label* notice = engine::Label::create(g_TEXT.Get_Text(170), "Arial", 24);
     notice->setPosition(engine::Point(0.5f * W, 0.6f * H));
     m_pNotice_Popup->addChild(notice, 1);
-    Menu_Ex* ok = Menu_Ex::create(
-        engine::MenuItem::create(engine::Sprite::create("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51)), nullptr,
-                                 nullptr, this, &Scene_Game_UI::Callback_Box_Random_Close),
-        nullptr);
+    Menu_Ex* ok = kUnscaled.Menu(
+        m_pNotice_Popup, 2,
+        {engine::MenuItem::create(engine::Sprite::create("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51)),
+                                  nullptr, nullptr, this, &Scene_Game_UI::Callback_Box_Random_Close)});
     ok->setPosition(engine::Point(0.5f * W, 0.355f * H));
-    m_pNotice_Popup->addChild(ok, 2);
 
     // Time extension.
     m_pTime_Add_Popup = engine::Layer::create();
@@ -569,8 +571,7 @@ void Scene_Game_UI::Build_Offers() {
         engine::Sprite::create("Btn_More5m(102x46).png", engine::Rect(0, 46, 102, 46)), nullptr, nullptr, this,
         &Scene_Game_UI::Callback_TA_Jewel);
     buy->setPosition(engine::Point((0.62f - 0.5f) * W, (0.37f - 0.5f) * H));
-    Menu_Ex* menu = Menu_Ex::createWithItems({close, buy});
-    at(menu, 0.5f, 0.5f, 3);
+    kUnscaled.Menu(m_pTime_Add_Popup, 3, {close, buy})->setPosition(engine::Point(0.5f * W, 0.5f * H));
     char text[24];
     std::snprintf(text, sizeof text, "%d", g_Info.m_Time_Add_Price);
     engine::Label* price = engine::Label::create(text, "Arial", 20);
@@ -1144,9 +1145,7 @@ void Scene_Game_UI::Open_Reversal_Offer() {
         engine::Sprite::create("Btn_Pop_Turn_Buy(164x66).png", engine::Rect(0, 66, 164, 66)), nullptr, nullptr, this,
         &Scene_Game_UI::Callback_Reversal_Close);
     close->setPosition(engine::Point(0.315f * W, 0.2f * H));
-    Menu_Ex* menu = Menu_Ex::createWithItems({buy, close});
-    menu->setPosition(engine::Point(0.f, 0.f));
-    m_pReversal_Popup->addChild(menu, 2);
+    kUnscaled.Menu(m_pReversal_Popup, 2, {buy, close});
     char price[24];
     std::snprintf(price, sizeof price, "%d", g_Info.m_Reversal_Price[kind - 1]);
     engine::Label* priceLabel = engine::Label::create(price, "Arial", 26);

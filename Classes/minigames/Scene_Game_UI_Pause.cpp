@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Scene_Game_UI.h"
 #include "Scene_Game_UI_Tutorial.h"
 #include "engine/CallFunc.h"
@@ -58,24 +59,18 @@ bool Scene_Game_UI_Pause::init() {
     m_pPopup->addChild(m_pBackground, 0);
 
     const struct {
-        float cellX, cellY, atY;
+        engine::Rect cell;
+        float atY;
         void (Scene_Game_UI_Pause::*callback)(engine::Ref*);
     } buttons[] = {
-        {226, 0, 0.57f, &Scene_Game_UI_Pause::Callback_Continue},
-        {0, 51, 0.49f, &Scene_Game_UI_Pause::Callback_Quit},
-        {113, 51, 0.41f, &Scene_Game_UI_Pause::Callback_Help},
+        {{226, 0, 113, 51}, 0.57f, &Scene_Game_UI_Pause::Callback_Continue},
+        {{0, 51, 113, 51}, 0.49f, &Scene_Game_UI_Pause::Callback_Quit},
+        {{113, 51, 113, 51}, 0.41f, &Scene_Game_UI_Pause::Callback_Help},
     };
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
     std::vector<engine::MenuItem*> items;
-    for (const auto& b : buttons) {
-        const engine::Rect cell(b.cellX, b.cellY, 113, 51);
-        engine::MenuItem* item = engine::MenuItem::create(engine::Sprite::create(BUTTON_PICTURE, cell),
-                                                          engine::Sprite::create(BUTTON_PICTURE, cell),
-                                                          engine::Sprite::create(BUTTON_PICTURE, cell), this, b.callback);
-        item->setPosition(0.5f * win.width, b.atY * win.height);
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
-        items.push_back(item);
-    }
+    for (const auto& b : buttons)
+        items.push_back(build.Button(BUTTON_PICTURE, b.cell, engine::Point(0.5f, b.atY), this, b.callback));
     m_pMenu = engine::Menu::createWithItems({items[0], items[1], items[2]});
     m_pMenu->setPosition(0, 0);
     m_pPopup->addChild(m_pMenu, 1);

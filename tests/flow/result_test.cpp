@@ -8,6 +8,7 @@
 #include "Scene_Select.h"
 #include "Util_Rank_Num.h"
 #include "engine/DigitLabel.h"
+#include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "result_fixture.h"
 
@@ -243,6 +244,27 @@ TEST_F(Result_Flow, RightButtonShowsLevelUpThenRankUpThenOpensTheCardShop) {
               2);
     EXPECT_EQ(g_CHK_Game_Result, 1);
     EXPECT_EQ(g_Back_Scene_ID_CHAR_Book, 2);
+}
+
+TEST_F(Result_Flow, APressedButtonComesBackToTheSizeItIsDrawnAtOnATallerWindow) {
+    // 720 x 1280: the design scale is 1.5 across and 1.6 up; the screen draws at 1.5 both ways.
+    engine::Director::instance().setWinSize(engine::Size(720.f, 1280.f));
+    Both_Pending();
+    Answer_Both();
+    Open();
+    auto expect_drawn_size = [](engine::Node* button) {
+        EXPECT_FLOAT_EQ(button->getScaleX(), 1.5f);
+        EXPECT_FLOAT_EQ(button->getScaleY(), 1.5f);
+    };
+    expect_drawn_size(Right_Button());
+    Press(Right_Button());
+    m_Kit.seconds(0.4f);
+    ASSERT_TRUE(m_pScreen->Get_Level_Up_Popup()->isVisible());
+    expect_drawn_size(Right_Button());
+    engine::Node* ok = Popup_Button(m_pScreen->Get_Level_Up_Popup());
+    Press(ok);
+    ASSERT_TRUE(m_pScreen->Get_Rank_Up_Popup()->isVisible());
+    expect_drawn_size(ok);
 }
 
 TEST_F(Result_Flow, LeftButtonWithNothingPendingGoesStraightToTheGameSelection) {

@@ -23,6 +23,7 @@
 #include "Util_Alarm_Loading.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/Menu.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/SoundEngine.h"
@@ -148,6 +149,24 @@ protected:
             m_Kit.frame();
         }
         m_Kit.frames(3);
+    }
+
+    // Presses a button where it stands on screen and lets its release run.
+    void Press(engine::Node* button) {
+        m_Kit.tapAtGL(button->getParent()->convertToWorldSpace(button->getPosition()));
+        m_Kit.seconds(0.1f);
+    }
+    // Button i of the menu that popup holds.
+    static engine::Node* Button_Of(engine::Node* popup, size_t i) {
+        for (engine::Node* n : popup->getChildren())
+            if (auto* menu = dynamic_cast<engine::Menu*>(n)) return menu->getChildren().at(i);
+        ADD_FAILURE() << "no menu";
+        return nullptr;
+    }
+    // Drawn at its picture's size, as it was built.
+    static void Expect_Own_Size(const engine::Node* button) {
+        EXPECT_FLOAT_EQ(button->getScaleX(), 1.f);
+        EXPECT_FLOAT_EQ(button->getScaleY(), 1.f);
     }
 
     bool Tip_Is_Running() const {

@@ -148,13 +148,17 @@ TEST_F(Frame_Reversal, TicketThreeBringsAShieldAndPaysInJewels) {
 TEST_F(Frame_Reversal, ShortMoneyShowsTheNoticeAndSendsNothing) {
     g_Info.Set_Money(4999);
     Offer(1);
-    m_pUI->Callback_Reversal_Yes(nullptr);
-    m_Kit.seconds(0.25f);
+    engine::Node* buy = Button_Of(m_pUI->m_pReversal_Popup, 0);
+    Press(buy);
+    m_Kit.seconds(0.15f);
     EXPECT_TRUE(m_pUI->m_pNotice_Popup->isVisible());
     EXPECT_FALSE(Pause_Enabled());
-    m_pUI->Callback_Box_Random_Close(nullptr);
+    engine::Node* ok = Button_Of(m_pUI->m_pNotice_Popup, 0);
+    Press(ok);
     EXPECT_FALSE(m_pUI->m_pNotice_Popup->isVisible());
     EXPECT_TRUE(Pause_Enabled());
+    Expect_Own_Size(buy);
+    Expect_Own_Size(ok);
     Through_Opening();
     EXPECT_EQ(m_pUI->m_Game_State, Scene_Game_UI::STATE_PLAYING);
     EXPECT_EQ(m_Peer.Accepted(), 0);
@@ -163,8 +167,10 @@ TEST_F(Frame_Reversal, ShortMoneyShowsTheNoticeAndSendsNothing) {
 
 TEST_F(Frame_Reversal, CloseGoesToReady) {
     Offer(1);
-    m_pUI->Callback_Reversal_Close(nullptr);
-    m_Kit.seconds(0.25f);
+    engine::Node* close = Button_Of(m_pUI->m_pReversal_Popup, 1);
+    Press(close);
+    m_Kit.seconds(0.15f);
+    Expect_Own_Size(close);
     EXPECT_FALSE(m_pUI->m_pReversal_Popup->isVisible());
     EXPECT_FALSE(m_pUI->m_pDark_Layer->isVisible());
     EXPECT_TRUE(Pause_Enabled());
@@ -342,8 +348,10 @@ TEST_F(Frame_Time_Add, UnansweredOfferExpiresAndTheGameFinishes) {
 
 TEST_F(Frame_Time_Add, CloseFinishesOnTheNextStep) {
     To_The_End();
-    m_pUI->Callback_TA_Close(nullptr);
-    m_Kit.seconds(0.25f);
+    engine::Node* close = Button_Of(m_pUI->m_pTime_Add_Popup, 0);
+    Press(close);
+    m_Kit.seconds(0.15f);
+    Expect_Own_Size(close);
     EXPECT_EQ(m_pUI->m_Game_State, Scene_Game_UI::STATE_FINISHED);
     EXPECT_EQ(m_Peer.Accepted(), 0);
 }

@@ -3,6 +3,7 @@
 // tutorial.
 #include "frame_fixture.h"
 
+#include "Menu_Ex.h"
 #include "Scene_Game_UI_Tutorial.h"
 #include "engine/DigitLabel.h"
 #include "engine/Sprite.h"
@@ -140,6 +141,25 @@ TEST_F(Frame, PausedDirectorAndContinueCountNoTime) {
     m_Kit.seconds(0.2f);
     EXPECT_FALSE(g_Pause);
     EXPECT_NEAR(m_pUI->Get_Time(), before - 0.2f, 0.05f);
+}
+
+TEST_F(Frame, ThePauseButtonTakesTheNextPressAtItsOwnSize) {
+    Start(2);
+    Through_Opening();
+    engine::Node* pause = m_pUI->m_pPause_Menu->getChildren().front();
+    engine::Node* resume = gp_Scene_Game_UI_Pause->Get_Menu()->getChildren().front();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Press(pause);
+        m_Kit.seconds(0.2f);
+        ASSERT_TRUE(g_Pause);
+        ASSERT_TRUE(engine::Director::instance().isPaused());
+        Press(resume);
+        m_Kit.seconds(0.2f);
+        EXPECT_FALSE(g_Pause);
+        EXPECT_EQ(m_pUI->m_Game_State, Scene_Game_UI::STATE_PLAYING);
+        Expect_Own_Size(pause);
+    }
 }
 
 TEST_F(Frame, QuitFromThePauseLayerStoresTheScoreWithoutFinish) {

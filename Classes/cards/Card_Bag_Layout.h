@@ -1,6 +1,9 @@
 #pragma once
 // Measures, pictures and small helpers the card bag's source files share.
+#include <vector>
+
 #include "Menu_Builder.h"
+#include "Menu_Ex.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
@@ -50,6 +53,18 @@ inline engine::Sprite* Cell(const char* picture, float x, float y, float w, floa
 constexpr const char* kEtc_Picture = "Btn_Etc(113x51).png";
 inline engine::MenuItem* Etc_Button(float x, float y, const engine::MenuItem::Callback& callback) {
     return Menu_Builder(1.f, 1.f).Button(kEtc_Picture, engine::Rect(x, y, 113, 51), callback);
+}
+
+// Buttons drawn at their pictures' size side by side, `padding` design points
+// apart, in a menu that the caller scales by the design scale about its own
+// position, where the row's centre stands.
+inline Menu_Ex* Row_Menu(const std::vector<engine::MenuItem*>& items, float padding) {
+    Menu_Ex* menu = Menu_Ex::createWithItems(items);
+    menu->m_Scale_X = 1.f;
+    menu->m_Scale_Y = 1.f;
+    menu->alignItemsHorizontallyWithPadding(padding);
+    menu->setAnchorPoint(engine::Point(0, 0));
+    return menu;
 }
 
 inline engine::Label* Text(const char* text, float size, const engine::Color3B& color) {

@@ -199,13 +199,8 @@ void Scene_CHAR_Book::Build_Popups() {
         l->setPosition(0.5f * w, 0.54f * h);
         popup->addChild(l, 1);
     };
-    // Unscaled buttons in a menu scaled about its position, 10 points apart.
-    auto row = [this, w, h](engine::Layer* popup, std::vector<engine::MenuItem*> items) {
-        Menu_Ex* menu = Menu_Ex::createWithItems(items);
-        menu->m_Scale_X = 1.f;
-        menu->m_Scale_Y = 1.f;
-        menu->alignItemsHorizontallyWithPadding(10.f);
-        menu->setAnchorPoint(engine::Point(0, 0));
+    auto row = [this, w, h](engine::Layer* popup, const std::vector<engine::MenuItem*>& items) {
+        Menu_Ex* menu = card_bag::Row_Menu(items, 10.f);
         menu->setPosition(0.5f * w, 0.355f * h);
         menu->setScaleX(m_fScale_X);
         menu->setScaleY(m_fScale_Y);

@@ -279,17 +279,12 @@ void Scene_CHAR_Buy::Build_Tab_Panel(int tab) {
         m_pInten_Chat = chat(174, 0.75f, 0.641f);
         m_pInten_Luck_Chat = chat(232, 0.4f, 0.641f);
     } else {
-        // Buttons at their pictures' size in a menu scaled about its position.
         const Menu_Builder unscaled(1.f, 1.f);
         engine::MenuItem* normal = unscaled.Button(kAction_Picture, engine::Rect(0, 53, 165, 53),
                                                    [this](engine::Ref* s) { Callback_Content_2_Combi_Normal(s); });
         engine::MenuItem* luck = unscaled.Button(kAction_Picture, engine::Rect(0, 0, 165, 53),
                                                  [this](engine::Ref* s) { Callback_Content_2_Combi_Luck(s); });
-        m_pMenu_Combi = Menu_Ex::create(normal, luck, nullptr);
-        m_pMenu_Combi->m_Scale_X = 1.f;
-        m_pMenu_Combi->m_Scale_Y = 1.f;
-        m_pMenu_Combi->alignItemsHorizontallyWithPadding(10.f);
-        m_pMenu_Combi->setAnchorPoint(engine::Point(0, 0));
+        m_pMenu_Combi = Row_Menu({normal, luck}, 10.f);
         scaled(m_pMenu_Combi, 0.575f * w, 0.631f * h);
         m_pMenu_Combi->setVisible(false);
         panel->addChild(m_pMenu_Combi, 1);

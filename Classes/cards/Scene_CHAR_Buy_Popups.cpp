@@ -45,12 +45,9 @@ engine::Layer* Scene_CHAR_Buy::Build_Popup(const char* background, float bgW, fl
 
 Menu_Ex* Scene_CHAR_Buy::Build_Centred_Row(engine::Layer* popup, int z, engine::MenuItem* left,
                                            engine::MenuItem* right) {
-    // Unscaled buttons in a menu scaled about its position: 10 points apart on the design screen.
-    Menu_Ex* menu = right ? Menu_Ex::create(left, right, nullptr) : Menu_Ex::create(left, nullptr);
-    menu->m_Scale_X = 1.f;
-    menu->m_Scale_Y = 1.f;
-    menu->alignItemsHorizontallyWithPadding(10.f);
-    menu->setAnchorPoint(engine::Point(0, 0));
+    std::vector<engine::MenuItem*> items{left};
+    if (right) items.push_back(right);
+    Menu_Ex* menu = Row_Menu(items, 10.f);
     menu->setPosition(0.5f * Win().width, 0.355f * Win().height);
     menu->setScaleX(m_fScale_X);
     menu->setScaleY(m_fScale_Y);

@@ -43,6 +43,7 @@
 
 using card_bag::Cell;
 using card_bag::Etc_Button;
+using card_bag::Row_Menu;
 
 namespace {
 
@@ -58,16 +59,6 @@ uint32_t Now_Ms() {
 }
 
 engine::DigitLabel* Digits(const char* text) { return engine::DigitLabel::create(text, kDigits, 13, 20, 33); }
-
-// Unscaled items side by side in a menu scaled about its position.
-Menu_Ex* Row_Menu(const std::vector<engine::MenuItem*>& items, float padding) {
-    Menu_Ex* menu = Menu_Ex::createWithItems(items);
-    menu->m_Scale_X = 1.f;
-    menu->m_Scale_Y = 1.f;
-    menu->alignItemsHorizontallyWithPadding(padding);
-    menu->setAnchorPoint(engine::Point(0, 0));
-    return menu;
-}
 
 int Tag_Of(engine::Ref* sender) {
     auto* node = dynamic_cast<engine::Node*>(sender);

@@ -24,6 +24,13 @@ void Rank_Row_List::Create(int count) {
     delete[] m_pRows;
     m_Count = count > 0 ? count : 0;
     m_pRows = new Game_Info_Rank[m_Count > 0 ? m_Count : 1];
+    // The builder puts row i at its rest centre.
+    m_fTop = kRest_Top * Win().h;
+    m_Banner = -1;
+    m_Placed.Reset();
+    m_Judged.Reset();
+    m_Touched.Reset();
+    m_Touch = -1;
 }
 
 engine::Point Rank_Row_List::Rest_Centre(int i) {
@@ -56,18 +63,44 @@ void Rank_Row_List::Compute_Bounds() {
         m_fLower = box.origin.y + 0.5f * pitch;
     }
     m_fUpper = m_fLower + pitch * m_Count - pitch * 4.5f;
+    m_Banner = Find(PLAY_INDEX_BANNER);
+}
+
+void Rank_Row_List::Shown(int& first, int& last) const {
+    const Screen s = Win();
+    Row_Window::Rows_At(m_fTop, kRow_Pitch * s.sy, s.h, m_Count, first, last);
+}
+
+void Rank_Row_List::Place_Row(int k, float top) {
+    Game_Info_Rank& row = m_pRows[k];
+    if (!row.m_pBG) return;
+    const Screen s = Win();
+    row.m_pBG->setPosition(0.5f * s.w, top - k * kRow_Pitch * s.sy);
+    Layout_Row(row);
+    Touch_Row(k);
+}
+
+void Rank_Row_List::Touch_Row(int k) {
+    Game_Info_Rank& row = m_pRows[k];
+    if (m_Touch >= 0 && row.m_pHead && row.m_pRent_Menu) row.m_pRent_Menu->setTouchEnabled(m_Touch == 1);
+}
+
+void Rank_Row_List::Touch(bool on) {
+    if (!m_pRows) return;
+    m_Touch = on ? 1 : 0;
+    int first = 0, last = -1;
+    Shown(first, last);
+    m_Touched.Visit(first, last, m_Count, [this](int k) { Touch_Row(k); });
 }
 
 void Rank_Row_List::Place(float top) {
     if (top < m_fLower) top = m_fLower;
     if (top > m_fUpper) top = m_fUpper;
     const Screen s = Win();
-    for (int k = 0; k < m_Count; ++k) {
-        Game_Info_Rank& row = m_pRows[k];
-        if (!row.m_pBG) continue;
-        row.m_pBG->setPosition(0.5f * s.w, top - k * kRow_Pitch * s.sy);
-        Layout_Row(row);
-    }
+    int first = 0, last = -1;
+    Row_Window::Rows_At(top, kRow_Pitch * s.sy, s.h, m_Count, first, last);
+    m_Placed.Visit(first, last, m_Count, [this, top](int k) { Place_Row(k, top); });
+    m_fTop = top;
 }
 
 void Rank_Row_List::Place_Index(int start) { Place(kRest_Top * Win().h + start * kRow_Pitch * Win().sy); }
@@ -87,8 +120,7 @@ int Rank_Row_List::Row_At(const engine::Point& p) const {
 
 float Rank_Row_List::First_Centre() const {
     if (!m_pRows || m_Count < 1 || !m_pRows[0].m_pBG) return kRest_Top * Win().h;
-    const engine::Rect box = m_pRows[0].m_pBG->boundingBox();
-    return box.origin.y + 0.5f * box.size.height;
+    return m_fTop;
 }
 
 int Rank_Row_List::Find(int playIndex) const {
@@ -97,15 +129,22 @@ int Rank_Row_List::Find(int playIndex) const {
     return -1;
 }
 
-void Rank_Row_List::Gift_Band(int entries, float high, float low) {
+void Rank_Row_List::Judge_Gift(int r, int entries, float high, float low) {
+    // The first entries rows other than the banner row carry the entries.
+    if (r == m_Banner) return;
+    const int entry = m_Banner >= 0 && m_Banner < r ? r - 1 : r;
+    if (entry >= entries) return;
+    Game_Info_Rank& row = m_pRows[r];
+    if (!row.m_pBG || !row.m_pRent_Menu) return;
     const float h = Win().h;
-    int r = 0;
-    for (int e = 0; e < entries && r < m_Count; ++e, ++r) {
-        if (m_pRows[r].m_Play_Index == PLAY_INDEX_BANNER && ++r >= m_Count) break;
-        Game_Info_Rank& row = m_pRows[r];
-        if (!row.m_pBG || !row.m_pRent_Menu) continue;
-        const engine::Rect box = row.m_pBG->boundingBox();
-        const bool inside = box.origin.y <= high * h && box.origin.y + box.size.height >= low * h;
-        row.m_pRent_Menu->setEnabled(inside);
-    }
+    const engine::Rect box = row.m_pBG->boundingBox();
+    const bool inside = box.origin.y <= high * h && box.origin.y + box.size.height >= low * h;
+    row.m_pRent_Menu->setEnabled(inside);
+}
+
+void Rank_Row_List::Gift_Band(int entries, float high, float low) {
+    if (!m_pRows) return;
+    int first = 0, last = -1;
+    Shown(first, last);
+    m_Judged.Visit(first, last, m_Count, [&](int r) { Judge_Gift(r, entries, high, low); });
 }

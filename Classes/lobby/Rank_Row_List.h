@@ -2,7 +2,10 @@
 // The rows of one of the lobby's ranking lists on its layer: 80 design points
 // apart, dragged one to one with the finger, the first row's centre held
 // between two bounds, every part of a row placed from its background's box.
+// A move places the rows on screen (and those it takes off), not the others:
+// a row off screen is placed when it comes on.
 #include "Game_Info_Rank.h"
+#include "Row_Window.h"
 #include "engine/Point.h"
 
 class Rank_Row_List {
@@ -39,6 +42,9 @@ public:
     // Puts the first row's centre at top (held between the bounds) and every
     // row a pitch below the one before.
     void Place(float top);
+    // The rows on screen at the present place, with one to spare on each side
+    // (first > last: none).
+    void Shown(int& first, int& last) const;
     // Row start at the top position.
     void Place_Index(int start);
     // The first row of own play index shows as the fifth row when the list is long enough.
@@ -50,13 +56,30 @@ public:
     // Index of the first row with that play index; -1 for none.
     int Find(int playIndex) const;
 
+    // The gift and switch menus of the rows with an entry take touches or
+    // not: those on screen at once (every row the first time after the rows
+    // were built), the others as a move brings them on screen.
+    void Touch(bool on);
+
     // The gift buttons of the first entries rows (the banner row passed over)
-    // take touches only inside [low, high] of the screen height.
+    // take touches only inside [low, high] of the screen height. The first
+    // call after the rows were built judges every row; later ones the rows on
+    // screen and those the last call judged.
     void Gift_Band(int entries, float high, float low);
 
 private:
+    void Place_Row(int k, float top);
+    void Judge_Gift(int r, int entries, float high, float low);
+    void Touch_Row(int k);
+
     Game_Info_Rank* m_pRows = nullptr;
     int m_Count = 0;
     float m_fLower = 0.f;
     float m_fUpper = 0.f;
+    float m_fTop = 0.f;  // the first row's centre as the rows stand
+    int m_Banner = -1;   // the banner row (from Compute_Bounds), -1 none
+    Row_Window m_Placed;
+    Row_Window m_Judged;
+    Row_Window m_Touched;
+    int m_Touch = -1;  // what Touch last asked (-1 nothing yet)
 };

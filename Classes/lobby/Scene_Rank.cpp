@@ -514,7 +514,7 @@ void Scene_Rank::updateTime_Process(float) {
         Header_Star();
         Open_Popup(m_pPopup[POP_REVIEW_REWARD]);
     }
-    if (m_Offer_Check == 1 && g_Info.m_Random_Sale_Offer == 100) {
+    if (m_Offer_Check == 1 && Sale_Offered()) {
         m_Offer_Check = 0;
         m_pSale_Picture->setVisible(true);
         Open_Popup(m_pPopup[POP_SALE]);
@@ -577,6 +577,12 @@ void Scene_Rank::updateTime_Process(float) {
             Info::Move_Scene(kScene_Lobby, 10);
         }
     }
+}
+
+// Request 83 clears the offer on its thread.
+bool Scene_Rank::Sale_Offered() const {
+    std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+    return g_Info.m_Random_Sale_Offer == 100;
 }
 
 void Scene_Rank::Choco_Update(float) {
@@ -658,10 +664,7 @@ void Scene_Rank::Self_Run(bool run) {
     m_bInput_Blocked = run ? 0 : 1;
     setKeypadEnabled(run);
     if (m_pMain_Menu) m_pMain_Menu->setTouchEnabled(run);
-    for (int r = 0; r < m_Friend_Rows.Count(); ++r) {
-        Game_Info_Rank& row = m_Friend_Rows.Row(r);
-        if (row.m_pHead && row.m_pRent_Menu) row.m_pRent_Menu->setTouchEnabled(run);
-    }
+    m_Friend_Rows.Touch(run);
 }
 
 void Scene_Rank::Selt_Run_Rank_Down(bool run) {

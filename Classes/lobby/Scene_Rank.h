@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Cool_Down_Index.h"
 #include "GAME_INFO_CHAR.h"
 #include "Net_Owner.h"
 #include "Rank_List_Codec.h"
@@ -393,6 +394,7 @@ private:
     void Action_Refresh();
     void Cool_Down_Display();
     void Header_Star();
+    bool Sale_Offered() const;
     Rank_Row_List& Rows_Of_Tab();
 
     // ---- taps
@@ -414,6 +416,7 @@ private:
     void Web_Failed(int which, bool transport);
     void Spinner(bool on);
 
+    Cool_Down_Index m_Cool_Downs;
     pthread_t m_Thread{};
     Net_Owner m_Net;
 };

@@ -3,6 +3,7 @@
 #include "Scene_Rank.h"
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "GAME_INFO_TEXT.h"
@@ -70,23 +71,19 @@ void Scene_Rank::Show_Gift_Result(int text) {
 // cool-downs
 // ===========================================================================
 
+// The rows on screen show their cool-down; a row that comes on screen shows
+// it from the frame it came on.
 void Scene_Rank::Cool_Down_Display() {
+    int first = 0, last = -1;
+    m_Friend_Rows.Shown(first, last);
     std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
-    const Choco_Present_Info* table = g_Info.m_pChoco_Present;
-    int count = table ? g_Info.m_Choco_Present_Count : 0;
-    if (count > Info::CHOCO_PRESENT_MAX) count = Info::CHOCO_PRESENT_MAX;
-    for (int r = 0; r < m_Friend_Rows.Count(); ++r) {
+    m_Cool_Downs.Refresh_Locked();
+    for (int r = first; r <= last; ++r) {
         Game_Info_Rank& row = m_Friend_Rows.Row(r);
         if (!row.m_pRent_Menu || !row.m_pTime_Label || row.m_Play_Index == g_Info.m_Play_Index) continue;
         engine::MenuItem* button = static_cast<engine::MenuItem*>(row.m_pRent_Menu->getChildByTag(r));
         float left = -1.f;
-        bool found = false;
-        for (int i = 0; i < count; ++i) {
-            if (table[i].m_Play_Index != row.m_Play_Index) continue;
-            left = table[i].m_fTime;
-            found = true;
-            break;
-        }
+        const bool found = m_Cool_Downs.Find_Locked(row.m_Play_Index, left);
         if (found && left > 0.f) {
             if (!row.m_pTime_Label->isVisible()) {
                 row.m_pTime_Label->setVisible(true);
@@ -95,7 +92,7 @@ void Scene_Rank::Cool_Down_Display() {
             const int s = static_cast<int>(left);
             char text[32];
             std::snprintf(text, sizeof text, "%02d:%02d", s / 60, s % 60);
-            row.m_pTime_Label->setString(text);
+            if (std::strcmp(row.m_pTime_Label->getString(), text) != 0) row.m_pTime_Label->setString(text);
         } else {
             if (row.m_pTime_Label->isVisible()) row.m_pTime_Label->setVisible(false);
             if (button && !button->isEnabled()) button->setEnabled(true);

@@ -465,6 +465,8 @@ int Scene_Rank::NET_RANDOM_SALE() {
         .Commit([&](const Net_Reply& r) {
             if (r.Result() != 0) return;
             g_Info.Set_Star(jewels);
+            // The lobby's frame reads the offer: both under the record mutex.
+            std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
             g_Info.m_Random_Sale_Offer = 0;
         })
         .Screen([&](const Net_Reply& r) {

@@ -13,6 +13,7 @@
 #include "Java_Bridge.h"
 #include "Lobby_Layout.h"
 #include "Menu_Ex.h"
+#include "NET_INFO_MGR.h"
 #include "Patch_Download.h"
 #include "Player_Info_Parts.h"
 #include "Random_Draw.h"
@@ -42,6 +43,41 @@ std::string Comma(int value) {
     std::snprintf(text, sizeof text, "%d", value);
     MAKE_NUMBER_COMMA(text);
     return text;
+}
+
+// Copies of a record list's entries in ranking order, the list itself put
+// into that order as well. Copies are taken and the list relinked under the
+// record mutex; the order is worked out without it.
+std::vector<Net_Info_Rank> Ranked_Copies(NET_INFO_MGR& list) {
+    std::vector<Net_Info_Rank> entries;
+    std::vector<Net_Info_Rank*> rows;
+    auto copy = [&] {
+        entries.clear();
+        rows.clear();
+        for (Net_Info_Rank* e = list.Get_First(); e; e = e->m_pNext) {
+            rows.push_back(e);
+            entries.emplace_back();
+            entries.back().Copy(e);
+        }
+    };
+    {
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        copy();
+    }
+    const std::vector<int> order = NET_INFO_MGR::Rank_Order(NET_INFO_MGR::Rank_Keys(entries, g_Info.m_Play_Index));
+    {
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        if (!list.Apply_Order(rows, order)) {
+            // The list changed meanwhile: sorted and copied as it stands now.
+            list.Short();
+            copy();
+            return entries;
+        }
+    }
+    std::vector<Net_Info_Rank> ranked;
+    ranked.reserve(entries.size());
+    for (int k : order) ranked.push_back(entries[static_cast<size_t>(k)]);
+    return ranked;
 }
 
 // Scene ids that navigation builds a screen for (17 has none).
@@ -212,15 +248,7 @@ void Scene_Rank::updateTime_GradeRank(float) {
     m_Friend_Rows.Create(count);
 
     // Copies of the entries: the rows are built without the record mutex.
-    std::vector<Net_Info_Rank> entries;
-    {
-        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
-        g_Info.m_Friend_List.Short();
-        for (const Net_Info_Rank* e = g_Info.m_Friend_List.Get_First(); e; e = e->m_pNext) {
-            entries.emplace_back();
-            entries.back().Copy(e);
-        }
-    }
+    const std::vector<Net_Info_Rank> entries = Ranked_Copies(g_Info.m_Friend_List);
     int i = 0, r = 1;
     size_t k = 0;
     while (i < count) {
@@ -276,15 +304,7 @@ void Scene_Rank::updateTime_SchoolRank(float) {
     if (m_bSchool_Rows_Built) return;
     m_bSchool_Rows_Built = true;
 
-    std::vector<Net_Info_Rank> entries;
-    {
-        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
-        g_Info.m_World_List.Short();
-        for (const Net_Info_Rank* e = g_Info.m_World_List.Get_First(); e; e = e->m_pNext) {
-            entries.emplace_back();
-            entries.back().Copy(e);
-        }
-    }
+    const std::vector<Net_Info_Rank> entries = Ranked_Copies(g_Info.m_World_List);
     const int n = static_cast<int>(entries.size());
     const int count = n < Rank_Row_List::kShown_Rows ? Rank_Row_List::kShown_Rows : n;
     m_School_List_Count_Max = count;

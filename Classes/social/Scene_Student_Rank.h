@@ -11,10 +11,12 @@
 #include <atomic>
 #include <vector>
 
+#include "Cool_Down_Index.h"
 #include "GAME_INFO_CHAR.h"
 #include "Net_Info_Rank.h"
 #include "NET_INFO_MGR.h"
 #include "Net_Owner.h"
+#include "Row_Window.h"
 #include "Scene_Base.h"
 #include "School_Requests.h"
 
@@ -190,10 +192,15 @@ private:
     void Build_List();
     void Clear_Rows(bool detach = true);
     void Build_Row(int i, const Net_Info_Rank& s);
+    void Build_Head(int i, const Net_Info_Rank& s);
     void Build_Gift_Menu(int i);
     void Set_Choco_Switch_Item(int i);
     void Place_Rows(float top);
+    void Place_Row(int i, float top);
+    // The rows on screen (or within two rows of it) for the first row's centre at top.
+    void Rows_Shown(float top, int& first, int& last) const;
     void Gift_Menus_By_Band();
+    void Gift_Menu_By_Band(int i);
     void Update_Header();
     void Update_Countdowns();
     // The row index of a gift item, a row with a student; -1 otherwise.
@@ -257,6 +264,12 @@ private:
     NET_INFO_MGR m_Students;
     Game_Info_Rank* m_pRows = nullptr;
     std::vector<engine::DigitLabel*> m_Countdown;  // per row, own school only
+    // A move places the rows on screen and those it takes off; the gift band
+    // judges those and the ones it judged last.
+    float m_fRows_Top = 0.f;  // the first row's centre as the rows stand
+    Row_Window m_Placed;
+    Row_Window m_Judged;
+    Cool_Down_Index m_Cool_Downs;
     int m_nRow_Count = 0;
     int m_nReal_Count = 0;
     bool m_bList_Grabbed = false;

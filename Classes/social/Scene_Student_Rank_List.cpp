@@ -75,6 +75,8 @@ void Scene_Student_Rank::Clear_Rows(bool detach) {
     m_Countdown.clear();
     m_nRow_Count = m_nReal_Count = 0;
     m_bList_Grabbed = false;
+    m_Placed.Reset();
+    m_Judged.Reset();
 }
 
 void Scene_Student_Rank::Build_List() {
@@ -92,6 +94,11 @@ void Scene_Student_Rank::Build_List() {
     m_Countdown.assign(static_cast<size_t>(m_nRow_Count), nullptr);
 
     const engine::Size& win = engine::Director::instance().getWinSize();
+    m_fRows_Top = 0.7f * win.height;
+    // The heads lie under the rows' other parts (z 0): made first, each joins
+    // the end of its z among the screen's children instead of moving the others.
+    int h = 0;
+    for (const Net_Info_Rank* e = m_Students.Get_First(); e && h < m_nReal_Count; e = e->m_pNext) Build_Head(h++, *e);
     const Net_Info_Rank* s = m_Students.Get_First();
     int own = -1;
     for (int i = 0; i < m_nRow_Count; ++i) {
@@ -136,13 +143,6 @@ void Scene_Student_Rank::Build_Row(int i, const Net_Info_Rank& s) {
     const bool own = s.m_Play_Index == g_Info.m_Play_Index;
 
     char text[sizeof s.m_Pic + 1];
-    std::snprintf(text, sizeof text, "%.*s", static_cast<int>(sizeof s.m_Pic), s.m_Pic);
-    row.m_pHead = RankInfo::createDefaultHead(text);
-    row.m_pHead->setTextureRect(engine::Rect(0, 0, 110, 110));
-    if (g_Client_Type == 2) row.m_pHead->setTextureRect(engine::Rect(0, 0, 100, 100));
-    row.m_pHead->setScaleX(0.5f * m_fScale_X);
-    row.m_pHead->setScaleY(0.5f * m_fScale_Y);
-    addChild(row.m_pHead, 0);
 
     if (row.m_CHAR_ID >= 0) {
         row.m_CHAR.Init_GAME_INFO_CHAR(this, kRow_Z, 0, row.m_CHAR_ID, static_cast<unsigned short>(row.m_CHAR_Lv),
@@ -182,6 +182,18 @@ void Scene_Student_Rank::Build_Row(int i, const Net_Info_Rank& s) {
     row.m_pScore_Label = score;
 
     if (m_bOwn_School) Build_Gift_Menu(i);
+}
+
+void Scene_Student_Rank::Build_Head(int i, const Net_Info_Rank& s) {
+    Game_Info_Rank& row = m_pRows[i];
+    char text[sizeof s.m_Pic + 1];
+    std::snprintf(text, sizeof text, "%.*s", static_cast<int>(sizeof s.m_Pic), s.m_Pic);
+    row.m_pHead = RankInfo::createDefaultHead(text);
+    row.m_pHead->setTextureRect(engine::Rect(0, 0, 110, 110));
+    if (g_Client_Type == 2) row.m_pHead->setTextureRect(engine::Rect(0, 0, 100, 100));
+    row.m_pHead->setScaleX(0.5f * m_fScale_X);
+    row.m_pHead->setScaleY(0.5f * m_fScale_Y);
+    addChild(row.m_pHead, 0);
 }
 
 void Scene_Student_Rank::Build_Gift_Menu(int i) {
@@ -247,46 +259,61 @@ void Scene_Student_Rank::Set_Rank_List_Index(int index) {
     Place_Rows(top);
 }
 
+void Scene_Student_Rank::Rows_Shown(float top, int& first, int& last) const {
+    const float h = engine::Director::instance().getWinSize().height;
+    Row_Window::Rows_At(top, ROW_HEIGHT * m_fScale_Y, h, m_pRows ? m_nRow_Count : 0, first, last);
+}
+
 void Scene_Student_Rank::Place_Rows(float top) {
-    const float cx = 0.5f * engine::Director::instance().getWinSize().width;
-    for (int i = 0; i < m_nRow_Count; ++i) {
-        Game_Info_Rank& row = m_pRows[i];
-        if (!row.m_pBG) continue;
-        row.m_pBG->setPosition(cx, top - static_cast<float>(i) * ROW_HEIGHT * m_fScale_Y);
-        if (!Has_Student(i)) continue;
-        const engine::Rect box = Box(row);
-        row.m_pHead->setPosition(At(box, 0.21f, 0.5f));
-        if (row.m_CHAR.Has_Card()) {
-            const engine::Point c = At(box, 0.345f, 0.5f);
-            row.m_CHAR.Set_Position(c.x, c.y, 0.f);
-        }
-        row.m_pNickname_Label->setPosition(At(box, 0.41f, 0.69f));
-        const engine::Point mark = At(box, 0.08f, 0.5f);
-        if (row.m_pRank_Label) {
-            row.m_pRank_Label->setPosition(mark);
-        } else {
-            row.m_Rank_Num.Set_Positin(mark.x, mark.y);
-        }
-        row.m_pScore_Label->setPosition(At(box, 0.41f, 0.33f));
-        if (row.m_pRent_Menu) {
-            // The menu is scaled as a whole from the origin: its item sits at screen / scale.
-            const engine::Point g = At(box, 0.89f, 0.5f);
-            if (engine::Node* item = row.m_pRent_Menu->getChildByTag(i))
-                item->setPosition(g.x / m_fScale_X, g.y / m_fScale_Y);
-        }
-        if (engine::DigitLabel* c = m_Countdown[static_cast<size_t>(i)]) c->setPosition(At(box, 0.825f, 0.2f));
-    }
+    int first = 0, last = -1;
+    Rows_Shown(top, first, last);
+    m_Placed.Visit(first, last, m_nRow_Count, [this, top](int i) { Place_Row(i, top); });
+    m_fRows_Top = top;
     Gift_Menus_By_Band();
 }
 
-void Scene_Student_Rank::Gift_Menus_By_Band() {
-    const float h = engine::Director::instance().getWinSize().height;
-    for (int i = 0; i < m_nRow_Count; ++i) {
-        if (!Has_Student(i) || !m_pRows[i].m_pRent_Menu) continue;
-        const engine::Rect box = Box(m_pRows[i]);
-        const bool out = box.origin.y > GIFT_BAND_HIGH * h || box.origin.y + box.size.height < GIFT_BAND_LOW * h;
-        m_pRows[i].m_pRent_Menu->setEnabled(!out);
+void Scene_Student_Rank::Place_Row(int i, float top) {
+    const float cx = 0.5f * engine::Director::instance().getWinSize().width;
+    Game_Info_Rank& row = m_pRows[i];
+    if (!row.m_pBG) return;
+    row.m_pBG->setPosition(cx, top - static_cast<float>(i) * ROW_HEIGHT * m_fScale_Y);
+    if (!Has_Student(i)) return;
+    const engine::Rect box = Box(row);
+    row.m_pHead->setPosition(At(box, 0.21f, 0.5f));
+    if (row.m_CHAR.Has_Card()) {
+        const engine::Point c = At(box, 0.345f, 0.5f);
+        row.m_CHAR.Set_Position(c.x, c.y, 0.f);
     }
+    row.m_pNickname_Label->setPosition(At(box, 0.41f, 0.69f));
+    const engine::Point mark = At(box, 0.08f, 0.5f);
+    if (row.m_pRank_Label) {
+        row.m_pRank_Label->setPosition(mark);
+    } else {
+        row.m_Rank_Num.Set_Positin(mark.x, mark.y);
+    }
+    row.m_pScore_Label->setPosition(At(box, 0.41f, 0.33f));
+    if (row.m_pRent_Menu) {
+        // The menu is scaled as a whole from the origin: its item sits at screen / scale.
+        const engine::Point g = At(box, 0.89f, 0.5f);
+        if (engine::Node* item = row.m_pRent_Menu->getChildByTag(i))
+            item->setPosition(g.x / m_fScale_X, g.y / m_fScale_Y);
+    }
+    if (engine::DigitLabel* c = m_Countdown[static_cast<size_t>(i)]) c->setPosition(At(box, 0.825f, 0.2f));
+}
+
+void Scene_Student_Rank::Gift_Menus_By_Band() {
+    if (!m_pRows) return;
+    int first = 0, last = -1;
+    Rows_Shown(m_fRows_Top, first, last);
+    m_Judged.Visit(first, last, m_nRow_Count, [this](int i) { Gift_Menu_By_Band(i); });
+}
+
+void Scene_Student_Rank::Gift_Menu_By_Band(int i) {
+    if (!Has_Student(i) || !m_pRows[i].m_pRent_Menu) return;
+    const float h = engine::Director::instance().getWinSize().height;
+    const engine::Rect box = Box(m_pRows[i]);
+    const bool out = box.origin.y > GIFT_BAND_HIGH * h || box.origin.y + box.size.height < GIFT_BAND_LOW * h;
+    m_pRows[i].m_pRent_Menu->setEnabled(!out);
 }
 
 // ---------------------------------------------------------------- header
@@ -305,30 +332,27 @@ void Scene_Student_Rank::Update_Header() {
 // ---------------------------------------------------------------- cool-downs
 
 void Scene_Student_Rank::Update_Countdowns() {
+    // The rows on screen show their cool-down; a row shows it from the frame it comes on.
+    int first = 0, last = -1;
+    Rows_Shown(m_fRows_Top, first, last);
     // The timer thread counts the table down: read it under the record mutex.
-    std::vector<float> left(static_cast<size_t>(m_nRow_Count), NAN);
+    std::vector<float> left(static_cast<size_t>(last >= first ? last - first + 1 : 0), NAN);
     {
         std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
-        const Choco_Present_Info* table = g_Info.m_pChoco_Present;
-        int n = table ? g_Info.m_Choco_Present_Count : 0;
-        if (n > Info::CHOCO_PRESENT_MAX) n = Info::CHOCO_PRESENT_MAX;
-        for (int i = 0; i < m_nRow_Count; ++i) {
+        m_Cool_Downs.Refresh_Locked();
+        for (int i = first; i <= last; ++i) {
             if (!Has_Student(i)) continue;
-            for (int k = 0; k < n; ++k) {
-                if (table[k].m_Play_Index == m_pRows[i].m_Play_Index) {
-                    left[static_cast<size_t>(i)] = table[k].m_fTime;
-                    break;
-                }
-            }
+            float s = 0.f;
+            if (m_Cool_Downs.Find_Locked(m_pRows[i].m_Play_Index, s)) left[static_cast<size_t>(i - first)] = s;
         }
     }
-    for (int i = 0; i < m_nRow_Count; ++i) {
+    for (int i = first; i <= last; ++i) {
         Game_Info_Rank& row = m_pRows[i];
         if (!Has_Student(i) || !row.m_pRent_Menu) continue;
         auto* item = dynamic_cast<engine::MenuItem*>(row.m_pRent_Menu->getChildByTag(i));
         if (!item) continue;
         engine::DigitLabel* countdown = m_Countdown[static_cast<size_t>(i)];
-        const float s = left[static_cast<size_t>(i)];
+        const float s = left[static_cast<size_t>(i - first)];
         if (std::isnan(s) || s <= 0.f) {
             if (!std::isnan(s) && countdown->isVisible()) countdown->setVisible(false);
             if (!item->isEnabled()) item->setEnabled(true);
@@ -341,7 +365,7 @@ void Scene_Student_Rank::Update_Countdowns() {
         const int whole = static_cast<int>(s);
         char text[16];
         std::snprintf(text, sizeof text, "%02d:%02d", whole / 60, whole % 60);
-        countdown->setString(text);
+        if (std::strcmp(countdown->getString(), text) != 0) countdown->setString(text);
     }
 }
 
@@ -357,9 +381,9 @@ void Scene_Student_Rank::ccTouchesBegan(const engine::TouchSet& touches) {
     m_bList_Grabbed = false;
     for (int i = 0; m_pRows && i < m_nRow_Count; ++i) {
         if (m_pRows[i].m_pBG && Box(m_pRows[i]).containsPoint(p)) {
-            const engine::Rect first = Box(m_pRows[0]);
+            // The first row's centre as the list stands (that row may lie off screen, not placed).
             m_bList_Grabbed = true;
-            m_fGrab_Offset = (first.origin.y - p.y) + 0.5f * first.size.height;
+            m_fGrab_Offset = m_fRows_Top - p.y;
             break;
         }
     }

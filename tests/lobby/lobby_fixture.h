@@ -190,7 +190,8 @@ protected:
         if (!m_pLobby) return;
         m_pLobby->retain();
         m_Kit.run(engine::Scene::create());
-        Until([this] { return !m_pLobby->Request_Running() && engine::HttpClient::instance().pendingCount() == 0; });
+        // The screen a button led to may have a request of its own under way.
+        Until([this] { return !m_pLobby->Request_Running() && !game_test_fixture::Threads_Busy(); });
         m_Kit.frames(3);
         m_pLobby->release();
         m_pLobby = nullptr;

@@ -99,6 +99,73 @@ TEST_F(Lobby_Taps, DragsFollowTheFingerBetweenTheBounds) {
     EXPECT_EQ(Plays("SOUND_UI_Click.wav"), 1);
 }
 
+TEST_F(Lobby_Taps, RowsThatComeOnScreenStandInPlaceWithTheirCoolDowns) {
+    // 59 friends below the player; cool-downs for rows far down the list: a
+    // receiver twice (its first entry counts), one whose cool-down has ended.
+    Friends(59, 20000, Descending);
+    Kept_Friends();
+    {
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        const Choco_Present_Info rows[] = {{2001, 3600.f}, {3045, 125.f}, {3047, 0.f}, {3045, 999.f}};
+        for (int i = 0; i < 4; ++i) g_Info.m_pChoco_Present[i] = rows[i];
+        g_Info.m_Choco_Present_Count = 4;
+    }
+    Serve();
+    Open_Ready();
+    Rank_Row_List& rows = m_pLobby->m_Friend_Rows;
+    ASSERT_EQ(rows.Count(), 61);
+    const float x = rows.Row(3).m_pBG->getPositionX();
+    for (int i = 0; i < 12; ++i) m_Kit.drag(View(engine::Point(x, 250.f)), View(engine::Point(x, 550.f)), 10);
+    m_Kit.frame();
+    const float top = rows.First_Centre();
+    ASSERT_FLOAT_EQ(top, 544.f + 12 * 300.f);
+    // Every row on screen sits where the list puts it, with its parts.
+    int shown = 0;
+    for (int k = 0; k < rows.Count(); ++k) {
+        const float y = top - 80.f * k;
+        if (y < 0.f || y > 800.f) continue;
+        ++shown;
+        EXPECT_FLOAT_EQ(rows.Row(k).m_pBG->getPositionY(), y) << k;
+        EXPECT_FLOAT_EQ(rows.Row(k).m_pHead->getPositionY(), y) << k;
+    }
+    EXPECT_GE(shown, 10);
+    auto clock = [&rows](int play) { return rows.Row(rows.Find(play)).m_pTime_Label; };
+    auto gift = [&rows](int play) {
+        return static_cast<engine::MenuItem*>(rows.Row(rows.Find(play)).m_pRent_Menu->getChildren().front());
+    };
+    EXPECT_TRUE(clock(3045)->isVisible());
+    EXPECT_STREQ(clock(3045)->getString(), "02:05");
+    EXPECT_FALSE(gift(3045)->isEnabled());
+    EXPECT_FALSE(clock(3047)->isVisible());
+    EXPECT_TRUE(gift(3047)->isEnabled());
+    // A receiver new to the table shows from the next frame.
+    {
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        g_Info.m_pChoco_Present[0] = Choco_Present_Info{3043, 61.f};
+    }
+    m_Kit.frame();
+    EXPECT_STREQ(clock(3043)->getString(), "01:01");
+    EXPECT_FALSE(gift(3043)->isEnabled());
+    // A row on screen takes its tap.
+    m_Kit.tapAtGL(On_Row(3044));
+    Settle();
+    ASSERT_EQ(Requests(Scene_Rank::PT_CS_PROFILE), 1);
+    EXPECT_EQ(m_Peer.Requests().back().m_Frame, Peer_Frame(85).u16(2184).u8(kEcho).i32(kMe).i32(3044).i32(kGroup).Bytes());
+    Press(m_pLobby->m_Info[Scene_Rank::INFO_PLAYER].m_pClose_Button);
+    // Its gift button takes the tap once the input is back.
+    ASSERT_EQ(m_pLobby->m_bInput_Blocked, 0);
+    Press(gift(3046));
+    Settle();
+    EXPECT_EQ(m_Peer.Requests().back().m_Frame, Peer_Frame(73).u16(2184).u8(kEcho).i32(kMe).i32(3046).i32(kGroup).Bytes());
+    Until([] { return engine::HttpClient::instance().pendingCount() == 0; });
+    m_Kit.seconds(0.3f);
+    Press(m_pLobby->m_pPopup_Button[Scene_Rank::POP_CHOCO_RESULT][0]);
+    // Back at the top, the first rows stand at their rest places again.
+    for (int i = 0; i < 14; ++i) m_Kit.drag(View(engine::Point(x, 550.f)), View(engine::Point(x, 250.f)), 10);
+    EXPECT_FLOAT_EQ(rows.First_Centre(), 544.f);
+    for (int k = 0; k < 8; ++k) EXPECT_FLOAT_EQ(rows.Row(k).m_pBG->getPositionY(), 544.f - 80.f * k) << k;
+}
+
 TEST_F(Lobby_Taps, BannerActions) {
     const struct {
         const char* name;

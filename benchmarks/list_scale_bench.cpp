@@ -109,9 +109,19 @@ struct List_Screen {
     virtual engine::Node* Create() = 0;
     virtual bool Ready() const = 0;
     virtual void Input(bool on) = 0;
-    // GL height of a row a drag starts on, and the height of the first row (to see it move).
+    // GL height of a row a drag starts on; the number of rows, and the
+    // background of one (to see the drag move them).
     virtual float Drag_Y() const = 0;
-    virtual float First_Row_Y() const = 0;
+    virtual int Rows() const = 0;
+    virtual const engine::Sprite* Row_Bg(int i) const = 0;
+    // The height of the row under the point, as it stands.
+    float Row_Y_At(const engine::Point& p) const {
+        for (int i = 0; i < Rows(); ++i) {
+            const engine::Sprite* bg = Row_Bg(i);
+            if (bg && bg->boundingBox().containsPoint(p)) return bg->getPositionY();
+        }
+        return -1.f;
+    }
 };
 
 struct Lobby_Screen : List_Screen {
@@ -174,7 +184,8 @@ struct Lobby_Screen : List_Screen {
     bool Ready() const override { return m_pScreen->m_Friend_Rows.Built() && !m_pScreen->Request_Running(); }
     void Input(bool on) override { m_pScreen->Self_Run(on); }
     float Drag_Y() const override { return 0.45f * engine::Director::instance().getWinSize().height; }
-    float First_Row_Y() const override { return m_pScreen->m_Friend_Rows.Row(0).m_pBG->getPositionY(); }
+    int Rows() const override { return m_pScreen->m_Friend_Rows.Count(); }
+    const engine::Sprite* Row_Bg(int i) const override { return m_pScreen->m_Friend_Rows.Row(i).m_pBG; }
 };
 
 struct School_Screen : List_Screen {
@@ -224,7 +235,8 @@ struct School_Screen : List_Screen {
     bool Ready() const override { return m_pScreen->Row_Count() >= kStudents && !m_pScreen->Request_Running(); }
     void Input(bool on) override { m_pScreen->Self_Run(on); }
     float Drag_Y() const override { return 0.45f * engine::Director::instance().getWinSize().height; }
-    float First_Row_Y() const override { return m_pScreen->Row(0).m_pBG->getPositionY(); }
+    int Rows() const override { return m_pScreen->Row_Count(); }
+    const engine::Sprite* Row_Bg(int i) const override { return m_pScreen->Row(i).m_pBG; }
     ~School_Screen() override {
         if (g_Info.m_pSchool_A == m_Schools) g_Info.m_pSchool_A = nullptr, g_Info.m_wSchool_A_Count = 0;
     }
@@ -246,7 +258,8 @@ struct Post_Screen : List_Screen {
     bool Ready() const override { return m_pScreen->Row_Count() >= kPosts && !m_pScreen->Request_Running(); }
     void Input(bool on) override { m_pScreen->Self_Run(on); }
     float Drag_Y() const override { return 0.45f * engine::Director::instance().getWinSize().height; }
-    float First_Row_Y() const override { return m_pScreen->Row(0).s_pBg->getPositionY(); }
+    int Rows() const override { return m_pScreen->Row_Count(); }
+    const engine::Sprite* Row_Bg(int i) const override { return m_pScreen->Row(i).s_pBg; }
 };
 
 struct Bag_Screen : List_Screen {
@@ -268,7 +281,8 @@ struct Bag_Screen : List_Screen {
     bool Ready() const override { return m_pScreen->m_nSlot_Count > 0; }
     void Input(bool on) override { m_pScreen->Self_Run(on); }
     float Drag_Y() const override { return 0.3f * engine::Director::instance().getWinSize().height; }
-    float First_Row_Y() const override { return m_pScreen->m_pSlot_List[0].m_pSlot_Bg->getPositionY(); }
+    int Rows() const override { return m_pScreen->m_nSlot_Count; }
+    const engine::Sprite* Row_Bg(int i) const override { return m_pScreen->m_pSlot_List[i].m_pSlot_Bg; }
 };
 
 enum Which { LOBBY, SCHOOL, POST, BAG };
@@ -360,10 +374,10 @@ public:
         const float x = 0.5f * engine::Director::instance().getWinSize().width;
         m_fDrag_Y = m_pScreen->Drag_Y();
         Finger(&engine::TestKit::touchDown, x, m_fDrag_Y);
-        const float before = m_pScreen->First_Row_Y();
+        const float before = m_pScreen->Row_Y_At(engine::Point(x, m_fDrag_Y));
         Finger(&engine::TestKit::touchMove, x, m_fDrag_Y + 12.f);
         m_Kit.frame();
-        if (m_pScreen->First_Row_Y() == before) {
+        if (before < 0.f || m_pScreen->Row_Y_At(engine::Point(x, m_fDrag_Y + 12.f)) != before + 12.f) {
             std::fprintf(stderr, "list_scale_bench: the drag moved no row\n");
             std::abort();
         }

@@ -155,8 +155,11 @@ TEST_F(Lobby_Taps, RowsThatComeOnScreenStandInPlaceWithTheirCoolDowns) {
     // Its gift button takes the tap once the input is back.
     ASSERT_EQ(m_pLobby->m_bInput_Blocked, 0);
     Press(gift(3046));
-    Settle();
-    EXPECT_EQ(m_Peer.Requests().back().m_Frame, Peer_Frame(73).u16(2184).u8(kEcho).i32(kMe).i32(3046).i32(kGroup).Bytes());
+    ASSERT_TRUE(Until([this] { return m_pLobby->m_pPopup[Scene_Rank::POP_CHOCO_RESULT]->isVisible() && !m_pLobby->Request_Running(); }));
+    std::string options;
+    for (const Peer_Request& r : m_Peer.Requests())
+        if (r.m_Type == Scene_Rank::PT_CS_OPTION_CHK) options = r.m_Frame;
+    EXPECT_EQ(options, Peer_Frame(73).u16(2184).u8(kEcho).i32(kMe).i32(3046).i32(kGroup).Bytes());
     Until([] { return engine::HttpClient::instance().pendingCount() == 0; });
     m_Kit.seconds(0.3f);
     Press(m_pLobby->m_pPopup_Button[Scene_Rank::POP_CHOCO_RESULT][0]);

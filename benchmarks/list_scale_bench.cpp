@@ -423,6 +423,9 @@ bool Cool_Arg(const benchmark::State& state) { return state.range(1) != 0; }
 
 void BM_Build_Frame(benchmark::State& state) {
     Bench_World world(Screen_Arg(state));
+    // Once untimed: the process's heap grows to the screen's size, as it has by the time a player opens it.
+    world.Open(Cool_Arg(state));
+    world.Leave();
     for (auto _ : state) {
         state.SetIterationTime(world.Open(Cool_Arg(state)) * 1e-6);
         state.PauseTiming();

@@ -24,10 +24,14 @@ void Rank_Row_List::Create(int count) {
     delete[] m_pRows;
     m_Count = count > 0 ? count : 0;
     m_pRows = new Game_Info_Rank[m_Count > 0 ? m_Count : 1];
-    // The builder puts row i at its rest centre.
-    m_fTop = kRest_Top * Win().h;
+    // The builder puts row i at its rest centre: a first move places only
+    // the rows on screen at rest and those it brings on.
+    const Screen s = Win();
+    m_fTop = kRest_Top * s.h;
     m_Banner = -1;
-    m_Placed.Reset();
+    int first = 0, last = -1;
+    Row_Window::Rows_At(m_fTop, kRow_Pitch * s.sy, s.h, m_Count, first, last);
+    m_Placed.Seen(first, last);
     m_Judged.Reset();
     m_Touched.Reset();
     m_Touch = -1;

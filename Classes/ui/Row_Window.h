@@ -2,7 +2,8 @@
 // The rows of a scrolled list that lie on screen, and a visit of the rows
 // that are on screen now or were at the last visit: what a move of the list
 // places and what a band judges, so that the rows off screen cost nothing.
-// The first visit (and the first after Reset) covers every row.
+// The first visit (and the first after Reset) covers every row, unless Seen
+// said which rows stand where they were put.
 class Row_Window {
 public:
     // Rows of count whose centre lies on a screen of height h, or within two
@@ -11,6 +12,12 @@ public:
     static void Rows_At(float top, float pitch, float h, int count, int& first, int& last);
 
     void Reset() { m_bAll = true; }
+    // The rows [first, last] count as visited, the others as standing where they are.
+    void Seen(int first, int last) {
+        m_bAll = false;
+        m_First = first;
+        m_Last = last;
+    }
 
     // f(k) for every row of [first, last], then for those of the last visit outside it.
     template <class F>

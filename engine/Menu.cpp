@@ -85,9 +85,11 @@ MenuItem* Menu::itemForTouch(Touch* touch) {
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        const Point local = item->convertToNodeSpace(gl);
+        // An item (or menu, or ancestor) scaled to 0 has no inside and takes no touch.
+        const std::optional<Point> local = item->tryConvertToNodeSpace(gl);
+        if (!local) continue;
         const Size s = item->getContentSize();
-        if (Rect(0, 0, s.width, s.height).containsPoint(local)) return item;
+        if (Rect(0, 0, s.width, s.height).containsPoint(*local)) return item;
     }
     return nullptr;
 }

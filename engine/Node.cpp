@@ -187,7 +187,20 @@ Rect Node::boundingBox() const {
     return nodeToParentTransform().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
 }
 
-Point Node::convertToNodeSpace(const Point& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+std::optional<Point> Node::tryConvertToNodeSpace(const Point& worldPoint) const {
+    const std::optional<Transform> toNode = worldToNodeTransform();
+    if (!toNode) return std::nullopt;
+    return toNode->apply(worldPoint);
+}
+
+std::optional<Point> Node::tryConvertTouchToNodeSpace(const Touch* touch) const {
+    if (!touch) return std::nullopt;
+    return tryConvertToNodeSpace(touch->getLocation());
+}
+
+Point Node::convertToNodeSpace(const Point& worldPoint) const {
+    return tryConvertToNodeSpace(worldPoint).value_or(Point(kNowhere, kNowhere));
+}
 
 Point Node::convertToWorldSpace(const Point& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
 

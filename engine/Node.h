@@ -2,6 +2,7 @@
 // Scene-graph node: the state a renderer would read, kept headless.
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -92,9 +93,16 @@ public:
     // Content rectangle in the parent's space.
     Rect boundingBox() const;
     Transform nodeToParentTransform() const;
-    Transform parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
+    // None for a node (or, for the world, an ancestor) scaled to 0: it has no inside.
+    std::optional<Transform> parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
     Transform nodeToWorldTransform() const;
-    Transform worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+    std::optional<Transform> worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+    // Hit tests use these: no point when the node has no inside.
+    std::optional<Point> tryConvertToNodeSpace(const Point& worldPoint) const;
+    std::optional<Point> tryConvertTouchToNodeSpace(const Touch* touch) const;
+    // For a node with no inside these answer kNowhere, a point outside every
+    // rectangle a screen uses (finite, so arithmetic on it stays defined).
+    static constexpr float kNowhere = -1e9f;
     Point convertToNodeSpace(const Point& worldPoint) const;
     Point convertToWorldSpace(const Point& nodePoint) const;
     // Relative to the anchor point instead of the lower left corner.

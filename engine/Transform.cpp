@@ -29,9 +29,9 @@ Transform Transform::concat(const Transform& o) const {
     return r;
 }
 
-Transform Transform::inverse() const {
+std::optional<Transform> Transform::inverse() const {
     const float det = a * d - b * c;
-    if (std::fabs(det) < 1e-12f) return Transform();
+    if (std::fabs(det) < 1e-12f || !std::isfinite(det)) return std::nullopt;
     Transform r;
     r.a = d / det;
     r.b = -b / det;

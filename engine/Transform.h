@@ -1,5 +1,7 @@
 #pragma once
 // 2D affine transform: x' = a x + c y + tx, y' = b x + d y + ty.
+#include <optional>
+
 #include "engine/Point.h"
 #include "engine/Rect.h"
 
@@ -14,8 +16,9 @@ struct Transform {
     Rect apply(const Rect& r) const;
     // this after other: (this * other)(p) = this(other(p)).
     Transform concat(const Transform& other) const;
-    // Identity when the transform is singular (a node scaled to 0 hits nothing sensible).
-    Transform inverse() const;
+    // None when the transform is singular: a node scaled to 0 on either axis
+    // has no inside, so no point maps back into it.
+    std::optional<Transform> inverse() const;
 };
 
 }  // namespace engine

@@ -90,6 +90,35 @@ TEST(Transforms, NegativeScaleMirrorsAndZeroScaleIsSafe) {
     EXPECT_FALSE(std::isnan(p.x));
 }
 
+TEST(Transforms, ASingularTransformHasNoInverseAndItsNodeNoInside) {
+    Transform flat;
+    flat.d = 0.f;
+    EXPECT_FALSE(flat.inverse());
+    const Transform collapsed{0.f, 0.f, 0.f, 0.f, 5.f, 5.f};
+    EXPECT_FALSE(collapsed.inverse());
+    Transform turned;
+    turned.a = 0.f;
+    turned.b = 2.f;
+    turned.c = -0.5f;
+    turned.d = 0.f;
+    turned.tx = 3.f;
+    const std::optional<Transform> back = turned.inverse();
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->apply(turned.apply(Point(7, -4))).fuzzyEquals(Point(7, -4), 1e-5f));
+
+    Node n;
+    n.setContentSize(Size(10, 10));
+    n.setScaleX(0.f);
+    EXPECT_FALSE(n.tryConvertToNodeSpace(Point(0, 0)));
+    EXPECT_FALSE(n.worldToNodeTransform());
+    // The plain form answers a point no rectangle of the node holds.
+    for (const Point& p : {Point(0, 0), Point(5, 5), Point(-3, 9)})
+        EXPECT_FALSE(Rect(0, 0, 10, 10).containsPoint(n.convertToNodeSpace(p)));
+    n.setScaleX(1.f);
+    ASSERT_TRUE(n.tryConvertToNodeSpace(Point(5, 5)));
+    EXPECT_EQ(*n.tryConvertToNodeSpace(Point(5, 5)), Point(5, 5));
+}
+
 TEST(Transforms, LayerIgnoresItsAnchorForPositionButScalesAboutIt) {
     TestKit kit;
     Layer* l = Layer::create();

@@ -405,3 +405,80 @@ TEST_F(TouchOrder, AHandlerDestroyedDuringTheDispatchGetsNothingMore) {
 }
 
 }  // namespace
+
+namespace {
+
+// A layer that hit-tests its own panel the way screens do: the touch in the
+// panel's space against a child's box.
+class PanelLayer : public Layer {
+public:
+    static PanelLayer* make(std::vector<std::string>* log) {
+        auto* l = createObject<PanelLayer>();
+        l->m_log = log;
+        l->panel = Node::create();
+        l->panel->setContentSize(Size(200, 200));
+        l->key = Sprite::create("Key(60x60).png", Rect(0, 0, 60, 60));
+        l->key->setAnchorPoint(Point(0, 0));
+        l->key->setPosition(Point(0, 0));
+        l->panel->addChild(l->key);
+        l->addChild(l->panel);
+        l->setTouchEnabled(true);
+        return l;
+    }
+    void ccTouchesBegan(const TouchSet& touches) override {
+        const Point p = panel->convertTouchToNodeSpace(touches.front());
+        m_log->push_back(key->boundingBox().containsPoint(p) ? "key" : "panel:miss");
+    }
+    Node* panel = nullptr;
+    Sprite* key = nullptr;
+
+private:
+    std::vector<std::string>* m_log = nullptr;
+};
+
+TEST_F(TouchRouting, ANodeScaledToZeroTakesNoTouch) {
+    struct Case {
+        const char* name;
+        std::function<void(Node* holder, Menu*, MenuItem*)> shrink;
+    };
+    const Case cases[] = {
+        {"menu scaled to 0", [](Node*, Menu* m, MenuItem*) { m->setScale(0.f); }},
+        {"item scaled to 0", [](Node*, Menu*, MenuItem* i) { i->setScale(0.f); }},
+        {"item flattened", [](Node*, Menu*, MenuItem* i) { i->setScaleY(0.f); }},
+        {"popup holding the menu scaled to 0", [](Node* h, Menu*, MenuItem*) { h->setScale(0.f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        Node* holder = Node::create();
+        scene->addChild(holder);
+        MenuItem* item = button(&log, "btn");
+        Menu* menu = menuAt(item, Point(100, 100));
+        holder->addChild(menu);
+        RecLayer* layer = RecLayer::make(&log, "layer");
+        scene->addChild(layer);
+        tapGL(100, 100);
+        ASSERT_EQ(log, (std::vector<std::string>{"btn:activate"}));
+
+        log.clear();
+        c.shrink(holder, menu, item);
+        // Where the item shrank to, and the corner a missing inverse once mapped onto it.
+        const Point shrunk = item->convertToWorldSpaceAR(Point());
+        tapGL(shrunk.x, shrunk.y);
+        tapGL(20, 20);
+        EXPECT_EQ(log, (std::vector<std::string>{"layer:B1", "layer:E1", "layer:B1", "layer:E1"}));
+        holder->removeFromParent();
+        layer->removeFromParent();
+    }
+
+    // A screen's own hit test in a panel scaled to 0.
+    log.clear();
+    PanelLayer* popup = PanelLayer::make(&log);
+    scene->addChild(popup);
+    tapGL(30, 30);
+    popup->panel->setScale(0.f);
+    tapGL(30, 30);
+    EXPECT_EQ(log, (std::vector<std::string>{"key", "panel:miss"}));
+}
+
+}  // namespace

@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "engine/Director.h"
@@ -111,6 +113,18 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
     return t->stopping->load(std::memory_order_acquire) ? 1 : 0;
+}
+
+// What failed, readable: curl's text for the code, the code, and the details
+// of its error buffer (the address, the system's reason) when it has more to say.
+std::string curlErrorText(CURLcode code, const char* details) {
+    std::string text = curl_easy_strerror(code);
+    text += " (curl " + std::to_string(static_cast<int>(code)) + ")";
+    if (details && details[0] && std::strcmp(details, curl_easy_strerror(code)) != 0) {
+        text += ": ";
+        text += details;
+    }
+    return text;
 }
 
 }  // namespace
@@ -265,7 +279,7 @@ HttpClient::Result HttpClient::perform(const Exchange& exchange) const {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     result.status = status;
     if (code != CURLE_OK) {
-        result.error = transfer.tooLarge ? "reply too large" : (errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+        result.error = transfer.tooLarge ? "reply too large" : curlErrorText(code, errorBuffer);
         QV_LOGW("engine", "http: %s failed: %s", exchange.tag.c_str(), result.error.c_str());
     } else if (status < 200 || status > 299) {
         result.error = "HTTP status " + std::to_string(status);

@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <curl/curl.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -288,13 +289,18 @@ TEST_F(HttpClientCurlTest, RealTransfers) {
         long status;
         std::string replyBody;
         std::string headerPart;
+        std::string errorPart;  // of a failure: readable, not only a number
     };
+    const std::string refused = "127.0.0.1:" + std::to_string(refusedPort());
+    const std::string connectText = curl_easy_strerror(CURLE_COULDNT_CONNECT);
+    const std::string schemeText = curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL);
     const Case cases[] = {
-        {"get", HttpRequest::Type::GET, url("/hello"), "", true, 200, "hi there", "X-Test: yes"},
-        {"post", HttpRequest::Type::POST, url("/echo"), "a=1&b=2", true, 200, "e:a=1&b=2", "application/json"},
-        {"not found", HttpRequest::Type::GET, url("/missing"), "", false, 404, "", "404"},
-        {"refused", HttpRequest::Type::GET, "http://127.0.0.1:" + std::to_string(refusedPort()) + "/", "", false, 0, "", ""},
-        {"not a web address", HttpRequest::Type::GET, "file:///etc/hostname", "", false, 0, "", ""},
+        {"get", HttpRequest::Type::GET, url("/hello"), "", true, 200, "hi there", "X-Test: yes", ""},
+        {"post", HttpRequest::Type::POST, url("/echo"), "a=1&b=2", true, 200, "e:a=1&b=2", "application/json", ""},
+        {"not found", HttpRequest::Type::GET, url("/missing"), "", false, 404, "", "404", "HTTP status 404"},
+        {"refused", HttpRequest::Type::GET, "http://" + refused + "/", "", false, 0, "", "", connectText + " (curl 7): "},
+        {"not a web address", HttpRequest::Type::GET, "file:///etc/hostname", "", false, 0, "", "",
+         schemeText + " (curl 1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,6 +324,7 @@ TEST_F(HttpClientCurlTest, RealTransfers) {
         }
         EXPECT_NE(seen.header.find(c.headerPart), std::string::npos) << seen.header;
         EXPECT_EQ(seen.error.empty(), c.succeeded) << seen.error;
+        EXPECT_NE(seen.error.find(c.errorPart), std::string::npos) << seen.error;
         EXPECT_TRUE(seen.destroyed);
     }
 }

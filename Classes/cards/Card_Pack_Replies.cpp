@@ -6,7 +6,7 @@
 #include "Info.h"
 #include "Net_Reply.h"
 #include "Own_Cards.h"
-#include "Scene_Title.h"
+#include "Scene_Base.h"
 #include "engine/Log.h"
 
 namespace Card_Pack_Reply {

@@ -7,7 +7,6 @@
 #include "Net_Request.h"
 #include "Net_Thread.h"
 #include "Scene_CHAR_Buy.h"
-#include "Scene_Shop.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/Label.h"

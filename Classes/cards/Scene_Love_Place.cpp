@@ -13,7 +13,6 @@
 #include "Menu_Ex.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
-#include "Scene_Shop.h"
 #include "Screen_Util.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"

@@ -1,5 +1,6 @@
-// Scene navigation by scene id over the screen table it is given, and the
-// back-scene globals it keeps.
+// Scene navigation by scene id over the screen table it is given, the
+// back-scene globals it keeps and the navigation parameters screens leave
+// for each other.
 #include "Info.h"
 #include "Scene_Base.h"
 #include "Scene_Table.h"
@@ -16,6 +17,16 @@ int g_Back_Scene_ID_Profile = 2;
 int g_Back_Scene_ID_Setting = 2;
 int g_Back_Scene_ID_WD = 2;
 int g_Back_Scene_ID_Fv = 2;
+
+int g_Scene_Shop_Tab = 0;
+int g_Scene_Shop_Present = -1;
+int g_MG_Score_Player_Index = 0;
+int g_MG_Score_Back_Scene = 0;
+int g_MG_Rank_Sub_ID = 0;
+unsigned short g_wScene_Student_Rank_School_ID = 0;
+int g_TAB_RANK_SELECT = 0;
+int g_CHK_Game_Result = 0;
+int g_CHK_Shop_Product = 0;
 
 int g_Client_Type = 2;
 

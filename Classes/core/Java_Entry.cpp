@@ -11,11 +11,13 @@
 #include "Java_Bridge.h"
 #include "Text_Copy.h"
 #include "engine/Log.h"
+#include "engine/MessageBox.h"
 
 std::atomic<int> g_CHK_LogIn{0};
 std::atomic<int> g_CHK_Push_Msg{0};
 std::atomic<int> g_CHK_GameOut{0};
 std::atomic<int> g_CHK_SIG{0};
+std::atomic<int> g_CHK_CHN_Share_Result{0};
 
 namespace {
 
@@ -110,6 +112,22 @@ bool Java_Entry_PushMsg(const char* text) {
 int Java_Entry_SetNickName(const char* name) {
     Hand_Over([copy = Text_Of(name)] { Copy_Text(g_Info.m_Nickname, copy.c_str()); });
     return 1;
+}
+
+void Result_CHN_Share_Result(int code) {
+    QV_LOGD("QV", "JX : Java_com_orbelco_brqs_dorvelta_Quorvan_CHN_ShareResult !!");
+    g_CHK_CHN_Share_Result.store(code, std::memory_order_release);
+}
+
+void Show_CHN_Share_Result() {
+    const int code = g_CHK_CHN_Share_Result.exchange(0, std::memory_order_acq_rel);
+    if (code == 0) return;
+    if (code == 1)
+        engine::MessageBox::show("ALARM", "NetworkErr");
+    else if (code == 2)
+        engine::MessageBox::show("打开浏览器失败", " ");
+    else
+        engine::MessageBox::show("ALARM", "ERROR!!");
 }
 
 int Java_Entry_FastraLogin(const char* token) {

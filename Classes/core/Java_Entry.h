@@ -1,6 +1,6 @@
 #pragma once
-// What the Java side hands over through its login, friend and push entry
-// points, stored into g_Info with bounded UTF-8-safe copies. The JNI shims in
+// What the Java side hands over through its login, friend, push and share
+// entry points, stored into g_Info with bounded UTF-8-safe copies. The JNI shims in
 // jni/ convert the Java strings and call these; they may run on any thread.
 // Each checks and copies its texts at once and hands the write to the GL
 // thread (inline when called on it), where it stores under the record mutex
@@ -42,6 +42,15 @@ bool Java_Entry_PushMsg(const char* text);
 // The nickname the platform knows: into g_Info.m_Nickname (cut to 19 bytes on
 // a character boundary; null gives ""). Returns 1.
 int Java_Entry_SetNickName(const char* name);
+
+// Result code of a platform share, written by the Java side's thread; read and
+// cleared on the GL thread by the result screen and the lobby.
+extern std::atomic<int> g_CHK_CHN_Share_Result;
+
+// The Java side's share result: stores the code for the GL thread.
+void Result_CHN_Share_Result(int code);
+// GL thread: a waiting share result, shown in its system message box and cleared.
+void Show_CHN_Share_Result();
 
 // Login token of the store channel: the store-channel login request is handed
 // to the GL thread, addressed to the running title screen (none: dropped with

@@ -30,7 +30,6 @@ namespace {
 
 const char* const kTag = "Scene_Ready";
 constexpr int SWITCH_SCHOOL = 14;
-constexpr int SCORE_BACK_TO_READY = 300;
 constexpr int POPUP_Z = 100;
 
 void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound); }
@@ -183,7 +182,7 @@ void Ready_Player_Info::Callback_My_Info_Layer_School(engine::Ref*) {
 
 void Ready_Player_Info::Callback_My_Info_Layer_Score(engine::Ref*) {
     g_MG_Score_Player_Index = g_Info.m_Play_Index;
-    g_MG_Score_Back_Scene = SCORE_BACK_TO_READY;
+    g_MG_Score_Back_Scene = MG_SCORE_BACK_READY;
     Player_Info_Parts::Leave_For(kTag, "Scene_MG_Score", Scene_MG_Score::create(),
                                  [this] { m_pHost->Info_Self_Clean(); });
 }

@@ -12,7 +12,6 @@
 #include "Net_Thread.h"
 #include "Scene_Ready.h"
 #include "Scene_Select.h"
-#include "Scene_Shop.h"
 #include "Screen_Util.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"

@@ -17,7 +17,6 @@
 #include "Scene_CHAR_Select.h"
 #include "Scene_Rank_Sub.h"
 #include "Scene_Select.h"
-#include "Scene_Shop.h"
 #include "Scene_Tip.h"
 #include "Screen_Util.h"
 #include "Sheet_Loop.h"

@@ -7,6 +7,7 @@
 
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
+#include "Java_Entry.h"
 #include "LabelAtlas_Ex.h"
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
@@ -39,7 +40,6 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
-#include "engine/MessageBox.h"
 #include "engine/MoveBy.h"
 #include "engine/Ref.h"
 #include "engine/RepeatForever.h"
@@ -51,8 +51,6 @@
 #include "engine/Sprite.h"
 #include "engine/TintTo.h"
 
-int g_CHK_Game_Result = 0;
-std::atomic<int> g_CHK_CHN_Share_Result{0};
 
 namespace {
 
@@ -108,11 +106,6 @@ int Own_Index() {
 }
 
 }  // namespace
-
-void Result_CHN_Share_Result(int code) {
-    QV_LOGD(kTag, "JX : Java_com_orbelco_brqs_dorvelta_Quorvan_CHN_ShareResult !!");
-    g_CHK_CHN_Share_Result.store(code, std::memory_order_release);
-}
 
 Scene_Result::Scene_Result() : m_Net(this) {}
 
@@ -535,17 +528,6 @@ void Scene_Result::updateTime_Process(float) {
 }
 
 void Scene_Result::Show_Share_Result() { Show_CHN_Share_Result(); }
-
-void Show_CHN_Share_Result() {
-    const int code = g_CHK_CHN_Share_Result.exchange(0, std::memory_order_acq_rel);
-    if (code == 0) return;
-    if (code == 1)
-        engine::MessageBox::show("ALARM", "NetworkErr");
-    else if (code == 2)
-        engine::MessageBox::show("打开浏览器失败", " ");
-    else
-        engine::MessageBox::show("ALARM", "ERROR!!");
-}
 
 void Scene_Result::Leave_After_Requests() {
     {

@@ -195,13 +195,3 @@ private:
     Net_Owner m_Net;
 };
 
-// Set to 1 when the result screen opens the card-pack shop; that shop's back button clears it.
-extern int g_CHK_Game_Result;
-// Result code of a platform share, written by the Java side's thread; read and
-// cleared on the GL thread by the result screen and the lobby.
-extern std::atomic<int> g_CHK_CHN_Share_Result;
-
-// The Java side's share result: stores the code for the GL thread.
-void Result_CHN_Share_Result(int code);
-// GL thread: a waiting share result, shown in its system message box and cleared.
-void Show_CHN_Share_Result();

@@ -11,7 +11,6 @@
 #include "Scene_Mission.h"
 #include "Scene_Rank.h"
 #include "Scene_Ready.h"
-#include "Scene_Shop.h"
 #include "Screen_Util.h"
 #include "Select_Player_Info.h"
 #include "Sheet_Loop.h"

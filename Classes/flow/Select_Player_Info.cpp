@@ -28,7 +28,6 @@
 namespace {
 const char* const kTag = "Scene_Select";
 constexpr int SWITCH_SCHOOL = 14;
-constexpr int SCORE_BACK_TO_SELECT = 400;
 constexpr int POPUP_Z = 100;
 
 void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound); }
@@ -203,7 +202,7 @@ void Select_Player_Info::Callback_My_Info_Layer_School(engine::Ref*) {
 
 void Select_Player_Info::Callback_My_Info_Layer_Score(engine::Ref*) {
     g_MG_Score_Player_Index = g_Info.m_Play_Index;
-    g_MG_Score_Back_Scene = SCORE_BACK_TO_SELECT;
+    g_MG_Score_Back_Scene = MG_SCORE_BACK_SELECT;
     Player_Info_Parts::Leave_For(kTag, "Scene_MG_Score", Scene_MG_Score::create(), [this] {
         if (m_pScreen) m_pScreen->Self_Clean();
     });

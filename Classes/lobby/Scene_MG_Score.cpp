@@ -23,8 +23,6 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 
-int g_MG_Score_Player_Index = 0;
-int g_MG_Score_Back_Scene = 0;
 
 namespace {
 

@@ -22,7 +22,8 @@ class Menu_Ex;
 class Scene_MG_Score : public Scene_Base {
 public:
     enum { PT_CS_MG_SCORE = 109, ROW_MAX = 15, VISIBLE_ROWS = 10 };
-    enum { BACK_LOBBY = 100, BACK_SCHOOL = 200, BACK_READY = 300, BACK_SELECT = 400 };
+    enum { BACK_LOBBY = MG_SCORE_BACK_LOBBY, BACK_SCHOOL = MG_SCORE_BACK_SCHOOL, BACK_READY = MG_SCORE_BACK_READY,
+           BACK_SELECT = MG_SCORE_BACK_SELECT };
     static constexpr float ROW_STEP = 40.f;  // design points between rows
 
     struct Score_Row {
@@ -88,8 +89,3 @@ private:
     pthread_t m_Thread{};
     Net_Owner m_Net;
 };
-
-// Play index of the player whose best scores Scene_MG_Score shows.
-extern int g_MG_Score_Player_Index;
-// Where Scene_MG_Score returns: 100 lobby, 200 school ranking, 300 pre-game, 400 game selection.
-extern int g_MG_Score_Back_Scene;

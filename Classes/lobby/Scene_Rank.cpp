@@ -14,9 +14,9 @@
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
 #include "Java_Bridge.h"
+#include "Java_Entry.h"
 #include "Lobby_Layout.h"
 #include "Menu_Ex.h"
-#include "Scene_Result.h"
 #include "Scene_Util_Effect_Card.h"
 #include "Screen_Util.h"
 #include "Sheet_Loop.h"
@@ -37,7 +37,6 @@
 
 using namespace lobby;
 
-int g_TAB_RANK_SELECT = 0;
 int g_Scene_Back_ID = 0;
 
 Scene_Rank* Scene_Rank::create() { return engine::createObject<Scene_Rank>(); }

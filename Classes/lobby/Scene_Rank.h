@@ -423,7 +423,3 @@ private:
 
 // Written 1 by the lobby before it opens the shop or the mailbox.
 extern int g_Scene_Back_ID;
-
-// Set to 1 by another screen before it creates the lobby: the lobby then
-// shows its second tab once the friend rows stand, and clears it.
-extern int g_TAB_RANK_SELECT;

@@ -12,7 +12,6 @@
 #include "Player_Info_Parts.h"
 #include "RankInfo.h"
 #include "Scene_MG_Score.h"
-#include "Scene_Shop.h"
 #include "Scene_Student_Rank.h"
 #include "Text_Copy.h"
 #include "engine/CallFunc.h"

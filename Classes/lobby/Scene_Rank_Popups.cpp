@@ -13,7 +13,6 @@
 #include "Scene_Action_Point.h"
 #include "Scene_School_Admission.h"
 #include "Scene_Select.h"
-#include "Scene_Shop.h"
 #include "Scene_Trend_Event.h"
 #include "Scene_Util_Effect_Card.h"
 #include "Screen_Util.h"

@@ -18,7 +18,6 @@
 #include "Player_Info_Parts.h"
 #include "Random_Draw.h"
 #include "RankInfo.h"
-#include "Scene_Shop.h"
 #include "Scene_Student_Rank.h"
 #include "Screen_Util.h"
 #include "Server_Config.h"

@@ -19,8 +19,6 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 
-int g_MG_Rank_Sub_ID = 0;
-
 namespace {
 
 const char* const kTag = "Scene_Rank_Sub";

@@ -69,6 +69,3 @@ private:
     pthread_t m_Thread{};
     Net_Owner m_Net;
 };
-
-// The mini-game (0 to 14) whose friend ranking Scene_Rank_Sub shows.
-extern int g_MG_Rank_Sub_ID;

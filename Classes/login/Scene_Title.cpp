@@ -49,7 +49,6 @@
 #include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
 
-int g_CHK_Shop_Product = 0;
 int g_Guest_LogIn = 0;
 
 namespace {

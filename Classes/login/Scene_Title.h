@@ -219,8 +219,5 @@ private:
     std::atomic<bool> m_bAuthenticated{false};  // play index and game servers known
 };
 
-// Set by the card-pack shop once its product list has been loaded in this
-// login; every new title screen clears it.
-extern int g_CHK_Shop_Product;
 // 1 for the guest login of the other edition; always 0 here.
 extern int g_Guest_LogIn;

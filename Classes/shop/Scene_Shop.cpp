@@ -38,9 +38,6 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 
-int g_Scene_Shop_Tab = 0;
-int g_Scene_Shop_Present = -1;
-
 namespace {
 
 const char* const kTag = "Scene_Shop";

@@ -227,8 +227,3 @@ private:
     pthread_t m_Thread{};
     Net_Owner m_Net;
 };
-
-// The tab the shop opens on: 0 coins, 1 jewels, 2 Choco.
-extern int g_Scene_Shop_Tab;
-// -1 opens the shop normally; 0 or more opens the gift view for that play index (reset to -1 on opening).
-extern int g_Scene_Shop_Present;

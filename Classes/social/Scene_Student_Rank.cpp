@@ -29,8 +29,6 @@
 #include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
 
-unsigned short g_wScene_Student_Rank_School_ID = 0;
-
 namespace {
 
 const char* const kTag = "Scene_Student_Rank";

@@ -320,6 +320,3 @@ private:
     pthread_t m_Thread{};
     Net_Owner m_Net;
 };
-
-// The school whose students the school ranking lists.
-extern unsigned short g_wScene_Student_Rank_School_ID;

@@ -10,7 +10,6 @@
 #include "Player_Info_Parts.h"
 #include "RankInfo.h"
 #include "Scene_MG_Score.h"
-#include "Scene_Shop.h"
 #include "Scene_Student_Rank.h"
 #include "Social_Java_Entry.h"
 #include "School_Tables.h"
@@ -94,7 +93,7 @@ void Scene_Student_Rank::Callback_Player_Info_Layer_Close(engine::Ref*) {
 
 void Scene_Student_Rank::Callback_My_Info_Layer_Score(engine::Ref*) {
     g_MG_Score_Player_Index = g_Info.m_Play_Index;
-    g_MG_Score_Back_Scene = Scene_MG_Score::BACK_SCHOOL;
+    g_MG_Score_Back_Scene = MG_SCORE_BACK_SCHOOL;
     Self_Clean();
     Play(kClick);
     Leave_For(Scene_MG_Score::create());
@@ -103,7 +102,7 @@ void Scene_Student_Rank::Callback_My_Info_Layer_Score(engine::Ref*) {
 void Scene_Student_Rank::Callback_Player_Info_Layer_Score(engine::Ref*) {
     if (!Has_Student(m_nSelected_Row)) return;
     g_MG_Score_Player_Index = m_pRows[m_nSelected_Row].m_Play_Index;
-    g_MG_Score_Back_Scene = Scene_MG_Score::BACK_SCHOOL;
+    g_MG_Score_Back_Scene = MG_SCORE_BACK_SCHOOL;
     Self_Clean();
     Play(kClick);
     Leave_For(Scene_MG_Score::create());

@@ -14,6 +14,7 @@
 #include "Game_Test_Fixture.h"
 #include "GL_Handover.h"
 #include "Info.h"
+#include "Java_Entry.h"
 #include "Menu_Ex.h"
 #include "Net_Info_Rank.h"
 #include "Net_Server_Info.h"

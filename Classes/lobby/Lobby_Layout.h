@@ -22,6 +22,7 @@ constexpr int kPopup_Z = 100;
 constexpr int kHelp_Z = 300;
 constexpr int kEffect_Z = 99999999;
 constexpr int kRow_Z = 1;
+constexpr int kPopup_Menu_Z = 10;  // a popup's buttons, over its texts
 
 // Switches of the player record the lobby reads.
 enum { SW_JEWEL_GIFT = 4, SW_SCHOOL_RANK = 8, SW_SALE_MONEY = 10, SW_SALE_STAR = 11, SW_SALE_CHOCO = 12, SW_SCHOOL = 14,

@@ -6,7 +6,7 @@
 #include "Info.h"
 #include "Net_Reply.h"
 #include "RankInfo.h"
-#include "Side_Parts.h"
+#include "Screen_Place.h"
 #include "engine/DigitLabel.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -18,8 +18,8 @@ const char* const kRow_Picture = "List_Common(426x80).png";
 // Bands of the row sheet: the player's own row, any other row, an empty row.
 const float kOwn_Band = 0.f, kOther_Band = 80.f, kEmpty_Band = 160.f;
 
-using Side_Parts::Scale_X;
-using Side_Parts::Scale_Y;
+using Screen_Place::Scale_X;
+using Screen_Place::Scale_Y;
 
 }  // namespace
 

@@ -4,13 +4,14 @@
 
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
 #include "Own_Cards.h"
 #include "Scene_Rank.h"
+#include "Screen_Place.h"
 #include "Screen_Util.h"
-#include "Side_Parts.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
 #include "Util_Ani_Gage.h"
@@ -57,8 +58,8 @@ Scene_Action_Point::~Scene_Action_Point() = default;
 bool Scene_Action_Point::init() {
     QV_LOGD(kTag, "Scene_Action_Point::init");
     if (!Scene_Base::init()) return false;
-    m_fScale_X = Side_Parts::Scale_X();
-    m_fScale_Y = Side_Parts::Scale_Y();
+    m_fScale_X = Screen_Place::Scale_X();
+    m_fScale_Y = Screen_Place::Scale_Y();
     m_bReply.store(0);
     m_bRefused.store(0);
     m_Reward_Kind = REWARD_NONE;
@@ -67,15 +68,15 @@ bool Scene_Action_Point::init() {
 
     const engine::Size& win = engine::Director::instance().getWinSize();
     addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), win.width, win.height), 0);
-    Side_Parts::Put(this, engine::Sprite::create("UI_Sub_Apoint_Bg(480x800).png"), 0.5f, 0.5f, 1);
+    Screen_Place::Put(this, engine::Sprite::create("UI_Sub_Apoint_Bg(480x800).png"), 0.5f, 0.5f, 1);
     Build_Menu();
 
     m_pPick_Count = engine::Label::create("0", "Arial", 22);
     m_pPick_Count->setAnchorPoint(engine::Point(0.5f, 0.5f));
-    Side_Parts::Put(this, m_pPick_Count, 0.663f, 0.181f, 3);
+    Screen_Place::Put(this, m_pPick_Count, 0.663f, 0.181f, 3);
     m_pProgress = engine::Label::create("0/0", "Arial", 18);
     m_pProgress->setAnchorPoint(engine::Point(0.f, 0.5f));
-    Side_Parts::Put(this, m_pProgress, 0.82f, 0.767f, 3);
+    Screen_Place::Put(this, m_pProgress, 0.82f, 0.767f, 3);
     m_pGage = Util_Ani_Gage::create();
     m_pGage->Init(this, 2, "UI_Gauge_Ticket(178x14).png", static_cast<float>(Points_Rest()),
                   static_cast<float>(Cost() > 0 ? Cost() : 0), 178.f, 14.f, m_fScale_X, m_fScale_Y, 1.f, 1);
@@ -104,45 +105,36 @@ bool Scene_Action_Point::init() {
 }
 
 void Scene_Action_Point::Build_Menu() {
-    const engine::Size& win = engine::Director::instance().getWinSize();
-    m_pClose = Side_Parts::Cell_Button("Btn_x(60x60).png", engine::Rect(0, 0, 60, 60), this,
-                                       &Scene_Action_Point::Callback_Close);
-    m_pPick = Side_Parts::Cell_Button("Btn_Boltvisage(238x73).png", engine::Rect(0, 0, 238, 73), this,
-                                      &Scene_Action_Point::Callback_Action_Pick);
-    m_pClose->setPosition(0.91f * win.width, 0.825f * win.height);
-    m_pPick->setPosition(0.5f * win.width, 0.18f * win.height);
-    for (engine::MenuItem* item : {m_pClose, m_pPick}) {
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
-    }
-    m_pMenu = Menu_Ex::create(m_pClose, m_pPick, nullptr);
-    m_pMenu->m_Scale_X = m_fScale_X;
-    m_pMenu->m_Scale_Y = m_fScale_Y;
-    m_pMenu->setAnchorPoint(engine::Point(0, 0));
-    m_pMenu->setPosition(0, 0);
-    addChild(m_pMenu, 2);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pClose = build.Button("Btn_x(60x60).png", engine::Rect(0, 0, 60, 60), engine::Point(0.91f, 0.825f), this,
+                            &Scene_Action_Point::Callback_Close);
+    m_pPick = build.Button("Btn_Boltvisage(238x73).png", engine::Rect(0, 0, 238, 73), engine::Point(0.5f, 0.18f), this,
+                           &Scene_Action_Point::Callback_Action_Pick);
+    m_pMenu = build.Menu(this, 2, {m_pClose, m_pPick});
 }
 
 void Scene_Action_Point::Build_Points_Popup() {
     m_pPoints_Popup = engine::Layer::create();
-    Side_Parts::Put(m_pPoints_Popup, engine::Sprite::create("help_Apoint(446x311).png", engine::Rect(0, 0, 446, 311)),
-                    0.5f, 0.5f, 0);
-    m_pPoints_Close = Side_Parts::Cell_Button("Btn_x(60x60).png", engine::Rect(0, 0, 60, 60), this,
-                                              &Scene_Action_Point::Callback_Action_Point_Yes);
-    Side_Parts::Add_Button_Menu(m_pPoints_Popup, 1, m_pPoints_Close, 0.89f, 0.66f);
+    Screen_Place::Put(m_pPoints_Popup,
+                      engine::Sprite::create("help_Apoint(446x311).png", engine::Rect(0, 0, 446, 311)), 0.5f, 0.5f, 0);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pPoints_Close = build.Button("Btn_x(60x60).png", engine::Rect(0, 0, 60, 60), engine::Point(0.89f, 0.66f), this,
+                                   &Scene_Action_Point::Callback_Action_Point_Yes);
+    build.Menu(m_pPoints_Popup, 1, {m_pPoints_Close});
     m_pPoints_Popup->setVisible(false);
     addChild(m_pPoints_Popup, kPopup_Z);
 }
 
 void Scene_Action_Point::Build_Bag_Popup() {
     m_pBag_Popup = engine::Layer::create();
-    Side_Parts::Put(m_pBag_Popup, engine::Sprite::create("Pop_common(460x333).png"), 0.5f, 0.5f, 0);
+    Screen_Place::Put(m_pBag_Popup, engine::Sprite::create("Pop_common(460x333).png"), 0.5f, 0.5f, 0);
     engine::Label* text = engine::Label::create(g_TEXT.Get_Text(6), "Arial", 24);
     text->setColor(engine::Color3B(0, 0, 0));
-    Side_Parts::Put(m_pBag_Popup, text, 0.5f, 0.54f, 1);
-    m_pBag_OK = Side_Parts::Cell_Button("Btn_Etc(113x51).png", engine::Rect(0, 204, 113, 51), this,
-                                        &Scene_Action_Point::Callback_Shortage_Yes);
-    Side_Parts::Add_Button_Menu(m_pBag_Popup, 1, m_pBag_OK, 0.5f, 0.355f);
+    Screen_Place::Put(m_pBag_Popup, text, 0.5f, 0.54f, 1);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pBag_OK = build.Button("Btn_Etc(113x51).png", engine::Rect(0, 204, 113, 51), engine::Point(0.5f, 0.355f), this,
+                             &Scene_Action_Point::Callback_Shortage_Yes);
+    build.Menu(m_pBag_Popup, 1, {m_pBag_OK});
     m_pBag_Popup->setVisible(false);
     addChild(m_pBag_Popup, kPopup_Z);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
@@ -10,8 +11,8 @@
 #include "Scene_Ready.h"
 #include "Scene_Select.h"
 #include "Scene_Student_Rank.h"
+#include "Screen_Place.h"
 #include "Screen_Util.h"
-#include "Side_Parts.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
 #include "engine/ColorLayer.h"
@@ -49,8 +50,8 @@ bool Scene_MG_Score::init() {
     if (!Scene_Base::init()) return false;
     setTouchEnabled(true);
     setKeypadEnabled(true);
-    m_fScale_X = Side_Parts::Scale_X();
-    m_fScale_Y = Side_Parts::Scale_Y();
+    m_fScale_X = Screen_Place::Scale_X();
+    m_fScale_Y = Screen_Place::Scale_Y();
     m_bDragging = false;
     m_fDrag_Offset = m_fLowest = m_fHighest = 0.f;
     m_Row_Count = 0;
@@ -83,14 +84,14 @@ bool Scene_MG_Score::init() {
 void Scene_MG_Score::Build_Frame() {
     const engine::Size& win = engine::Director::instance().getWinSize();
     addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), win.width, win.height), 0);
-    Side_Parts::Put(this, engine::Sprite::create("UI_Sub_Bg(480x800).png", engine::Rect(0, 0, 480, 800)), 0.5f, 0.5f,
-                    kTop_Z);
-    Side_Parts::Put(this, engine::Sprite::create("UI_Sub_Title_02(256x28).png", engine::Rect(0, 0, 256, 28)), 0.33f,
-                    0.82f, kTop_Z);
-    m_pBack_Menu = Side_Parts::Add_Button_Menu(
-        this, kTop_Z,
-        Side_Parts::Cell_Button("Btn_x(60x60).png", engine::Rect(0, 0, 60, 60), this, &Scene_MG_Score::Callback_Back),
-        0.91f, 0.82f);
+    Screen_Place::Put(this, engine::Sprite::create("UI_Sub_Bg(480x800).png", engine::Rect(0, 0, 480, 800)), 0.5f, 0.5f,
+                      kTop_Z);
+    Screen_Place::Put(this, engine::Sprite::create("UI_Sub_Title_02(256x28).png", engine::Rect(0, 0, 256, 28)), 0.33f,
+                      0.82f, kTop_Z);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pBack_Menu = build.Menu(this, kTop_Z,
+                              {build.Button("Btn_x(60x60).png", engine::Rect(0, 0, 60, 60), engine::Point(0.91f, 0.82f),
+                                            this, &Scene_MG_Score::Callback_Back)});
 }
 
 void Scene_MG_Score::Build_Game_List() {

@@ -16,6 +16,7 @@
 #include "Java_Bridge.h"
 #include "Java_Entry.h"
 #include "Lobby_Layout.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Scene_Util_Effect_Card.h"
 #include "Screen_Util.h"
@@ -100,8 +101,7 @@ bool Scene_Rank::init() {
     if (g_pNOTICE_TEXT_INFO && g_NOTICE_TEXT_INFO_Index >= 0 && g_NOTICE_TEXT_INFO_Index < g_NOTICE_TEXT_INFO_Count_Max)
         notice = g_pNOTICE_TEXT_INFO[g_NOTICE_TEXT_INFO_Index];
     Popup_Text(POP_NOTICE, notice, 0.5f, 0.54f);
-    m_pPopup_Button[POP_NOTICE][0] = Button(kButtons, engine::Rect(226, 51, 113, 51), &Scene_Rank::Callback_Notice_Yes);
-    Popup_Menu(m_pPopup[POP_NOTICE], {m_pPopup_Button[POP_NOTICE][0]}, 10.f * m_fScale_X, 0.5f, 0.355f);
+    Popup_Row(POP_NOTICE, {{engine::Rect(226, 51, 113, 51), &Scene_Rank::Callback_Notice_Yes}}, 10.f * m_fScale_X);
     return true;
 }
 
@@ -191,42 +191,48 @@ void Scene_Rank::Build_Main_Menu() {
     const Win_Size win = Win();
     struct Item {
         const char* picture;
-        float cx, cy, cw, ch;  // cw 0: the whole picture
-        float x, y;
+        engine::Rect cell;  // empty: the whole picture
+        engine::Point at;
         void (Scene_Rank::*callback)(engine::Ref*);
         engine::MenuItem** out;
     };
     const Item items[] = {
-        {"Btn_Game_Select(238x73).png", 0, 0, 238, 73, 0.5f, 0.18f, &Scene_Rank::Callback_Start, &m_pStart_Button},
-        {"Btn_Gift(60x60).png", 0, 0, 60, 60, 0.59f, 0.815f, &Scene_Rank::Callback_Choco_Present, &m_pGift_Button},
-        {"Btn_Blog(80x26).png", 0, 0, 80, 26, 0.9f, 0.885f, &Scene_Rank::Callback_Notice, nullptr},
-        {"Btn_Sub(62x65).png", 0, 195, 62, 65, 0.1f, 0.05f, &Scene_Rank::Callback_Event, &m_pEvent_Button},
-        {"Btn_Sub_02(68x65).png", 0, 0, 68, 65, 0.312f, 0.05f, &Scene_Rank::Callback_Shop, nullptr},
-        {"Btn_Sub_02(68x65).png", 68, 0, 68, 65, 0.47f, 0.05f, &Scene_Rank::Callback_Bag, nullptr},
-        {"Btn_Sub(62x65).png", 62, 0, 62, 65, 0.62f, 0.05f, &Scene_Rank::Callback_Profile, nullptr},
-        {"Btn_Sub(62x65).png", 0, 65, 62, 65, 0.77f, 0.05f, &Scene_Rank::Callback_Post, nullptr},
-        {"Btn_Event_Invite(174x36).png", 0, 0, 174, 36, 0.24f, 0.88f, &Scene_Rank::Callback_Friend, &m_pFriend_Button},
-        {"Btn_Sub(62x65).png", 0, 130, 62, 65, 0.92f, 0.05f, &Scene_Rank::Callback_Setting, nullptr},
-        {"Btn_(60x60).png", 0, 0, 60, 60, 0.94f, 0.95f, &Scene_Rank::Callback_Star_Charge, nullptr},
-        {"Btn_(60x60).png", 0, 0, 60, 60, 0.58f, 0.95f, &Scene_Rank::Callback_Money_Charge, nullptr},
-        {"Btn_(60x60).png", 0, 0, 60, 60, 0.89f, 0.815f, &Scene_Rank::Callback_Choco_Charge, nullptr},
-        {"Btn_Tbox(62x65).png", 0, 0, 62, 65, 0.88f, 0.24f, &Scene_Rank::Callback_Action_Point, &m_pAction_Button},
-        {"Btn_Event_Rank(70x44).png", 0, 0, 70, 44, 0.125f, 0.815f, &Scene_Rank::Callback_Week_Rank, nullptr},
-        {"Btn_First_Gift.png", 0, 0, 0, 0, 0.61f, 0.89f, &Scene_Rank::Callback_First, &m_pFirst_Button[0]},
-        {"Btn_First_cell.png", 0, 0, 0, 0, 0.61f, 0.89f, &Scene_Rank::Callback_First, &m_pFirst_Button[1]},
+        {"Btn_Game_Select(238x73).png", {0, 0, 238, 73}, {0.5f, 0.18f}, &Scene_Rank::Callback_Start, &m_pStart_Button},
+        {"Btn_Gift(60x60).png", {0, 0, 60, 60}, {0.59f, 0.815f}, &Scene_Rank::Callback_Choco_Present, &m_pGift_Button},
+        {"Btn_Blog(80x26).png", {0, 0, 80, 26}, {0.9f, 0.885f}, &Scene_Rank::Callback_Notice, nullptr},
+        {"Btn_Sub(62x65).png", {0, 195, 62, 65}, {0.1f, 0.05f}, &Scene_Rank::Callback_Event, &m_pEvent_Button},
+        {"Btn_Sub_02(68x65).png", {0, 0, 68, 65}, {0.312f, 0.05f}, &Scene_Rank::Callback_Shop, nullptr},
+        {"Btn_Sub_02(68x65).png", {68, 0, 68, 65}, {0.47f, 0.05f}, &Scene_Rank::Callback_Bag, nullptr},
+        {"Btn_Sub(62x65).png", {62, 0, 62, 65}, {0.62f, 0.05f}, &Scene_Rank::Callback_Profile, nullptr},
+        {"Btn_Sub(62x65).png", {0, 65, 62, 65}, {0.77f, 0.05f}, &Scene_Rank::Callback_Post, nullptr},
+        {"Btn_Event_Invite(174x36).png", {0, 0, 174, 36}, {0.24f, 0.88f}, &Scene_Rank::Callback_Friend,
+         &m_pFriend_Button},
+        {"Btn_Sub(62x65).png", {0, 130, 62, 65}, {0.92f, 0.05f}, &Scene_Rank::Callback_Setting, nullptr},
+        {"Btn_(60x60).png", {0, 0, 60, 60}, {0.94f, 0.95f}, &Scene_Rank::Callback_Star_Charge, nullptr},
+        {"Btn_(60x60).png", {0, 0, 60, 60}, {0.58f, 0.95f}, &Scene_Rank::Callback_Money_Charge, nullptr},
+        {"Btn_(60x60).png", {0, 0, 60, 60}, {0.89f, 0.815f}, &Scene_Rank::Callback_Choco_Charge, nullptr},
+        {"Btn_Tbox(62x65).png", {0, 0, 62, 65}, {0.88f, 0.24f}, &Scene_Rank::Callback_Action_Point, &m_pAction_Button},
+        {"Btn_Event_Rank(70x44).png", {0, 0, 70, 44}, {0.125f, 0.815f}, &Scene_Rank::Callback_Week_Rank, nullptr},
+        {"Btn_First_Gift.png", {}, {0.61f, 0.89f}, &Scene_Rank::Callback_First, &m_pFirst_Button[0]},
+        {"Btn_First_cell.png", {}, {0.61f, 0.89f}, &Scene_Rank::Callback_First, &m_pFirst_Button[1]},
     };
     QV_LOGD(kTag, "Scene_Rank::init: m_payMent = %d", g_Info.m_payMent);
     const size_t count = g_Info.m_payMent == 0 ? sizeof items / sizeof items[0] : sizeof items / sizeof items[0] - 2;
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
     std::vector<engine::MenuItem*> made;
     for (size_t i = 0; i < count; ++i) {
         const Item& it = items[i];
-        auto image = [&it] {
-            return it.cw > 0 ? Cell(it.picture, it.cx, it.cy, it.cw, it.ch) : engine::Sprite::create(it.picture);
-        };
-        engine::MenuItem* item = engine::MenuItem::create(image(), image(), image(), this, it.callback);
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
-        item->setPosition(it.x * win.w, it.y * win.h);
+        engine::MenuItem* item = nullptr;
+        if (it.cell.size.width > 0) {
+            item = build.Button(it.picture, it.cell, it.at, this, it.callback);
+        } else {
+            // The first-purchase banner is a picture of its own, no cell of a sheet.
+            auto image = [&it] { return engine::Sprite::create(it.picture); };
+            item = engine::MenuItem::create(image(), image(), image(), this, it.callback);
+            item->setScaleX(m_fScale_X);
+            item->setScaleY(m_fScale_Y);
+            item->setPosition(it.at.x * win.w, it.at.y * win.h);
+        }
         if (it.out) *it.out = item;
         made.push_back(item);
     }
@@ -251,12 +257,7 @@ void Scene_Rank::Build_Main_Menu() {
         glow->addChild(words);
         banner->addChild(glow, 1);
     }
-    m_pMain_Menu = Menu_Ex::createWithItems(made);
-    m_pMain_Menu->m_Scale_X = m_fScale_X;
-    m_pMain_Menu->m_Scale_Y = m_fScale_Y;
-    m_pMain_Menu->setAnchorPoint(engine::Point(0, 0));
-    m_pMain_Menu->setPosition(0, 0);
-    addChild(m_pMain_Menu, 2);
+    m_pMain_Menu = build.Menu(this, 2, made);
 }
 
 void Scene_Rank::Build_Marks() {

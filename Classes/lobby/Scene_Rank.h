@@ -9,6 +9,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -376,8 +377,14 @@ private:
     // ---- popups
     engine::Layer* Make_Popup(int popup, const char* panel, int z);
     engine::Label* Popup_Text(int popup, const char* text, float x, float y, float size = 24.f);
-    Menu_Ex* Popup_Menu(engine::Node* parent, const std::vector<engine::MenuItem*>& items, float padding, float x, float y);
-    engine::MenuItem* Button(const char* picture, const engine::Rect& cell, void (Scene_Rank::*callback)(engine::Ref*));
+    // The popup's buttons of the common sheet side by side, `padding` points
+    // apart, about (0.5, 0.355) of the screen; the first two are kept in
+    // m_pPopup_Button.
+    struct Popup_Button {
+        engine::Rect cell;
+        void (Scene_Rank::*callback)(engine::Ref*);
+    };
+    void Popup_Row(int popup, std::initializer_list<Popup_Button> buttons, float padding);
     void Open_Popup(engine::Node* popup, bool block = true);
     void Close_Popup(engine::Node* popup, void (Scene_Rank::*end)(), bool click = true);
     void Hide_Popup(engine::Node* popup);

@@ -26,39 +26,37 @@ void Scene_Rank::Build_Popups_Gift() {
 
     Make_Popup(POP_CHOCO_CHK, "Pop_common(460x333).png", kPopup_Z);
     Popup_Text(POP_CHOCO_CHK, g_TEXT.Get_Text(18), 0.5f, 0.54f);
-    m_pPopup_Button[POP_CHOCO_CHK][0] = Button(kButtons, cancel, &Scene_Rank::Callback_Choco_CHK_No);
-    m_pPopup_Button[POP_CHOCO_CHK][1] = Button(kButtons, confirm, &Scene_Rank::Callback_Choco_CHK_Yes);
-    Popup_Menu(m_pPopup[POP_CHOCO_CHK], {m_pPopup_Button[POP_CHOCO_CHK][0], m_pPopup_Button[POP_CHOCO_CHK][1]}, gap, 0.5f, 0.355f);
+    Popup_Row(POP_CHOCO_CHK,
+              {{cancel, &Scene_Rank::Callback_Choco_CHK_No},
+               {confirm, &Scene_Rank::Callback_Choco_CHK_Yes}},
+              gap);
 
     Make_Popup(POP_CHOCO_PRESENT, "Pop_common_choco(460x333).png", kPopup_Z);
-    m_pPopup_Button[POP_CHOCO_PRESENT][0] =
-        Button(kButtons, engine::Rect(113, 561, 113, 51), &Scene_Rank::Callback_Choco_Present_No);
-    m_pPopup_Button[POP_CHOCO_PRESENT][1] =
-        Button(kButtons, engine::Rect(226, 561, 113, 51), &Scene_Rank::Callback_Choco_Present_Yes);
-    Popup_Menu(m_pPopup[POP_CHOCO_PRESENT], {m_pPopup_Button[POP_CHOCO_PRESENT][0], m_pPopup_Button[POP_CHOCO_PRESENT][1]},
-               gap, 0.5f, 0.355f);
+    Popup_Row(POP_CHOCO_PRESENT,
+              {{engine::Rect(113, 561, 113, 51), &Scene_Rank::Callback_Choco_Present_No},
+               {engine::Rect(226, 561, 113, 51), &Scene_Rank::Callback_Choco_Present_Yes}},
+              gap);
 
     Make_Popup(POP_CHOCO_RESULT, "Pop_common(460x333).png", kPopup_Z);
     Popup_Text(POP_CHOCO_RESULT, g_TEXT.Get_Text(19), 0.5f, 0.54f);
-    m_pPopup_Button[POP_CHOCO_RESULT][0] = Button(kButtons, confirm, &Scene_Rank::Callback_Choco_Present_Result_Yes);
-    Popup_Menu(m_pPopup[POP_CHOCO_RESULT], {m_pPopup_Button[POP_CHOCO_RESULT][0]}, gap, 0.5f, 0.355f);
+    Popup_Row(POP_CHOCO_RESULT, {{confirm, &Scene_Rank::Callback_Choco_Present_Result_Yes}}, gap);
 
     Build_Info_Layer(INFO_PLAYER);
     Build_Info_Layer(INFO_MY);
 
     Make_Popup(POP_JEWEL_PRESENT, "Pop_common(460x333).png", kPopup_Z);
     Popup_Text(POP_JEWEL_PRESENT, g_TEXT.Get_Text(20), 0.5f, 0.54f);
-    m_pPopup_Button[POP_JEWEL_PRESENT][0] = Button(kButtons, cancel, &Scene_Rank::Callback_Jewel_Present_No);
-    m_pPopup_Button[POP_JEWEL_PRESENT][1] = Button(kButtons, confirm, &Scene_Rank::Callback_Jewel_Present_Yes);
-    Popup_Menu(m_pPopup[POP_JEWEL_PRESENT], {m_pPopup_Button[POP_JEWEL_PRESENT][0], m_pPopup_Button[POP_JEWEL_PRESENT][1]},
-               gap, 0.5f, 0.355f);
+    Popup_Row(POP_JEWEL_PRESENT,
+              {{cancel, &Scene_Rank::Callback_Jewel_Present_No},
+               {confirm, &Scene_Rank::Callback_Jewel_Present_Yes}},
+              gap);
 
     Make_Popup(POP_JEWEL_WANT, "Pop_common(460x333).png", kPopup_Z);
     Popup_Text(POP_JEWEL_WANT, g_TEXT.Get_Text(21), 0.5f, 0.54f);
-    m_pPopup_Button[POP_JEWEL_WANT][0] = Button(kButtons, cancel, &Scene_Rank::Callback_Jewel_Want_No);
-    m_pPopup_Button[POP_JEWEL_WANT][1] = Button(kButtons, confirm, &Scene_Rank::Callback_Jewel_Want_Yes);
-    Popup_Menu(m_pPopup[POP_JEWEL_WANT], {m_pPopup_Button[POP_JEWEL_WANT][0], m_pPopup_Button[POP_JEWEL_WANT][1]}, gap,
-               0.5f, 0.355f);
+    Popup_Row(POP_JEWEL_WANT,
+              {{cancel, &Scene_Rank::Callback_Jewel_Want_No},
+               {confirm, &Scene_Rank::Callback_Jewel_Want_Yes}},
+              gap);
 }
 
 void Scene_Rank::Show_Gift_Result(int text) {

@@ -9,6 +9,7 @@
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
 #include "Lobby_Layout.h"
+#include "Menu_Builder.h"
 #include "Player_Info_Parts.h"
 #include "RankInfo.h"
 #include "Scene_MG_Score.h"
@@ -44,22 +45,18 @@ void Scene_Rank::Build_Info_Layer(int which) {
                                     : engine::Sprite::create("Icon_Photo_dummy(75x75).png");
     put(info.m_pHead, 0.2035f, 0.6665f, 1, 0.8f);
 
-    std::vector<engine::MenuItem*> items;
-    info.m_pClose_Button = Button("Btn_x(60x60).png", engine::Rect(60, 0, 60, 60),
-                                  which == INFO_MY ? &Scene_Rank::Callback_My_Info_Layer_Close
-                                                   : &Scene_Rank::Callback_Player_Info_Layer_Close);
-    info.m_pClose_Button->setPosition(0.89f * win.w, 0.785f * win.h);
-    items.push_back(info.m_pClose_Button);
-    info.m_pSchool_Button = Button("UI_Rank_School_Btn_Info(100x40).png", engine::Rect(0, 0, 100, 40),
-                                   which == INFO_MY ? &Scene_Rank::Callback_My_Info_Layer_School
-                                                    : &Scene_Rank::Callback_Player_Info_Layer_School);
-    info.m_pSchool_Button->setPosition(0.83f * win.w, 0.71f * win.h);
-    items.push_back(info.m_pSchool_Button);
-    info.m_pScore_Button = Button("Btn_Minigame_Score(70x60).png", engine::Rect(0, 0, 70, 60),
-                                  which == INFO_MY ? &Scene_Rank::Callback_My_Info_Layer_Score
-                                                   : &Scene_Rank::Callback_Player_Info_Layer_Score);
-    info.m_pScore_Button->setPosition(0.85f * win.w, 0.32f * win.h);
-    items.push_back(info.m_pScore_Button);
+    const bool mine = which == INFO_MY;
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    info.m_pClose_Button =
+        build.Button("Btn_x(60x60).png", engine::Rect(60, 0, 60, 60), engine::Point(0.89f, 0.785f), this,
+                     mine ? &Scene_Rank::Callback_My_Info_Layer_Close : &Scene_Rank::Callback_Player_Info_Layer_Close);
+    info.m_pSchool_Button = build.Button(
+        "UI_Rank_School_Btn_Info(100x40).png", engine::Rect(0, 0, 100, 40), engine::Point(0.83f, 0.71f), this,
+        mine ? &Scene_Rank::Callback_My_Info_Layer_School : &Scene_Rank::Callback_Player_Info_Layer_School);
+    info.m_pScore_Button =
+        build.Button("Btn_Minigame_Score(70x60).png", engine::Rect(0, 0, 70, 60), engine::Point(0.85f, 0.32f), this,
+                     mine ? &Scene_Rank::Callback_My_Info_Layer_Score : &Scene_Rank::Callback_Player_Info_Layer_Score);
+    std::vector<engine::MenuItem*> items{info.m_pClose_Button, info.m_pSchool_Button, info.m_pScore_Button};
 
     const engine::Color3B black(0, 0, 0);
     info.m_pName = Text("Lv.1 플레이어", 22, black);
@@ -69,7 +66,7 @@ void Scene_Rank::Build_Info_Layer(int which) {
     info.m_pSchool->setAnchorPoint(engine::Point(0.f, 0.5f));
     put(info.m_pSchool, 0.43f, 0.624f, 1);
 
-    if (which == INFO_MY) {
+    if (mine) {
         for (float x : {0.3065f, 0.8665f}) {
             put(engine::Sprite::create("tx_tianxie.png"), x, x < 0.5f ? 0.61f : 0.66f, 2, 0.8f);
         }
@@ -77,9 +74,9 @@ void Scene_Rank::Build_Info_Layer(int which) {
         std::snprintf(score, sizeof score, "%d", g_Info.Get_Total_Score());
         info.m_pScore = Text(score, 22, black);
     } else {
-        info.m_pPresent_Button = Button("User_Info_Btn(198x64).png", engine::Rect(0, 0, 198, 64),
-                                        &Scene_Rank::Callback_Player_Info_Layer_Present);
-        info.m_pPresent_Button->setPosition(0.5f * win.w, 0.18f * win.h);
+        info.m_pPresent_Button = build.Button("User_Info_Btn(198x64).png", engine::Rect(0, 0, 198, 64),
+                                              engine::Point(0.5f, 0.18f), this,
+                                              &Scene_Rank::Callback_Player_Info_Layer_Present);
         items.push_back(info.m_pPresent_Button);
         if (g_Info.m_bSwitch[SW_JEWEL_GIFT] != 0) {
             engine::Sprite* bubble = engine::Sprite::create("UI_Profile_Chat(168x58).png");
@@ -98,7 +95,7 @@ void Scene_Rank::Build_Info_Layer(int which) {
         info.m_pSchool_Button->setVisible(false);
         if (which == INFO_PLAYER) info.m_pSchool->setVisible(false);
     }
-    Popup_Menu(layer, items, -1.f, 0, 0);
+    build.Menu(layer, kPopup_Menu_Z, items);
 }
 
 void Scene_Rank::Fill_Info_Texts(Info_Layer& layer, const Game_Info_Rank& row) {

@@ -9,6 +9,7 @@
 #include "Info.h"
 #include "Java_Bridge.h"
 #include "Lobby_Layout.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Scene_Action_Point.h"
 #include "Scene_School_Admission.h"
@@ -32,15 +33,6 @@ using namespace lobby;
 // ===========================================================================
 // popup parts
 // ===========================================================================
-
-engine::MenuItem* Scene_Rank::Button(const char* picture, const engine::Rect& cell,
-                                     void (Scene_Rank::*callback)(engine::Ref*)) {
-    auto image = [&] { return engine::Sprite::create(picture, cell); };
-    engine::MenuItem* item = engine::MenuItem::create(image(), image(), image(), this, callback);
-    item->setScaleX(m_fScale_X);
-    item->setScaleY(m_fScale_Y);
-    return item;
-}
 
 engine::Layer* Scene_Rank::Make_Popup(int popup, const char* panel, int z) {
     const Win_Size win = Win();
@@ -67,21 +59,15 @@ engine::Label* Scene_Rank::Popup_Text(int popup, const char* text, float x, floa
     return label;
 }
 
-Menu_Ex* Scene_Rank::Popup_Menu(engine::Node* parent, const std::vector<engine::MenuItem*>& items, float padding, float x,
-                                float y) {
-    const Win_Size win = Win();
-    Menu_Ex* menu = Menu_Ex::createWithItems(items);
-    menu->m_Scale_X = 1.f;
-    menu->m_Scale_Y = 1.f;
-    if (padding >= 0.f) {
-        menu->alignItemsHorizontallyWithPadding(padding);
-        menu->setPosition(x * win.w, y * win.h);
-    } else {
-        menu->setAnchorPoint(engine::Point(0, 0));
-        menu->setPosition(0, 0);
+void Scene_Rank::Popup_Row(int popup, std::initializer_list<Popup_Button> buttons, float padding) {
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    std::vector<engine::MenuItem*> items;
+    for (const Popup_Button& b : buttons) {
+        engine::MenuItem* item = build.Button(kButtons, b.cell, this, b.callback);
+        if (items.size() < 2) m_pPopup_Button[popup][items.size()] = item;
+        items.push_back(item);
     }
-    parent->addChild(menu, 10);
-    return menu;
+    build.Row(m_pPopup[popup], kPopup_Menu_Z, items, engine::Point(0.5f, 0.355f), padding);
 }
 
 void Scene_Rank::Build_Popups_Rest() {
@@ -92,8 +78,7 @@ void Scene_Rank::Build_Popups_Rest() {
 
     Make_Popup(POP_SHORTAGE, "Pop_common(460x333).png", kPopup_Z + 1);
     Popup_Text(POP_SHORTAGE, g_TEXT.Get_Text(6), 0.5f, 0.54f);
-    m_pPopup_Button[POP_SHORTAGE][0] = Button(kButtons, ok, &Scene_Rank::Callback_Shortage_Yes);
-    Popup_Menu(m_pPopup[POP_SHORTAGE], {m_pPopup_Button[POP_SHORTAGE][0]}, gap, 0.5f, 0.355f);
+    Popup_Row(POP_SHORTAGE, {{ok, &Scene_Rank::Callback_Shortage_Yes}}, gap);
 
     m_pEffect_Card = Scene_Util_Effect_Card::create();
     if (m_pEffect_Card) addChild(m_pEffect_Card, kEffect_Z);
@@ -110,11 +95,11 @@ void Scene_Rank::Build_Popups_Rest() {
     }
 
     // A cross at (0.89, 0.66) closes each help picture.
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
     auto help = [&](int popup, const char* picture, void (Scene_Rank::*close)(engine::Ref*)) {
         Make_Popup(popup, picture, kHelp_Z);
-        m_pPopup_Button[popup][0] = Button("Btn_x(60x60).png", cross, close);
-        m_pPopup_Button[popup][0]->setPosition(0.89f * win.w, 0.66f * win.h);
-        Popup_Menu(m_pPopup[popup], {m_pPopup_Button[popup][0]}, -1.f, 0, 0);
+        m_pPopup_Button[popup][0] = build.Button("Btn_x(60x60).png", cross, engine::Point(0.89f, 0.66f), this, close);
+        build.Menu(m_pPopup[popup], kPopup_Menu_Z, {m_pPopup_Button[popup][0]});
     };
     help(POP_WEEK_REWARD, "Weekly_Rank_Reward(446x311).png", &Scene_Rank::Callback_Week_Rank_Close);
     // Built now, added once the rank-list reply has filled it.
@@ -146,14 +131,14 @@ void Scene_Rank::Build_Popups_Rest() {
     m_pPopup[POP_REVIEW]->addChild(review, 1);
     g_TEXT.Format_Text(text, sizeof text, 106, g_Info.m_Review_Value[0]);
     Popup_Text(POP_REVIEW, text, 0.5f, 0.47f);
-    m_pPopup_Button[POP_REVIEW][0] = Button(kButtons, cancel, &Scene_Rank::Callback_Review_Write_No);
-    m_pPopup_Button[POP_REVIEW][1] = Button(kButtons, confirm, &Scene_Rank::Callback_Review_Write_Yes);
-    Popup_Menu(m_pPopup[POP_REVIEW], {m_pPopup_Button[POP_REVIEW][0], m_pPopup_Button[POP_REVIEW][1]}, gap, 0.5f, 0.355f);
+    Popup_Row(POP_REVIEW,
+              {{cancel, &Scene_Rank::Callback_Review_Write_No},
+               {confirm, &Scene_Rank::Callback_Review_Write_Yes}},
+              gap);
 
     Make_Popup(POP_REVIEW_REWARD, "Pop_common(460x333).png", kPopup_Z);
     Popup_Text(POP_REVIEW_REWARD, g_TEXT.Get_Text(107), 0.5f, 0.54f);
-    m_pPopup_Button[POP_REVIEW_REWARD][0] = Button(kButtons, confirm, &Scene_Rank::Callback_Review_Reward_Close);
-    Popup_Menu(m_pPopup[POP_REVIEW_REWARD], {m_pPopup_Button[POP_REVIEW_REWARD][0]}, gap, 0.5f, 0.355f);
+    Popup_Row(POP_REVIEW_REWARD, {{confirm, &Scene_Rank::Callback_Review_Reward_Close}}, gap);
 
     Make_Popup(POP_SALE, "Pop_common(460x333).png", kPopup_Z);
     g_TEXT.Format_Text(text, sizeof text, 108, g_Info.m_Random_Sale_Price);
@@ -163,27 +148,26 @@ void Scene_Rank::Build_Popups_Rest() {
     m_pSale_Picture->setScaleY(m_fScale_Y);
     m_pSale_Picture->setPosition(0.5f * win.w, 0.54f * win.h);
     m_pPopup[POP_SALE]->addChild(m_pSale_Picture, 5);
-    m_pPopup_Button[POP_SALE][0] = Button(kButtons, cancel, &Scene_Rank::Callback_Random_Sale_No);
-    m_pPopup_Button[POP_SALE][1] = Button(kButtons, confirm, &Scene_Rank::Callback_Random_Sale_Yes);
-    Popup_Menu(m_pPopup[POP_SALE], {m_pPopup_Button[POP_SALE][0], m_pPopup_Button[POP_SALE][1]}, gap, 0.5f, 0.355f);
+    Popup_Row(POP_SALE,
+              {{cancel, &Scene_Rank::Callback_Random_Sale_No},
+               {confirm, &Scene_Rank::Callback_Random_Sale_Yes}},
+              gap);
 
     Make_Popup(POP_SALE_RESULT, "Pop_common(460x333).png", kPopup_Z);
     Popup_Text(POP_SALE_RESULT, g_TEXT.Get_Text(109), 0.5f, 0.55f);
     Popup_Text(POP_SALE_RESULT, g_TEXT.Get_Text(110), 0.5f, 0.47f)->setColor(engine::Color3B(255, 0, 0));
-    m_pPopup_Button[POP_SALE_RESULT][0] = Button(kButtons, confirm, &Scene_Rank::Callback_Random_Sale_Ok);
-    Popup_Menu(m_pPopup[POP_SALE_RESULT], {m_pPopup_Button[POP_SALE_RESULT][0]}, gap, 0.5f, 0.355f);
+    Popup_Row(POP_SALE_RESULT, {{confirm, &Scene_Rank::Callback_Random_Sale_Ok}}, gap);
 
     Make_Popup(POP_JEWEL, "Pop_common(460x333).png", kPopup_Z);
     Popup_Text(POP_JEWEL, g_TEXT.Get_Text(8), 0.5f, 0.54f);
-    m_pPopup_Button[POP_JEWEL][0] = Button(kButtons, engine::Rect(226, 102, 113, 51), &Scene_Rank::Callback_Jewel_Yes);
-    m_pPopup_Button[POP_JEWEL][1] = Button(kButtons, cancel, &Scene_Rank::Callback_Jewel_No);
-    Popup_Menu(m_pPopup[POP_JEWEL], {m_pPopup_Button[POP_JEWEL][0], m_pPopup_Button[POP_JEWEL][1]}, 180.f, 0.5f, 0.355f);
+    Popup_Row(POP_JEWEL,
+              {{engine::Rect(226, 102, 113, 51), &Scene_Rank::Callback_Jewel_Yes},
+               {cancel, &Scene_Rank::Callback_Jewel_No}},
+              180.f);
 
     Make_Popup(POP_EXIT, "Pop_common(460x333).png", kPopup_Z);
     Popup_Text(POP_EXIT, g_TEXT.Get_Text(71), 0.5f, 0.54f);
-    m_pPopup_Button[POP_EXIT][0] = Button(kButtons, cancel, &Scene_Rank::Callback_Exit_No);
-    m_pPopup_Button[POP_EXIT][1] = Button(kButtons, confirm, &Scene_Rank::Callback_Exit_Yes);
-    Popup_Menu(m_pPopup[POP_EXIT], {m_pPopup_Button[POP_EXIT][0], m_pPopup_Button[POP_EXIT][1]}, gap, 0.5f, 0.355f);
+    Popup_Row(POP_EXIT, {{cancel, &Scene_Rank::Callback_Exit_No}, {confirm, &Scene_Rank::Callback_Exit_Yes}}, gap);
 }
 
 void Scene_Rank::Build_School_Week_Popup() {
@@ -212,10 +196,11 @@ void Scene_Rank::Build_School_Week_Popup() {
         m_pSchool_Value_Label[i]->setAnchorPoint(engine::Point(1.f, 0.5f));
         put(m_pSchool_Value_Label[i], i == 0 ? 0.55f : 0.87f, 0.445f, 11);
     }
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
     m_pPopup_Button[POP_SCHOOL_WEEK][0] =
-        Button(kButtons, engine::Rect(0, 204, 113, 51), &Scene_Rank::Callback_School_Week_Rank_Close);
-    m_pPopup_Button[POP_SCHOOL_WEEK][0]->setPosition(0.5f * win.w, 0.358f * win.h);
-    Popup_Menu(popup, {m_pPopup_Button[POP_SCHOOL_WEEK][0]}, -1.f, 0, 0);
+        build.Button(kButtons, engine::Rect(0, 204, 113, 51), engine::Point(0.5f, 0.358f), this,
+                     &Scene_Rank::Callback_School_Week_Rank_Close);
+    build.Menu(popup, kPopup_Menu_Z, {m_pPopup_Button[POP_SCHOOL_WEEK][0]});
 }
 
 // ===========================================================================
@@ -528,12 +513,12 @@ void Scene_Rank::Callback_First(engine::Ref*) {
     panel->setScaleY(m_fScale_Y);
     panel->setPosition(0.5f * win.w, 0.5f * win.h);
     m_pFirst_Popup->addChild(panel, 1);
-    engine::MenuItem* close = Button("Btn_x_02(60x60).png", engine::Rect(0, 0, 60, 60), &Scene_Rank::Callback_First_x);
-    close->setPosition(0.91f * win.w, 0.85f * win.h);
-    engine::MenuItem* buy =
-        Button("Btn_Recharge(143x51).png", engine::Rect(0, 0, 143, 51), &Scene_Rank::Callback_First_Charge);
-    buy->setPosition(0.5f * win.w, 0.2f * win.h);
-    Popup_Menu(m_pFirst_Popup, {close, buy}, -1.f, 0, 0);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    build.Menu(m_pFirst_Popup, kPopup_Menu_Z,
+               {build.Button("Btn_x_02(60x60).png", engine::Rect(0, 0, 60, 60), engine::Point(0.91f, 0.85f), this,
+                             &Scene_Rank::Callback_First_x),
+                build.Button("Btn_Recharge(143x51).png", engine::Rect(0, 0, 143, 51), engine::Point(0.5f, 0.2f), this,
+                             &Scene_Rank::Callback_First_Charge)});
     addChild(m_pFirst_Popup, 9);
 }
 

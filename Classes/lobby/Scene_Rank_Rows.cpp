@@ -12,6 +12,7 @@
 #include "Info.h"
 #include "Java_Bridge.h"
 #include "Lobby_Layout.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "NET_INFO_MGR.h"
 #include "Patch_Download.h"
@@ -432,13 +433,10 @@ void Scene_Rank::Build_Rank_Down_Popup(int places) {
     m_pRank_Down->addChild(m_pRank_Down_Other, 0);
     Rank_Down_Group(m_pRank_Down_Other, other, other + 1, 0.501f, 0.5f, 0.52f, 0.48f, 0.51f, 80.f);
 
-    engine::MenuItem* ok = Button(kButtons, engine::Rect(226, 51, 113, 51), &Scene_Rank::Callback_Rank_Down);
-    m_pRank_Down_Menu = Menu_Ex::create(ok, nullptr);
-    m_pRank_Down_Menu->m_Scale_X = 1.f;
-    m_pRank_Down_Menu->m_Scale_Y = 1.f;
-    m_pRank_Down_Menu->alignItemsHorizontallyWithPadding(10.f * m_fScale_X);
-    m_pRank_Down_Menu->setPosition(0.5f * win.w, 0.355f * win.h);
-    m_pRank_Down->addChild(m_pRank_Down_Menu, 10);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    engine::MenuItem* ok =
+        build.Button(kButtons, engine::Rect(226, 51, 113, 51), this, &Scene_Rank::Callback_Rank_Down);
+    m_pRank_Down_Menu = build.Row(m_pRank_Down, kPopup_Menu_Z, {ok}, engine::Point(0.5f, 0.355f), 10.f * m_fScale_X);
 
     // The popup holds the input from its first frame.
     CHK_FOCUS();

@@ -7,8 +7,8 @@
 #include "Net_Request.h"
 #include "Net_Thread.h"
 #include "Scene_Ready.h"
+#include "Screen_Place.h"
 #include "Screen_Util.h"
-#include "Side_Parts.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
 #include "engine/ColorLayer.h"
@@ -45,26 +45,26 @@ bool Scene_Rank_Sub::init() {
     if (!Scene_Base::init()) return false;
     setTouchEnabled(true);
     setKeypadEnabled(true);
-    m_fScale_X = Side_Parts::Scale_X();
-    m_fScale_Y = Side_Parts::Scale_Y();
+    m_fScale_X = Screen_Place::Scale_X();
+    m_fScale_Y = Screen_Place::Scale_Y();
     m_bData_Ready.store(0);
     m_bRefused.store(0);
 
     const engine::Size& win = engine::Director::instance().getWinSize();
     addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), win.width, win.height), 0);
-    Side_Parts::Put(this, engine::Sprite::create("UI_Sub_Bg(480x800).png"), 0.5f, 0.5f, kTop_Z);
-    Side_Parts::Put(this, engine::Sprite::create("UI_Sub_Title(256x28).png", engine::Rect(0, 0, 256, 28)), 0.34f,
-                    0.82f, kTop_Z);
+    Screen_Place::Put(this, engine::Sprite::create("UI_Sub_Bg(480x800).png"), 0.5f, 0.5f, kTop_Z);
+    Screen_Place::Put(this, engine::Sprite::create("UI_Sub_Title(256x28).png", engine::Rect(0, 0, 256, 28)), 0.34f,
+                      0.82f, kTop_Z);
     if (g_MG_Rank_Sub_ID >= 0 && g_MG_Rank_Sub_ID < Info::MG_COUNT && g_Info.m_pMG_INFO) {
         const MG_INFO& mg = g_Info.m_pMG_INFO[g_MG_Rank_Sub_ID];
         m_pTitle = engine::Sprite::create("Title_Mg(128x28).png", engine::Rect(0, mg.m_Title_Y, 128, 28));
         m_pTitle->setAnchorPoint(engine::Point(0.f, 0.5f));
-        Side_Parts::Put(this, m_pTitle, 0.07f, 0.77f, kTop_Z);
+        Screen_Place::Put(this, m_pTitle, 0.07f, 0.77f, kTop_Z);
     } else {
         QV_LOGW(kTag, "game %d does not exist: no title", g_MG_Rank_Sub_ID);
     }
     m_pClose = engine::Sprite::create("Btn_x(60x60).png", engine::Rect(0, 0, 60, 60));
-    Side_Parts::Put(this, m_pClose, 0.91f, 0.82f, kTop_Z);
+    Screen_Place::Put(this, m_pClose, 0.91f, 0.82f, kTop_Z);
 
     {
         // The friend rows are written off the GL thread under the record's lock.

@@ -3,9 +3,10 @@
 #include <cstdio>
 
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Scene_Rank.h"
+#include "Screen_Place.h"
 #include "Screen_Util.h"
-#include "Side_Parts.h"
 #include "engine/DigitLabel.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
@@ -16,21 +17,20 @@ Scene_Trend_Event* Scene_Trend_Event::create() { return engine::createObject<Sce
 bool Scene_Trend_Event::init() {
     QV_LOGD("Scene_Trend_Event", "Scene_Trend_Event::init");
     if (!Scene_Base::init()) return false;
-    m_fScale_X = Side_Parts::Scale_X();
-    m_fScale_Y = Side_Parts::Scale_Y();
-    Side_Parts::Put(this, engine::Sprite::create("Pop_Event(480x800).png", engine::Rect(0, 0, 480, 800)), 0.5f, 0.5f,
-                    0);
+    m_fScale_X = Screen_Place::Scale_X();
+    m_fScale_Y = Screen_Place::Scale_Y();
+    Screen_Place::Put(this, engine::Sprite::create("Pop_Event(480x800).png", engine::Rect(0, 0, 480, 800)), 0.5f, 0.5f,
+                      0);
     // Drawn once: the count does not change while the notice shows.
     char text[16];
     std::snprintf(text, sizeof text, "%d", g_Info.m_Trend_Event);
     m_pCount = engine::DigitLabel::create(text, "No_Event_Big(46x56).png", 46, 56, 33);
     m_pCount->setAnchorPoint(engine::Point(0.5f, 0.5f));
-    Side_Parts::Put(this, m_pCount, 0.75f, 0.55f, 1);
-    m_pMenu = Side_Parts::Add_Button_Menu(
-        this, 1,
-        Side_Parts::Cell_Button("Btn_x_02(60x60).png", engine::Rect(0, 0, 60, 60), this,
-                                &Scene_Trend_Event::Callback_Back),
-        0.888f, 0.927f);
+    Screen_Place::Put(this, m_pCount, 0.75f, 0.55f, 1);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pMenu = build.Menu(this, 1,
+                         {build.Button("Btn_x_02(60x60).png", engine::Rect(0, 0, 60, 60), engine::Point(0.888f, 0.927f),
+                                       this, &Scene_Trend_Event::Callback_Back)});
     return true;
 }
 

@@ -1,7 +1,8 @@
 #include "Util_Attendance_Box.h"
 
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
-#include "Side_Parts.h"
+#include "Screen_Place.h"
 #include "engine/CallFunc.h"
 #include "engine/Log.h"
 #include "engine/ScaleTo.h"
@@ -25,16 +26,16 @@ Util_Attendance_Box::~Util_Attendance_Box() = default;
 
 bool Util_Attendance_Box::init() {
     if (!engine::Layer::init()) return false;
-    m_fScale_X = Side_Parts::Scale_X();
-    m_fScale_Y = Side_Parts::Scale_Y();
-    Side_Parts::Put(this, engine::Sprite::create("UI_Rank_Event_02_Bg(472x704).png", engine::Rect(0, 0, 472, 704)),
-                    0.5f, 0.5f, 0);
+    m_fScale_X = Screen_Place::Scale_X();
+    m_fScale_Y = Screen_Place::Scale_Y();
+    Screen_Place::Put(this, engine::Sprite::create("UI_Rank_Event_02_Bg(472x704).png", engine::Rect(0, 0, 472, 704)),
+                      0.5f, 0.5f, 0);
 
-    m_pClose_Menu = Side_Parts::Add_Button_Menu(
-        this, 1,
-        Side_Parts::Cell_Button("Btn_x_02(60x60).png", engine::Rect(0, 0, 60, 60), this,
-                                &Util_Attendance_Box::Callback_Close),
-        0.9f, 0.82f);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pClose_Menu =
+        build.Menu(this, 1,
+                   {build.Button("Btn_x_02(60x60).png", engine::Rect(0, 0, 60, 60), engine::Point(0.9f, 0.82f), this,
+                                 &Util_Attendance_Box::Callback_Close)});
 
     for (int i = 0; i < STAMP_MAX; ++i) {
         m_Stamp_Kind[i] = kStamp_Kinds[i];
@@ -57,8 +58,8 @@ void Util_Attendance_Box::On(int count) {
         const float cellX = m_Stamp_Kind[i] == 1 ? 86.f : 0.f;
         const int k = i % COLUMNS, j = i / COLUMNS;
         m_pStamp[i] = engine::Sprite::create(kStamp_Sheet, engine::Rect(cellX, 0, 86, 86));
-        Side_Parts::Put(this, m_pStamp[i], 0.19f + 0.21f * static_cast<float>(k), 0.67f - 0.127f * static_cast<float>(j),
-                        0);
+        Screen_Place::Put(this, m_pStamp[i], 0.19f + 0.21f * static_cast<float>(k),
+                          0.67f - 0.127f * static_cast<float>(j), 0);
     }
     if (count > STAMP_MAX) return;  // a full board: nothing is pressed on
     engine::Sprite* newest = m_pStamp[count - 1];

@@ -6,7 +6,8 @@
 
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
-#include "Side_Parts.h"
+#include "Menu_Builder.h"
+#include "Screen_Place.h"
 #include "engine/CallFunc.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
@@ -40,8 +41,8 @@ Util_Week_Rank_Box::~Util_Week_Rank_Box() = default;
 
 bool Util_Week_Rank_Box::init() {
     if (!engine::Layer::init()) return false;
-    m_fScale_X = Side_Parts::Scale_X();
-    m_fScale_Y = Side_Parts::Scale_Y();
+    m_fScale_X = Screen_Place::Scale_X();
+    m_fScale_Y = Screen_Place::Scale_Y();
     setTouchEnabled(true);
     setKeypadEnabled(true);
     setVisible(false);
@@ -60,7 +61,7 @@ bool Util_Week_Rank_Box::init() {
 }
 
 void Util_Week_Rank_Box::Build_Content() {
-    using Side_Parts::Put;
+    using Screen_Place::Put;
     const engine::Size& win = engine::Director::instance().getWinSize();
     addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), win.width, win.height), 0);
     Put(this, engine::Sprite::create("UI_Sub_Bg(480x800).png"), 0.5f, 0.5f, kTop_Z);
@@ -79,7 +80,7 @@ void Util_Week_Rank_Box::Build_Reward_Layer() {
     addChild(m_pDim, BOX_Z);
 
     m_pReward = engine::Layer::create();
-    auto put = [this](engine::Node* n, float fx, float fy) { Side_Parts::Put(m_pReward, n, fx, fy, 0); };
+    auto put = [this](engine::Node* n, float fx, float fy) { Screen_Place::Put(m_pReward, n, fx, fy, 0); };
     const char* flashes[2] = {"Eff_Flash_01(512x512).png", "Eff_Flash_02(512x512).png"};
     for (int i = 0; i < 2; ++i) {
         engine::Sprite* flash = engine::Sprite::create(flashes[i]);
@@ -90,9 +91,10 @@ void Util_Week_Rank_Box::Build_Reward_Layer() {
     put(engine::Sprite::create("UI_Sub_Friends_Cong(422x128).png"), 0.5f, 0.77f);
     put(engine::Sprite::create("UI_Sub_Quorvan_Cong(208x228).png"), 0.5f, 0.77f);
     put(engine::Sprite::create("Pop_common(460x333).png"), 0.5f, 0.5f);
-    m_pReward_OK = Side_Parts::Cell_Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51), this,
-                                           &Util_Week_Rank_Box::Callback_Reward_Close);
-    Side_Parts::Add_Button_Menu(m_pReward, 1, m_pReward_OK, 0.5f, 0.355f);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pReward_OK = build.Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51), engine::Point(0.5f, 0.355f),
+                                this, &Util_Week_Rank_Box::Callback_Reward_Close);
+    build.Menu(m_pReward, 1, {m_pReward_OK});
     put(engine::Sprite::create("UI_Sub_Text_Cong(188x40).png"), 0.5f, 0.62f);
     m_pPlace_Label = engine::Label::create("1등에 입상하셨습니다.", "Arial", 22);
     m_pPrize_Label = engine::Label::create("주간랭킹 상금으로\n10000 번깨머니를 획득 했습니다", "Arial", 22);

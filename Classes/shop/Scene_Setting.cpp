@@ -7,6 +7,7 @@
 #include "Info.h"
 #include "Java_Bridge.h"
 #include "Java_Entry.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
@@ -35,6 +36,11 @@ const int kPopup_Z = 10;
 const int kCoupon_Z = 99999;
 // The seventh switch byte of the player record shows the coupon button.
 const int kCoupon_Switch = 6;
+
+// The cells of an option switch.
+const char* const kSwitch_Picture = "Btn_Common(81x62).png";
+const engine::Rect kSwitch_On(81, 124, 81, 62);
+const engine::Rect kSwitch_Off(162, 124, 81, 62);
 
 void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound); }
 
@@ -122,33 +128,35 @@ bool Scene_Setting::init() {
 }
 
 void Scene_Setting::Build_Buttons() {
-    const engine::Size& win = engine::Director::instance().getWinSize();
     struct Button {
         int id;
         const char* picture;
-        float cx, cy, cw, ch;
-        float x, y;
+        engine::Rect cell;
+        engine::Point at;
         int tag;
         void (Scene_Setting::*callback)(engine::Ref*);
     };
+    // The switches start on the off cell; Show_Switch draws their state right after.
+    const char* const sw = kSwitch_Picture;
+    const engine::Rect off = kSwitch_Off;
     const Button buttons[] = {
-        {BTN_BACK, "Btn_x(60x60).png", 0, 0, 60, 60, 0.91f, 0.825f, -1, &Scene_Setting::Callback_Back},
-        {BTN_MUSIC, nullptr, 0, 0, 0, 0, 0.8f, 0.683f, TAG_MUSIC, &Scene_Setting::Callback_Music_Set},
-        {BTN_SOUND, nullptr, 0, 0, 0, 0, 0.38f, 0.683f, TAG_SOUND, &Scene_Setting::Callback_Sound_Set},
-        {BTN_CHOCO, nullptr, 0, 0, 0, 0, 0.38f, 0.584f, TAG_CHOCO, &Scene_Setting::Callback_Choco_Set},
-        {BTN_RELNU, nullptr, 0, 0, 0, 0, 0.8f, 0.584f, TAG_RELNU, &Scene_Setting::Callback_Relnu_Set},
-        {BTN_INFO_OPEN, nullptr, 0, 0, 0, 0, 0.38f, 0.485f, TAG_INFO_OPEN, &Scene_Setting::Callback_Info_Open_Set},
-        {BTN_LOGOUT, "Btn_Logout(182x52).png", 0, 0, 182, 52, 0.3f, 0.311f, -1, &Scene_Setting::Callback_Mirel_Log_Out},
-        {BTN_DROPOUT, "Btn_Dropout(74x30).png", 0, 0, 74, 30, 0.48f, 0.768f, -1, &Scene_Setting::Callback_Mirel_Account},
-        {BTN_COUPON, "Btn_Coupon(182x58).png", 0, 0, 182, 58, 0.5f, 0.787f, -1, &Scene_Setting::Callback_Coupon},
-        {BTN_CUSTOMER, "Btn_Center(156x30).png", 0, 0, 156, 30, 0.222f, 0.768f, -1, &Scene_Setting::Callback_Customer},
+        {BTN_BACK, "Btn_x(60x60).png", {0, 0, 60, 60}, {0.91f, 0.825f}, -1, &Scene_Setting::Callback_Back},
+        {BTN_MUSIC, sw, off, {0.8f, 0.683f}, TAG_MUSIC, &Scene_Setting::Callback_Music_Set},
+        {BTN_SOUND, sw, off, {0.38f, 0.683f}, TAG_SOUND, &Scene_Setting::Callback_Sound_Set},
+        {BTN_CHOCO, sw, off, {0.38f, 0.584f}, TAG_CHOCO, &Scene_Setting::Callback_Choco_Set},
+        {BTN_RELNU, sw, off, {0.8f, 0.584f}, TAG_RELNU, &Scene_Setting::Callback_Relnu_Set},
+        {BTN_INFO_OPEN, sw, off, {0.38f, 0.485f}, TAG_INFO_OPEN, &Scene_Setting::Callback_Info_Open_Set},
+        {BTN_LOGOUT, "Btn_Logout(182x52).png", {0, 0, 182, 52}, {0.3f, 0.311f}, -1,
+         &Scene_Setting::Callback_Mirel_Log_Out},
+        {BTN_DROPOUT, "Btn_Dropout(74x30).png", {0, 0, 74, 30}, {0.48f, 0.768f}, -1,
+         &Scene_Setting::Callback_Mirel_Account},
+        {BTN_COUPON, "Btn_Coupon(182x58).png", {0, 0, 182, 58}, {0.5f, 0.787f}, -1, &Scene_Setting::Callback_Coupon},
+        {BTN_CUSTOMER, "Btn_Center(156x30).png", {0, 0, 156, 30}, {0.222f, 0.768f}, -1,
+         &Scene_Setting::Callback_Customer},
     };
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
     for (const Button& b : buttons) {
-        auto image = [&b] { return b.picture ? Cell(b.picture, b.cx, b.cy, b.cw, b.ch) : engine::Sprite::create(); };
-        engine::MenuItem* item = engine::MenuItem::create(image(), image(), image(), this, b.callback);
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
-        item->setPosition(b.x * win.width, b.y * win.height);
+        engine::MenuItem* item = build.Button(b.picture, b.cell, b.at, this, b.callback);
         if (b.tag >= 0) item->setTag(b.tag);
         m_pButton[b.id] = item;
     }
@@ -170,12 +178,7 @@ void Scene_Setting::Build_Buttons() {
         shown = {BTN_BACK, BTN_MUSIC, BTN_SOUND, BTN_COUPON, BTN_CUSTOMER};
     std::vector<engine::MenuItem*> items;
     for (int id : shown) items.push_back(m_pButton[id].get());
-    m_pMenu = Menu_Ex::createWithItems(items);
-    m_pMenu->m_Scale_X = m_fScale_X;
-    m_pMenu->m_Scale_Y = m_fScale_Y;
-    m_pMenu->setAnchorPoint(engine::Point(0, 0));
-    m_pMenu->setPosition(0, 0);
-    addChild(m_pMenu, 0);
+    m_pMenu = build.Menu(this, 0, items);
 }
 
 void Scene_Setting::Build_Popups() {
@@ -201,8 +204,8 @@ void Scene_Setting::Build_Popups() {
 
 void Scene_Setting::Show_Switch(engine::MenuItem* button, int value) {
     auto image = [value]() -> engine::Node* {
-        if (value == 1) return Cell("Btn_Common(81x62).png", 81, 124, 81, 62);
-        if (value == 0) return Cell("Btn_Common(81x62).png", 162, 124, 81, 62);
+        if (value == 1) return engine::Sprite::create(kSwitch_Picture, kSwitch_On);
+        if (value == 0) return engine::Sprite::create(kSwitch_Picture, kSwitch_Off);
         return engine::Sprite::create();
     };
     button->setNormalImage(image());

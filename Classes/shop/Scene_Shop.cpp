@@ -10,6 +10,7 @@
 #include "Jewel_Charge_Request.h"
 #include "Java_Bridge.h"
 #include "Java_Entry.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "NET_INFO_MGR.h"
 #include "Net_Info_Rank.h"
@@ -182,13 +183,12 @@ void Scene_Shop::Build_Tabs() {
 
 void Scene_Shop::Build_Product_Layer(int tab, const int cells[ROWS][2], const int* prices, void (Scene_Shop::*callback)(engine::Ref*)) {
     engine::Layer* layer = engine::Layer::create();
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
     std::vector<engine::MenuItem*> items;
     for (int i = 0; i < ROWS; ++i) {
-        auto image = [&] { return Cell("Btn_Shop_01(127x169).png", cells[i][0], cells[i][1], 127, 169); };
-        engine::MenuItem* item = engine::MenuItem::create(image(), image(), image(), this, callback);
+        engine::MenuItem* item =
+            build.Button("Btn_Shop_01(127x169).png", engine::Rect(cells[i][0], cells[i][1], 127, 169), this, callback);
         item->setTag(i);
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
         item->setPosition(Row_Position(i, 0.62f, m_fScale_X, m_fScale_Y));
         m_pProduct[tab][i] = item;
         items.push_back(item);
@@ -203,12 +203,7 @@ void Scene_Shop::Build_Product_Layer(int tab, const int cells[ROWS][2], const in
         label->setPosition(Row_Position(i, 0.54f, m_fScale_X, m_fScale_Y));
         layer->addChild(label, 2);
     }
-    m_pTab_Menu[tab] = Menu_Ex::createWithItems(items);
-    m_pTab_Menu[tab]->m_Scale_X = m_fScale_X;
-    m_pTab_Menu[tab]->m_Scale_Y = m_fScale_Y;
-    m_pTab_Menu[tab]->setAnchorPoint(engine::Point(0, 0));
-    m_pTab_Menu[tab]->setPosition(0, 0);
-    layer->addChild(m_pTab_Menu[tab], 1);
+    m_pTab_Menu[tab] = build.Menu(layer, 1, items);
     m_pTab_Layer[tab] = layer;
     addChild(layer, 1);
 }
@@ -230,35 +225,23 @@ void Scene_Shop::Build_Jewel_Layer() {
     picture->setScaleY(m_fScale_Y);
     picture->setPosition(0.5f * win.width, 0.5f * win.height);
     layer->addChild(picture, 0);
+    // The button is the whole picture, no cell of a sheet.
     auto image = [] { return engine::Sprite::create("Btn_Go_Payment(200x56).png"); };
     m_pPayment_Button = engine::MenuItem::create(image(), image(), image(), this, &Scene_Shop::Callback_List_Payment);
     m_pPayment_Button->setScaleX(m_fScale_X);
     m_pPayment_Button->setScaleY(m_fScale_Y);
     m_pPayment_Button->setPosition(0.5f * win.width, 0.33f * win.height);
-    m_pPayment_Menu = Menu_Ex::create(m_pPayment_Button, nullptr);
-    m_pPayment_Menu->m_Scale_X = m_fScale_X;
-    m_pPayment_Menu->m_Scale_Y = m_fScale_Y;
-    m_pPayment_Menu->setAnchorPoint(engine::Point(0, 0));
-    m_pPayment_Menu->setPosition(0, 0);
+    m_pPayment_Menu = Menu_Builder(m_fScale_X, m_fScale_Y).Menu(layer, 1, {m_pPayment_Button});
     // Built, but the shop never offers it.
     m_pPayment_Menu->setEnabled(false);
     m_pPayment_Menu->setVisible(false);
-    layer->addChild(m_pPayment_Menu, 1);
 }
 
 void Scene_Shop::Build_Back_Button() {
-    const engine::Size& win = engine::Director::instance().getWinSize();
-    auto image = [] { return Cell("Btn_x(60x60).png", 0, 0, 60, 60); };
-    engine::MenuItem* back = engine::MenuItem::create(image(), image(), image(), this, &Scene_Shop::Callback_Back);
-    back->setScaleX(m_fScale_X);
-    back->setScaleY(m_fScale_Y);
-    back->setPosition(0.9f * win.width, 0.83f * win.height);
-    m_pBack_Menu = Menu_Ex::create(back, nullptr);
-    m_pBack_Menu->m_Scale_X = m_fScale_X;
-    m_pBack_Menu->m_Scale_Y = m_fScale_Y;
-    m_pBack_Menu->setAnchorPoint(engine::Point(0, 0));
-    m_pBack_Menu->setPosition(0, 0);
-    addChild(m_pBack_Menu, 2);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pBack_Menu = build.Menu(this, 2,
+                              {build.Button("Btn_x(60x60).png", engine::Rect(0, 0, 60, 60), engine::Point(0.9f, 0.83f),
+                                            this, &Scene_Shop::Callback_Back)});
 }
 
 void Scene_Shop::Build_Popups() {
@@ -636,13 +619,13 @@ void Scene_Shop::Callback_changePay1(engine::Ref*) {
     // One page at a time: a second one replaces the first.
     if (m_pPrice_Page) m_pPrice_Page->removeFromParent();
     engine::Layer* page = engine::Layer::create();
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
     std::vector<engine::MenuItem*> items;
     for (int i = 0; i < ROWS; ++i) {
-        auto image = [&] { return Cell("Btn_Shop_03(127x169).png", kPage_Cells[i][0], kPage_Cells[i][1], 127, 169); };
-        engine::MenuItem* item = engine::MenuItem::create(image(), image(), image(), this, &Scene_Shop::Callback_List_Jewel2);
+        engine::MenuItem* item = build.Button("Btn_Shop_03(127x169).png",
+                                              engine::Rect(kPage_Cells[i][0], kPage_Cells[i][1], 127, 169), this,
+                                              &Scene_Shop::Callback_List_Jewel2);
         item->setTag(i);
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
         item->setPosition(Row_Position(i, 0.62f, m_fScale_X, m_fScale_Y));
         items.push_back(item);
         char price[32];
@@ -664,12 +647,7 @@ void Scene_Shop::Callback_changePay1(engine::Ref*) {
         other->setPosition(0.5f * win.width, 0.62f * win.height - 316.67f * m_fScale_Y);
         items.push_back(other);
     }
-    Menu_Ex* menu = Menu_Ex::createWithItems(items);
-    menu->m_Scale_X = m_fScale_X;
-    menu->m_Scale_Y = m_fScale_Y;
-    menu->setAnchorPoint(engine::Point(0, 0));
-    menu->setPosition(0, 0);
-    page->addChild(menu, 1);
+    build.Menu(page, 1, items);
     m_pPrice_Page = page;
     m_pTab_Layer[TAB_JEWEL]->addChild(page, kPrice_Page_Z);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "engine/CallFunc.h"
 #include "engine/Director.h"
@@ -17,9 +18,8 @@ namespace Shop_Popup {
 
 namespace {
 
-engine::Sprite* Cell(Button_Cell cell) {
-    const engine::Rect r = cell == CELL_OK ? engine::Rect(226, 51, 113, 51) : engine::Rect(0, 102, 113, 51);
-    return engine::Sprite::create("Btn_Etc(113x51).png", r);
+engine::Rect Cell(Button_Cell cell) {
+    return cell == CELL_OK ? engine::Rect(226, 51, 113, 51) : engine::Rect(0, 102, 113, 51);
 }
 
 }  // namespace
@@ -42,10 +42,12 @@ Popup Build(engine::Node* parent, int z, const char* text, float sx, float sy, s
     p.m_pLabel->setPosition(0.5f * w, 0.54f * h);
     p.m_pNode->addChild(p.m_pLabel, 1);
 
+    // The buttons at their picture's size, in a menu scaled about its position.
+    const Menu_Builder unscaled(1.f, 1.f);
     std::vector<engine::MenuItem*> items;
     int i = 0;
     for (const Button& b : buttons) {
-        engine::MenuItem* item = engine::MenuItem::create(Cell(b.cell), Cell(b.cell), Cell(b.cell), b.callback);
+        engine::MenuItem* item = unscaled.Button("Btn_Etc(113x51).png", Cell(b.cell), b.callback);
         if (i < 2) p.m_pButton[i] = item;
         items.push_back(item);
         ++i;

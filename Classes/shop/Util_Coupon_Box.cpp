@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
@@ -35,6 +36,8 @@ const int kPanel_Z = 10;
 const int kEgg_Z = 100000;
 const float kOpen_Time = 0.2f;
 const float kShrink_Time = 0.1f;
+const char* const kButtons = "Btn_Etc(113x51).png";
+const engine::Rect kClose_Cell(0, 204, 113, 51);  // also the failure popup's OK
 
 void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound); }
 
@@ -111,15 +114,9 @@ void Util_Coupon_Box::Build_List_Panel() {
     panel->setScaleY(m_fScale_Y);
     panel->setPosition(0.5f * win.width, 0.5f * win.height);
     m_pList_Panel->addChild(panel, 0);
-    auto close = [] { return Cell("Btn_Etc(113x51).png", 0, 204, 113, 51); };
-    m_pList_Close = engine::MenuItem::create(close(), close(), close(), this, &Util_Coupon_Box::Callback_Close);
-    m_pList_Close->setScaleX(m_fScale_X);
-    m_pList_Close->setScaleY(m_fScale_Y);
-    m_pList_Menu = Menu_Ex::create(m_pList_Close, nullptr);
-    m_pList_Menu->m_Scale_X = m_fScale_X;
-    m_pList_Menu->m_Scale_Y = m_fScale_Y;
-    m_pList_Menu->setPosition(0.5f * win.width, 0.355f * win.height);
-    m_pList_Panel->addChild(m_pList_Menu, 1);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pList_Close = build.Button(kButtons, kClose_Cell, this, &Util_Coupon_Box::Callback_Close);
+    m_pList_Menu = build.Row(m_pList_Panel, 1, {m_pList_Close}, engine::Point(0.5f, 0.355f), 0.f);
     m_pList_Panel->setVisible(false);
     addChild(m_pList_Panel, kPanel_Z);
 }
@@ -137,23 +134,17 @@ void Util_Coupon_Box::Build_Code_Panel() {
     put(Cell("UI_Egg_Pop(460x333).png", 0, 0, 460, 333), 0.5f * w, 0.75f * h, 0);
     put(Cell("UI_Egg_Bg_Inputbox(398x32).png", 0, 0, 398, 33), 0.5f * w, 0.8f * h, 1);
 
-    m_pOK = engine::MenuItem::create(Cell("Btn_Etc(113x51).png", 0, 459, 113, 51), Cell("Btn_Etc(113x51).png", 0, 459, 113, 51),
-                                     Cell("Btn_Etc(113x51).png", 113, 459, 113, 51), this, &Util_Coupon_Box::Callback_INPUT_Change);
+    // Its disabled image is a cell of its own.
+    m_pOK = engine::MenuItem::create(Cell(kButtons, 0, 459, 113, 51), Cell(kButtons, 0, 459, 113, 51),
+                                     Cell(kButtons, 113, 459, 113, 51), this, &Util_Coupon_Box::Callback_INPUT_Change);
     m_pOK->setScaleX(m_fScale_X);
     m_pOK->setScaleY(m_fScale_Y);
     m_pOK->setPosition(0.5f * w, 0.738f * h);
     m_pOK->setEnabled(false);
-    auto close = [] { return Cell("Btn_Etc(113x51).png", 0, 204, 113, 51); };
-    m_pCode_Close = engine::MenuItem::create(close(), close(), close(), this, &Util_Coupon_Box::Callback_INPUT_Close);
-    m_pCode_Close->setScaleX(m_fScale_X);
-    m_pCode_Close->setScaleY(m_fScale_Y);
-    m_pCode_Close->setPosition(0.5f * w, 0.607f * h);
-    m_pCode_Menu = Menu_Ex::create(m_pOK, m_pCode_Close, nullptr);
-    m_pCode_Menu->m_Scale_X = m_fScale_X;
-    m_pCode_Menu->m_Scale_Y = m_fScale_Y;
-    m_pCode_Menu->setAnchorPoint(engine::Point(0, 0));
-    m_pCode_Menu->setPosition(0, 0);
-    m_pCode_Panel->addChild(m_pCode_Menu, 2);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pCode_Close =
+        build.Button(kButtons, kClose_Cell, engine::Point(0.5f, 0.607f), this, &Util_Coupon_Box::Callback_INPUT_Close);
+    m_pCode_Menu = build.Menu(m_pCode_Panel, 2, {m_pOK, m_pCode_Close});
 
     put(engine::Label::create("输入优惠券可以获得各种礼物", "Arial", 18), 0.5f * w, 0.678f * h, 1);
     engine::Label* hint = engine::Label::create("请输入优惠券", "Arial", 22);
@@ -197,15 +188,9 @@ void Util_Coupon_Box::Build_Failure_Popup() {
     put(Cell("Pop_common(460x333).png", 0, 0, 460, 333), 0.5f * w, 0.5f * h, 0);
     put(engine::Label::create("优惠券兑换失败", "Arial", 20), 0.5f * w, 0.6f * h, 1);
     put(engine::Label::create("不存在的优惠券号码或者输入错误，\n请重试", "Arial", 22), 0.5f * w, 0.5f * h, 1);
-    auto ok = [] { return Cell("Btn_Etc(113x51).png", 0, 204, 113, 51); };
-    m_pFailure_OK = engine::MenuItem::create(ok(), ok(), ok(), this, &Util_Coupon_Box::Callback_Alarm_Close);
-    m_pFailure_OK->setScaleX(m_fScale_X);
-    m_pFailure_OK->setScaleY(m_fScale_Y);
-    m_pFailure_Menu = Menu_Ex::create(m_pFailure_OK, nullptr);
-    m_pFailure_Menu->m_Scale_X = m_fScale_X;
-    m_pFailure_Menu->m_Scale_Y = m_fScale_Y;
-    m_pFailure_Menu->setPosition(0.5f * w, 0.355f * h);
-    m_pFailure_Popup->addChild(m_pFailure_Menu, 1);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pFailure_OK = build.Button(kButtons, kClose_Cell, this, &Util_Coupon_Box::Callback_Alarm_Close);
+    m_pFailure_Menu = build.Row(m_pFailure_Popup, 1, {m_pFailure_OK}, engine::Point(0.5f, 0.355f), 0.f);
     m_pFailure_Popup->setVisible(false);
     addChild(m_pFailure_Popup, kPanel_Z);
 }
@@ -234,8 +219,9 @@ void Util_Coupon_Box::Build_Rows() {
         row.m_pLabel->setScaleY(m_fScale_Y);
         row.m_pLabel->setPosition(0.1f * win.width, y);
         m_pList_Panel->addChild(row.m_pLabel, 1);
-        auto image = [] { return Cell("UI_Egg_Btn_Change(132x28).png", 0, 0, 132, 28); };
-        row.m_pButton = engine::MenuItem::create(image(), image(), image(), this, &Util_Coupon_Box::Callback_List);
+        // At the picture's size, in a menu scaled about its position.
+        row.m_pButton = Menu_Builder(1.f, 1.f).Button("UI_Egg_Btn_Change(132x28).png", engine::Rect(0, 0, 132, 28),
+                                                      this, &Util_Coupon_Box::Callback_List);
         row.m_pButton->setTag(row.m_Kind);
         row.m_pMenu = Menu_Ex::create(row.m_pButton, nullptr);
         row.m_pMenu->m_Scale_X = 1.f;

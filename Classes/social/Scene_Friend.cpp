@@ -9,6 +9,7 @@
 #include "Info.h"
 #include "Invited_Friends.h"
 #include "Java_Bridge.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Net_Info_Rank.h"
 #include "Net_Request.h"
@@ -122,9 +123,9 @@ void Scene_Friend::Build_Frame() {
     addChild(m_pInvited_Count, kTop_Z);
     Show_Invited_Count();
 
-    m_pClose = Social_Parts::Button("Btn_x_02(60x60).png", engine::Rect(0, 0, 60, 60),
-                                    [this](engine::Ref* s) { Callback_Back(s); });
-    m_pClose_Menu = Social_Parts::Menu_At(this, kTop_Z, {m_pClose}, 0.91f, 0.955f);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pClose = build.Button("Btn_x_02(60x60).png", engine::Rect(0, 0, 60, 60), this, &Scene_Friend::Callback_Back);
+    m_pClose_Menu = build.Row(this, kTop_Z, {m_pClose}, engine::Point(0.91f, 0.955f), 0.f);
 }
 
 void Scene_Friend::Build_Grid() {
@@ -171,10 +172,8 @@ void Scene_Friend::Build_Cell(int k) {
     invite->setScaleX(m_fScale_X);
     invite->setScaleY(m_fScale_Y);
     invite->setTag(k);
-    cell.s_pMenu = Menu_Ex::create(invite, nullptr);
-    cell.s_pMenu->m_Scale_X = m_fScale_X;
-    cell.s_pMenu->m_Scale_Y = m_fScale_Y;
-    addChild(cell.s_pMenu, kGrid_Z);
+    // Placed with its row.
+    cell.s_pMenu = Menu_Builder(m_fScale_X, m_fScale_Y).Menu(this, kGrid_Z, {invite});
 }
 
 void Scene_Friend::Place_Rows(float firstY) {
@@ -214,11 +213,11 @@ void Scene_Friend::Build_Confirm_Popup() {
     m_pConfirm_Text = Social_Parts::Text("", 24, engine::Color3B(0, 0, 0));
     m_pConfirm_Text->setPosition(0.5f * w, 0.55f * h);
     m_pConfirm_Popup->addChild(m_pConfirm_Text, 1);
-    m_pNo = Social_Parts::Button("Btn_Etc(113x51).png", engine::Rect(0, 102, 113, 51),
-                                 [this](engine::Ref* s) { Callback_Invate_No(s); });
-    m_pYes = Social_Parts::Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51),
-                                  [this](engine::Ref* s) { Callback_Invate_Yes(s); });
-    Social_Parts::Menu_At(m_pConfirm_Popup, 1, {m_pNo, m_pYes}, 0.5f, 0.355f);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pNo = build.Button("Btn_Etc(113x51).png", engine::Rect(0, 102, 113, 51), this, &Scene_Friend::Callback_Invate_No);
+    m_pYes =
+        build.Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51), this, &Scene_Friend::Callback_Invate_Yes);
+    build.Row(m_pConfirm_Popup, 1, {m_pNo, m_pYes}, engine::Point(0.5f, 0.355f), 10.f * m_fScale_X);
 }
 
 void Scene_Friend::Build_Reward_Popup() {
@@ -227,9 +226,10 @@ void Scene_Friend::Build_Reward_Popup() {
     engine::Label* text = Social_Parts::Text(g_TEXT.Get_Text(98), 24, engine::Color3B(0, 0, 0));
     text->setPosition(0.5f * w, 0.55f * h);
     m_pReward_Popup->addChild(text, 1);
-    m_pReward_OK = Social_Parts::Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51),
-                                        [this](engine::Ref* s) { Callback_Reward_Yes(s); });
-    Social_Parts::Menu_At(m_pReward_Popup, 1, {m_pReward_OK}, 0.5f, 0.355f);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pReward_OK =
+        build.Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51), this, &Scene_Friend::Callback_Reward_Yes);
+    build.Row(m_pReward_Popup, 1, {m_pReward_OK}, engine::Point(0.5f, 0.355f), 10.f * m_fScale_X);
 }
 
 void Scene_Friend::Show_Invited_Count() {

@@ -5,6 +5,7 @@
 
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Own_Cards.h"
 #include "Post_Rules.h"
@@ -110,9 +111,9 @@ void Scene_Post::Build_Frame() {
 
 void Scene_Post::Build_Top_Menu() {
     const float w = Win().width, h = Win().height;
-    m_pClose = Social_Parts::Button("Btn_x(60x60).png", engine::Rect(0, 0, 60, 60),
-                                    [this](engine::Ref* s) { Callback_Back(s); });
-    m_pClose->setPosition(0.91f * w, 0.82f * h);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pClose = build.Button("Btn_x(60x60).png", engine::Rect(0, 0, 60, 60), engine::Point(0.91f, 0.82f), this,
+                            &Scene_Post::Callback_Back);
     // Normal and pressed frames on one row, the disabled frame two rows down.
     auto all = [](float y, const engine::MenuItem::Callback& cb) {
         auto cell = [](float cy) { return engine::Sprite::create("Btn_All_Recive(154x52).png", engine::Rect(0, cy, 154, 52)); };
@@ -127,12 +128,7 @@ void Scene_Post::Build_Top_Menu() {
         item->setScaleY(m_fScale_Y);
         item->setEnabled(false);
     }
-    m_pTop_Menu = Menu_Ex::createWithItems({m_pClose, m_pAll_Choco, m_pAll_Money});
-    m_pTop_Menu->m_Scale_X = m_fScale_X;
-    m_pTop_Menu->m_Scale_Y = m_fScale_Y;
-    m_pTop_Menu->setAnchorPoint(engine::Point(0, 0));
-    m_pTop_Menu->setPosition(0, 0);
-    addChild(m_pTop_Menu, kTop_Z);
+    m_pTop_Menu = build.Menu(this, kTop_Z, {m_pClose, m_pAll_Choco, m_pAll_Money});
 }
 
 void Scene_Post::Build_Result_Popup() {
@@ -144,9 +140,10 @@ void Scene_Post::Build_Result_Popup() {
     m_pResult_Line_2 = Social_Parts::Text("", 24, engine::Color3B(0, 0, 0));
     m_pResult_Line_2->setPosition(0.5f * w, 0.46f * h);
     m_pResult_Popup->addChild(m_pResult_Line_2, 1);
-    m_pResult_OK = Social_Parts::Button("Btn_Etc(113x51).png", engine::Rect(0, 204, 113, 51),
-                                        [this](engine::Ref* s) { Callback_Post_Close(s); });
-    Social_Parts::Menu_At(m_pResult_Popup, 1, {m_pResult_OK}, 0.5f, 0.355f);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pResult_OK =
+        build.Button("Btn_Etc(113x51).png", engine::Rect(0, 204, 113, 51), this, &Scene_Post::Callback_Post_Close);
+    build.Row(m_pResult_Popup, 1, {m_pResult_OK}, engine::Point(0.5f, 0.355f), 10.f * m_fScale_X);
 }
 
 void Scene_Post::Build_Shortage_Popup() {
@@ -155,9 +152,10 @@ void Scene_Post::Build_Shortage_Popup() {
     engine::Label* text = Social_Parts::Text(g_TEXT.Get_Text(6), 24, engine::Color3B(0, 0, 0));
     text->setPosition(0.5f * w, 0.54f * h);
     m_pShortage_Popup->addChild(text, 1);
-    m_pShortage_OK = Social_Parts::Button("Btn_Etc(113x51).png", engine::Rect(0, 204, 113, 51),
-                                          [this](engine::Ref* s) { Callback_Shortage_Yes(s); });
-    Social_Parts::Menu_At(m_pShortage_Popup, 1, {m_pShortage_OK}, 0.5f, 0.355f);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pShortage_OK =
+        build.Button("Btn_Etc(113x51).png", engine::Rect(0, 204, 113, 51), this, &Scene_Post::Callback_Shortage_Yes);
+    build.Row(m_pShortage_Popup, 1, {m_pShortage_OK}, engine::Point(0.5f, 0.355f), 10.f * m_fScale_X);
 }
 
 void Scene_Post::Build_Effects() {
@@ -280,13 +278,12 @@ void Scene_Post::Build_Row(int i) {
     row.s_pStatus = Row_Label(Post_Rules::Status_Text(p.s_wType), 18, engine::Color3B(64, 64, 64));
     for (engine::Label* l : {row.s_pName, row.s_pReward, row.s_pStatus}) addChild(l, kRow_Z);
 
-    engine::MenuItem* read = Social_Parts::Button("Btn_Common(81x62).png", engine::Rect(0, 186, 81, 62),
-                                                  [this](engine::Ref* s) { Callback_List_Post(s); });
+    // Placed with its row.
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    engine::MenuItem* read =
+        build.Button("Btn_Common(81x62).png", engine::Rect(0, 186, 81, 62), this, &Scene_Post::Callback_List_Post);
     read->setTag(i);
-    row.s_pMenu = Menu_Ex::create(read, nullptr);
-    row.s_pMenu->m_Scale_X = m_fScale_X;
-    row.s_pMenu->m_Scale_Y = m_fScale_Y;
-    addChild(row.s_pMenu, kRow_Z);
+    row.s_pMenu = build.Menu(this, kRow_Z, {read});
 
     QV_LOGD(kTag, "Scene_Post::updateTime_Process: s_CHAR_NAME = %s", p.s_CHAR_NAME);
     QV_LOGD(kTag, "Scene_Post::updateTime_Process: s_wType = %d, Post_Index = %d", p.s_wType, i);

@@ -9,6 +9,7 @@
 #include "GAME_INFO_TEXT.h"
 #include "Game_Info_Rank.h"
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Net_Reply.h"
 #include "Net_Request.h"
@@ -16,8 +17,8 @@
 #include "RankInfo.h"
 #include "Scene_Rank.h"
 #include "School_Tables.h"
+#include "Screen_Place.h"
 #include "Screen_Util.h"
-#include "Side_Parts.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
 #include "engine/CallFunc.h"
@@ -76,11 +77,11 @@ const Game_Info_Rank& Scene_School_Admission::Friend_Row(int i) const { return m
 bool Scene_School_Admission::init() {
     if (!Scene_Base::init()) return false;
     setTouchEnabled(true);
-    m_fScale_X = Side_Parts::Scale_X();
-    m_fScale_Y = Side_Parts::Scale_Y();
+    m_fScale_X = Screen_Place::Scale_X();
+    m_fScale_Y = Screen_Place::Scale_Y();
     const engine::Size& win = engine::Director::instance().getWinSize();
     addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), win.width, win.height), 0);
-    Side_Parts::Put(this, engine::Sprite::create("UI_Rank_School_Enter_Bg(480x800).png"), 0.5f, 0.5f, 1);
+    Screen_Place::Put(this, engine::Sprite::create("UI_Rank_School_Enter_Bg(480x800).png"), 0.5f, 0.5f, 1);
     Build_Main();
     Build_Friends();
     m_pDim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200), win.width, win.height);
@@ -108,44 +109,37 @@ void Scene_School_Admission::Build_Main() {
     const struct {
         const char* picture;
         engine::Rect cell;
-        float x, y;
+        engine::Point at;
         void (Scene_School_Admission::*fn)(engine::Ref*);
     } buttons[6] = {
-        {"Btn_x(60x60).png", engine::Rect(0, 0, 60, 60), 0.93f, 0.95f, &Scene_School_Admission::Callback_Close},
-        {kSelect, engine::Rect(0, 0, 100, 40), 0.75f, 0.81f, &Scene_School_Admission::Callback_A},
-        {kSelect, engine::Rect(0, 0, 100, 40), 0.75f, 0.755f, &Scene_School_Admission::Callback_B},
-        {kSelect, engine::Rect(0, 0, 100, 40), 0.75f, 0.7f, &Scene_School_Admission::Callback_C},
-        {kSelect, engine::Rect(0, 0, 100, 40), 0.75f, 0.645f, &Scene_School_Admission::Callback_D},
-        {"Btn_Etc(113x51).png", engine::Rect(0, 561, 113, 51), 0.5f, 0.55f, &Scene_School_Admission::Callback_Admission},
+        {"Btn_x(60x60).png", {0, 0, 60, 60}, {0.93f, 0.95f}, &Scene_School_Admission::Callback_Close},
+        {kSelect, {0, 0, 100, 40}, {0.75f, 0.81f}, &Scene_School_Admission::Callback_A},
+        {kSelect, {0, 0, 100, 40}, {0.75f, 0.755f}, &Scene_School_Admission::Callback_B},
+        {kSelect, {0, 0, 100, 40}, {0.75f, 0.7f}, &Scene_School_Admission::Callback_C},
+        {kSelect, {0, 0, 100, 40}, {0.75f, 0.645f}, &Scene_School_Admission::Callback_D},
+        {"Btn_Etc(113x51).png", {0, 561, 113, 51}, {0.5f, 0.55f}, &Scene_School_Admission::Callback_Admission},
     };
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
     std::vector<engine::MenuItem*> items;
     for (int i = 0; i < 6; ++i) {
-        engine::MenuItem* item = Side_Parts::Cell_Button(buttons[i].picture, buttons[i].cell, this, buttons[i].fn);
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
-        item->setPosition(buttons[i].x * win.width, buttons[i].y * win.height);
-        m_pButton[i] = item;
-        items.push_back(item);
+        m_pButton[i] = build.Button(buttons[i].picture, buttons[i].cell, buttons[i].at, this, buttons[i].fn);
+        items.push_back(m_pButton[i]);
     }
-    m_pMain_Menu = Menu_Ex::createWithItems(items);
-    m_pMain_Menu->m_Scale_X = m_fScale_X;
-    m_pMain_Menu->m_Scale_Y = m_fScale_Y;
-    m_pMain_Menu->setAnchorPoint(engine::Point(0, 0));
-    m_pMain_Menu->setPosition(0, 0);
-    addChild(m_pMain_Menu, kMain_Z);
+    m_pMain_Menu = build.Menu(this, kMain_Z, items);
 }
 
 void Scene_School_Admission::Build_List_Popup() {
     const engine::Size& win = engine::Director::instance().getWinSize();
     m_pList_Popup = engine::Layer::create();
-    Side_Parts::Put(m_pList_Popup, engine::Sprite::create("UI_Sub_Bg(480x800).png"), 0.5f, 0.5f, 0);
+    Screen_Place::Put(m_pList_Popup, engine::Sprite::create("UI_Sub_Bg(480x800).png"), 0.5f, 0.5f, 0);
     m_pList_Node = engine::Node::create();
     m_pList_Popup->addChild(m_pList_Node, 1);
-    Side_Parts::Put(m_pList_Popup, engine::Sprite::create("UI_Sub_Title(256x28).png", engine::Rect(0, 56, 256, 28)),
-                    0.33f, 0.82f, 2);
-    m_pList_Close = Side_Parts::Cell_Button("Btn_x(60x60).png", engine::Rect(0, 0, 60, 60), this,
-                                            &Scene_School_Admission::Callback_Find_School_Close);
-    Side_Parts::Add_Button_Menu(m_pList_Popup, 2, m_pList_Close, 0.91f, 0.82f);
+    Screen_Place::Put(m_pList_Popup, engine::Sprite::create("UI_Sub_Title(256x28).png", engine::Rect(0, 56, 256, 28)),
+                      0.33f, 0.82f, 2);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pList_Close = build.Button("Btn_x(60x60).png", engine::Rect(0, 0, 60, 60), engine::Point(0.91f, 0.82f), this,
+                                 &Scene_School_Admission::Callback_Find_School_Close);
+    build.Menu(m_pList_Popup, 2, {m_pList_Close});
     for (int i = 0; i < LIST_ROWS; ++i) {
         List_Row_Info& row = m_Rows[i];
         row.button = engine::Sprite::create("UI_Rank_School_Btn_Select_Big(330x54).png");
@@ -166,38 +160,30 @@ void Scene_School_Admission::Build_List_Popup() {
 
 void Scene_School_Admission::Build_Notice() {
     m_pNotice = engine::Layer::create();
-    Side_Parts::Put(m_pNotice, engine::Sprite::create("Pop_common(460x333).png"), 0.5f, 0.5f, 0);
+    Screen_Place::Put(m_pNotice, engine::Sprite::create("Pop_common(460x333).png"), 0.5f, 0.5f, 0);
     m_pNotice_Label = Text_Label("", 24);
-    Side_Parts::Put(m_pNotice, m_pNotice_Label, 0.5f, 0.55f, 1);
-    m_pNotice_OK = Side_Parts::Cell_Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51), this,
-                                           &Scene_School_Admission::Callback_Find_School_Alarm_Close);
-    Side_Parts::Add_Button_Menu(m_pNotice, 2, m_pNotice_OK, 0.5f, 0.355f);
+    Screen_Place::Put(m_pNotice, m_pNotice_Label, 0.5f, 0.55f, 1);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pNotice_OK = build.Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51), engine::Point(0.5f, 0.355f),
+                                this, &Scene_School_Admission::Callback_Find_School_Alarm_Close);
+    build.Menu(m_pNotice, 2, {m_pNotice_OK});
     m_pNotice->setVisible(false);
     addChild(m_pNotice, kPopup_Z);
 }
 
 void Scene_School_Admission::Build_Confirm() {
-    const engine::Size& win = engine::Director::instance().getWinSize();
     m_pConfirm = engine::Layer::create();
-    Side_Parts::Put(m_pConfirm, engine::Sprite::create("Pop_common(460x333).png"), 0.5f, 0.5f, 0);
+    Screen_Place::Put(m_pConfirm, engine::Sprite::create("Pop_common(460x333).png"), 0.5f, 0.5f, 0);
     m_pConfirm_Name = Text_Label(g_TEXT.Get_Text(119), 22);
-    Side_Parts::Put(m_pConfirm, m_pConfirm_Name, 0.5f, 0.6f, 1);
-    Side_Parts::Put(m_pConfirm, Text_Label(g_TEXT.Get_Text(120), 24), 0.5f, 0.57f, 1);
-    Side_Parts::Put(m_pConfirm, Text_Label(g_TEXT.Get_Text(121), 24), 0.5f, 0.48f, 1);
-    m_pConfirm_No = Side_Parts::Cell_Button("Btn_Etc(113x51).png", engine::Rect(113, 510, 113, 51), this,
-                                            &Scene_School_Admission::Callback_Admission_School_No);
-    m_pConfirm_Yes = Side_Parts::Cell_Button("Btn_Etc(113x51).png", engine::Rect(0, 510, 113, 51), this,
-                                             &Scene_School_Admission::Callback_Admission_School_Yes);
-    for (engine::MenuItem* item : {m_pConfirm_No, m_pConfirm_Yes}) {
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
-    }
-    Menu_Ex* menu = Menu_Ex::create(m_pConfirm_No, m_pConfirm_Yes, nullptr);
-    menu->m_Scale_X = m_fScale_X;
-    menu->m_Scale_Y = m_fScale_Y;
-    menu->alignItemsHorizontallyWithPadding(10.f * m_fScale_X);
-    menu->setPosition(0.5f * win.width, 0.355f * win.height);
-    m_pConfirm->addChild(menu, 2);
+    Screen_Place::Put(m_pConfirm, m_pConfirm_Name, 0.5f, 0.6f, 1);
+    Screen_Place::Put(m_pConfirm, Text_Label(g_TEXT.Get_Text(120), 24), 0.5f, 0.57f, 1);
+    Screen_Place::Put(m_pConfirm, Text_Label(g_TEXT.Get_Text(121), 24), 0.5f, 0.48f, 1);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pConfirm_No = build.Button("Btn_Etc(113x51).png", engine::Rect(113, 510, 113, 51), this,
+                                 &Scene_School_Admission::Callback_Admission_School_No);
+    m_pConfirm_Yes = build.Button("Btn_Etc(113x51).png", engine::Rect(0, 510, 113, 51), this,
+                                  &Scene_School_Admission::Callback_Admission_School_Yes);
+    build.Row(m_pConfirm, 2, {m_pConfirm_No, m_pConfirm_Yes}, engine::Point(0.5f, 0.355f), 10.f * m_fScale_X);
     m_pConfirm->setVisible(false);
     addChild(m_pConfirm, kPopup_Z);
 }
@@ -216,6 +202,7 @@ void Scene_School_Admission::Build_Friends() {
     m_nFriends = static_cast<int>(friends.size());
     m_nFriend_Rows = m_nFriends < FRIEND_ROWS_MIN ? FRIEND_ROWS_MIN : m_nFriends;
     m_pFriend_Rows = new Game_Info_Rank[m_nFriend_Rows];
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
     for (int i = 0; i < m_nFriends; ++i) {
         const Net_Info_Rank& f = friends[static_cast<size_t>(i)];
         Game_Info_Rank& row = m_pFriend_Rows[i];
@@ -248,10 +235,10 @@ void Scene_School_Admission::Build_Friends() {
         school_label->setScaleY(m_fScale_Y);
         addChild(school_label, 2);
         row.m_pNode = school_label;
-        engine::MenuItem* select = Side_Parts::Cell_Button("Btn_Common(81x62).png", engine::Rect(162, 62, 81, 62), this,
-                                                           &Scene_School_Admission::Callback_List_Friend);
+        engine::MenuItem* select = build.Button("Btn_Common(81x62).png", engine::Rect(162, 62, 81, 62), this,
+                                                &Scene_School_Admission::Callback_List_Friend);
         select->setTag(i);
-        row.m_pRent_Menu = Side_Parts::Add_Button_Menu(this, 2, select, 0.f, 0.f);
+        row.m_pRent_Menu = build.Menu(this, 2, {select});
     }
     const float first = 0.258f * win.height;
     m_fFriend_Lowest = first;

@@ -5,12 +5,13 @@
 #include "GAME_INFO_TEXT.h"
 #include "Game_Info_Rank.h"
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Scene_Rank.h"
+#include "Screen_Place.h"
 #include "Social_Java_Entry.h"
 #include "School_Tables.h"
 #include "Screen_Util.h"
-#include "Side_Parts.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
 #include "Util_School_Invite_Box.h"
@@ -37,8 +38,7 @@ const char* const kButtons = "Btn_Etc(113x51).png";
 const int kPopup_Z = 100;
 const float kPopup_Time = 0.2f;
 
-using Side_Parts::Cell_Button;
-using Side_Parts::Put;
+using Screen_Place::Put;
 
 void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound); }
 
@@ -84,8 +84,8 @@ bool Scene_Student_Rank::init() {
     if (!Scene_Base::init()) return false;
     setTouchEnabled(true);
     setKeypadEnabled(true);
-    m_fScale_X = Side_Parts::Scale_X();
-    m_fScale_Y = Side_Parts::Scale_Y();
+    m_fScale_X = Screen_Place::Scale_X();
+    m_fScale_Y = Screen_Place::Scale_Y();
     m_wSchool_ID = g_wScene_Student_Rank_School_ID;
     m_bOwn_School = m_wSchool_ID == g_Info.m_wSchool;
     m_nInactive = 0;
@@ -144,30 +144,20 @@ void Scene_Student_Rank::Build_Header() {
 }
 
 void Scene_Student_Rank::Build_Main_Menu() {
-    const engine::Size& win = engine::Director::instance().getWinSize();
-    m_pClose = Cell_Button("Btn_x(60x60).png", engine::Rect(0, 0, 60, 60), this, &Scene_Student_Rank::Callback_Close);
-    m_pClose->setPosition(0.91f * win.width, 0.823f * win.height);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pClose = build.Button("Btn_x(60x60).png", engine::Rect(0, 0, 60, 60), engine::Point(0.91f, 0.823f), this,
+                            &Scene_Student_Rank::Callback_Close);
+    // Invite into the own school, or change to the one shown.
+    const engine::Point corner(0.15f, 0.22f);
     engine::MenuItem* second = nullptr;
     if (m_bOwn_School) {
-        m_pInvite = Cell_Button("UI_Rank_School_Btn_Select(100x40).png", engine::Rect(0, 40, 100, 40), this,
-                                &Scene_Student_Rank::Callback_Invite);
-        second = m_pInvite;
+        second = m_pInvite = build.Button("UI_Rank_School_Btn_Select(100x40).png", engine::Rect(0, 40, 100, 40), corner,
+                                          this, &Scene_Student_Rank::Callback_Invite);
     } else {
-        m_pAdmission = Cell_Button("UI_Rank_School_Btn_Select(100x40).png", engine::Rect(0, 80, 100, 40), this,
-                                   &Scene_Student_Rank::Callback_Change_School);
-        second = m_pAdmission;
+        second = m_pAdmission = build.Button("UI_Rank_School_Btn_Select(100x40).png", engine::Rect(0, 80, 100, 40),
+                                             corner, this, &Scene_Student_Rank::Callback_Change_School);
     }
-    second->setPosition(0.15f * win.width, 0.22f * win.height);
-    for (engine::MenuItem* item : {m_pClose, second}) {
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
-    }
-    m_pMain_Menu = Menu_Ex::create(m_pClose, second, nullptr);
-    m_pMain_Menu->m_Scale_X = m_fScale_X;
-    m_pMain_Menu->m_Scale_Y = m_fScale_Y;
-    m_pMain_Menu->setAnchorPoint(engine::Point(0, 0));
-    m_pMain_Menu->setPosition(0, 0);
-    addChild(m_pMain_Menu, 10);
+    m_pMain_Menu = build.Menu(this, 10, {m_pClose, second});
 }
 
 // A hidden popup with its panel and its label (text slot, at 0.54 of the height).
@@ -184,29 +174,23 @@ void Scene_Student_Rank::Build_Popup(int popup, int text) {
 }
 
 void Scene_Student_Rank::Build_Popups() {
-    const engine::Size& win = engine::Director::instance().getWinSize();
-    auto button = [this](int popup, int which, float x, float y, void (Scene_Student_Rank::*fn)(engine::Ref*)) {
-        engine::MenuItem* item = Cell_Button(kButtons, engine::Rect(x, y, 113, 51), this, fn);
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
-        m_pPopup_Button[popup][which] = item;
-        return item;
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    auto button = [this, &build](int popup, int which, float x, float y, void (Scene_Student_Rank::*fn)(engine::Ref*)) {
+        m_pPopup_Button[popup][which] = build.Button(kButtons, engine::Rect(x, y, 113, 51), this, fn);
+        return m_pPopup_Button[popup][which];
     };
     // A row of buttons, the first on the left, centred at 0.355 of the height.
-    auto row = [this, &win](int popup, engine::MenuItem* left, engine::MenuItem* right, float padding) {
-        Menu_Ex* menu = right ? Menu_Ex::create(left, right, nullptr) : Menu_Ex::create(left, nullptr);
-        menu->m_Scale_X = m_fScale_X;
-        menu->m_Scale_Y = m_fScale_Y;
-        if (right) menu->alignItemsHorizontallyWithPadding(padding);
-        menu->setPosition(0.5f * win.width, 0.355f * win.height);
-        m_pPopup[popup]->addChild(menu, 10);
+    auto row = [this, &build](int popup, std::vector<engine::MenuItem*> items, float padding) {
+        build.Row(m_pPopup[popup], 10, items, engine::Point(0.5f, 0.355f), padding);
     };
 
     Build_Admission_Popups();
 
     Build_Popup(POP_JEWEL, 8);
-    row(POP_JEWEL, button(POP_JEWEL, 0, 226, 102, &Scene_Student_Rank::Callback_Jewel_Yes),
-        button(POP_JEWEL, 1, 0, 102, &Scene_Student_Rank::Callback_Jewel_No), 180.f);
+    row(POP_JEWEL,
+        {button(POP_JEWEL, 0, 226, 102, &Scene_Student_Rank::Callback_Jewel_Yes),
+         button(POP_JEWEL, 1, 0, 102, &Scene_Student_Rank::Callback_Jewel_No)},
+        180.f);
 
     const struct {
         int popup, text;
@@ -223,16 +207,15 @@ void Scene_Student_Rank::Build_Popups() {
         Build_Popup(p.popup, p.text);
         engine::MenuItem* yes = button(p.popup, 0, 226, 51, p.yes);
         engine::MenuItem* no = button(p.popup, 1, 0, 102, p.no);
-        row(p.popup, no, yes, 10.f * m_fScale_X);
+        row(p.popup, {no, yes}, 10.f * m_fScale_X);
     }
 
     Build_Popup(POP_CHOCO_RESULT, 19);
-    row(POP_CHOCO_RESULT, button(POP_CHOCO_RESULT, 0, 226, 51, &Scene_Student_Rank::Callback_Choco_Present_Result_Yes),
-        nullptr, 0.f);
+    row(POP_CHOCO_RESULT,
+        {button(POP_CHOCO_RESULT, 0, 226, 51, &Scene_Student_Rank::Callback_Choco_Present_Result_Yes)}, 0.f);
 }
 
 void Scene_Student_Rank::Build_Admission_Popups() {
-    const engine::Size& win = engine::Director::instance().getWinSize();
     const School_Info* school = School_Tables::Find(m_wSchool_ID);
     const std::string name = school ? School_Tables::Field(school->m_Name, sizeof school->m_Name) : "";
     auto label = [this](int popup, const char* text, const engine::Color3B& color, float y) {
@@ -241,24 +224,14 @@ void Scene_Student_Rank::Build_Admission_Popups() {
         return l;
     };
     // Yes on the right and No on the left, each placed by itself.
-    auto buttons = [this, &win](int popup, void (Scene_Student_Rank::*yes)(engine::Ref*),
-                                void (Scene_Student_Rank::*no)(engine::Ref*)) {
-        engine::MenuItem* y = Cell_Button(kButtons, engine::Rect(0, 510, 113, 51), this, yes);
-        engine::MenuItem* n = Cell_Button(kButtons, engine::Rect(113, 510, 113, 51), this, no);
-        y->setPosition(0.8f * win.width, 0.355f * win.height);
-        n->setPosition(0.2f * win.width, 0.355f * win.height);
-        for (engine::MenuItem* item : {y, n}) {
-            item->setScaleX(m_fScale_X);
-            item->setScaleY(m_fScale_Y);
-        }
-        m_pPopup_Button[popup][0] = y;
-        m_pPopup_Button[popup][1] = n;
-        Menu_Ex* menu = Menu_Ex::create(y, n, nullptr);
-        menu->m_Scale_X = m_fScale_X;
-        menu->m_Scale_Y = m_fScale_Y;
-        menu->setAnchorPoint(engine::Point(0, 0));
-        menu->setPosition(0, 0);
-        m_pPopup[popup]->addChild(menu, 10);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    auto buttons = [this, &build](int popup, void (Scene_Student_Rank::*yes)(engine::Ref*),
+                                  void (Scene_Student_Rank::*no)(engine::Ref*)) {
+        m_pPopup_Button[popup][0] =
+            build.Button(kButtons, engine::Rect(0, 510, 113, 51), engine::Point(0.8f, 0.355f), this, yes);
+        m_pPopup_Button[popup][1] =
+            build.Button(kButtons, engine::Rect(113, 510, 113, 51), engine::Point(0.2f, 0.355f), this, no);
+        build.Menu(m_pPopup[popup], 10, {m_pPopup_Button[popup][0], m_pPopup_Button[popup][1]});
     };
 
     Build_Popup(POP_ADMISSION, -1);
@@ -311,12 +284,11 @@ void Scene_Student_Rank::Build_Info_Layer(int which) {
     info.score->setAnchorPoint(engine::Point(1.f, 0.5f));
     Put(layer, info.score, 0.76f, 0.3f, 0);
 
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
     std::vector<engine::MenuItem*> items;
     auto add = [&](int slot, const char* picture, const engine::Rect& cell, float x, float y,
                    void (Scene_Student_Rank::*fn)(engine::Ref*)) {
-        engine::MenuItem* item = Cell_Button(picture, cell, this, fn);
-        item->setScaleX(m_fScale_X);
-        item->setScaleY(m_fScale_Y);
+        engine::MenuItem* item = build.Button(picture, cell, this, fn);
         item->setPosition(x, y);
         info.button[slot] = item;
         items.push_back(item);
@@ -345,12 +317,7 @@ void Scene_Student_Rank::Build_Info_Layer(int which) {
             info.button[2]->setVisible(false);
         }
     }
-    Menu_Ex* menu = Menu_Ex::createWithItems(items);
-    menu->m_Scale_X = m_fScale_X;
-    menu->m_Scale_Y = m_fScale_Y;
-    menu->setAnchorPoint(engine::Point(0, 0));
-    menu->setPosition(0, 0);
-    layer->addChild(menu, 0);
+    build.Menu(layer, 0, items);
 
     layer->setVisible(false);
     addChild(layer, kPopup_Z);

@@ -13,7 +13,6 @@
 #include "Menu_Ex.h"
 #include "RankInfo.h"
 #include "Scene_Student_Rank.h"
-#include "Side_Parts.h"
 #include "engine/DigitLabel.h"
 #include "engine/Director.h"
 #include "engine/Label.h"

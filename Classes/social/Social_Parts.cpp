@@ -1,8 +1,6 @@
 #include "Social_Parts.h"
 
-#include <vector>
-
-#include "Menu_Ex.h"
+#include "Screen_Place.h"
 #include "engine/CallFunc.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
@@ -17,13 +15,6 @@ namespace Social_Parts {
 
 const char* const kClick = "SOUND_UI_Click.wav";
 
-namespace {
-
-float Scale_X() { return engine::Director::instance().getWinSize().width / 480.f; }
-float Scale_Y() { return engine::Director::instance().getWinSize().height / 800.f; }
-
-}  // namespace
-
 void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound); }
 
 engine::ColorLayer* Make_Dimmer(engine::Node* parent, int z) {
@@ -35,13 +26,8 @@ engine::ColorLayer* Make_Dimmer(engine::Node* parent, int z) {
 }
 
 engine::Layer* Make_Popup(engine::Node* parent, int z) {
-    const engine::Size& win = engine::Director::instance().getWinSize();
     engine::Layer* popup = engine::Layer::create();
-    engine::Sprite* panel = engine::Sprite::create("Pop_common(460x333).png");
-    panel->setScaleX(Scale_X());
-    panel->setScaleY(Scale_Y());
-    panel->setPosition(0.5f * win.width, 0.5f * win.height);
-    popup->addChild(panel, 0);
+    Screen_Place::Put(popup, engine::Sprite::create("Pop_common(460x333).png"), 0.5f, 0.5f, 0);
     popup->setVisible(false);
     parent->addChild(popup, z);
     return popup;
@@ -50,29 +36,9 @@ engine::Layer* Make_Popup(engine::Node* parent, int z) {
 engine::Label* Text(const char* text, float size, const engine::Color3B& color) {
     engine::Label* l = engine::Label::create(text ? text : "", "Arial", size);
     l->setColor(color);
-    l->setScaleX(Scale_X());
-    l->setScaleY(Scale_Y());
+    l->setScaleX(Screen_Place::Scale_X());
+    l->setScaleY(Screen_Place::Scale_Y());
     return l;
-}
-
-engine::MenuItem* Button(const char* picture, const engine::Rect& cell, const engine::MenuItem::Callback& callback) {
-    auto image = [&] { return engine::Sprite::create(picture, cell); };
-    engine::MenuItem* item = engine::MenuItem::create(image(), image(), image(), callback);
-    item->setScaleX(Scale_X());
-    item->setScaleY(Scale_Y());
-    return item;
-}
-
-Menu_Ex* Menu_At(engine::Node* parent, int z, std::initializer_list<engine::MenuItem*> items, float fx, float fy,
-                 float gap) {
-    const engine::Size& win = engine::Director::instance().getWinSize();
-    Menu_Ex* menu = Menu_Ex::createWithItems(std::vector<engine::MenuItem*>(items));
-    menu->m_Scale_X = Scale_X();
-    menu->m_Scale_Y = Scale_Y();
-    if (items.size() > 1) menu->alignItemsHorizontallyWithPadding(gap * Scale_X());
-    menu->setPosition(fx * win.width, fy * win.height);
-    parent->addChild(menu, z);
-    return menu;
 }
 
 void Open_Popup(engine::ColorLayer* dimmer, engine::Layer* popup) {

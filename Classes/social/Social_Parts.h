@@ -1,13 +1,10 @@
 #pragma once
 // What the social screens build alike: their popups (a hidden layer with the
 // common panel over the black dimmer, grown from 0 in 0.2 s, shrunk back
-// before its button's work is done), text labels and the buttons of the
-// common button sheet.
+// before its button's work is done) and text labels.
 #include <functional>
 
 #include "engine/Color.h"
-#include "engine/MenuItem.h"
-#include "engine/Rect.h"
 
 namespace engine {
 class ColorLayer;
@@ -15,7 +12,6 @@ class Label;
 class Layer;
 class Node;
 }  // namespace engine
-class Menu_Ex;
 
 namespace Social_Parts {
 
@@ -30,12 +26,6 @@ engine::ColorLayer* Make_Dimmer(engine::Node* parent, int z);
 engine::Layer* Make_Popup(engine::Node* parent, int z);
 // A label in "Arial" of that size and colour, scaled by the design scale.
 engine::Label* Text(const char* text, float size, const engine::Color3B& color);
-// A button whose three images are one cell of picture.
-engine::MenuItem* Button(const char* picture, const engine::Rect& cell, const engine::MenuItem::Callback& callback);
-// The items in a game menu of their own (side by side, gap design points
-// apart, when more than one) at (fx, fy) of the screen, added to parent at z.
-Menu_Ex* Menu_At(engine::Node* parent, int z, std::initializer_list<engine::MenuItem*> items, float fx, float fy,
-                 float gap = 10.f);
 
 // Dimmer and popup shown, the popup growing from 0.
 void Open_Popup(engine::ColorLayer* dimmer, engine::Layer* popup);

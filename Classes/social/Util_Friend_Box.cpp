@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "Info.h"
+#include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Net_Owner.h"
 #include "Net_Reply.h"
@@ -12,7 +13,7 @@
 #include "Net_Thread.h"
 #include "RankInfo.h"
 #include "Scene_Base.h"
-#include "Side_Parts.h"
+#include "Screen_Place.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
 #include "engine/CallFunc.h"
@@ -68,8 +69,8 @@ Util_Friend_Box::Cell* Util_Friend_Box::Cell_Of(int friendIndex) {
 
 bool Util_Friend_Box::Build(const Look& look) {
     if (!engine::Layer::init()) return false;
-    m_fScale_X = Side_Parts::Scale_X();
-    m_fScale_Y = Side_Parts::Scale_Y();
+    m_fScale_X = Screen_Place::Scale_X();
+    m_fScale_Y = Screen_Place::Scale_Y();
     const engine::Size& win = engine::Director::instance().getWinSize();
     const float w = win.width, h = win.height;
     setTouchEnabled(true);
@@ -89,10 +90,10 @@ bool Util_Friend_Box::Build(const Look& look) {
     }
 
     addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), w, h), 0);
-    Side_Parts::Put(this, engine::Sprite::create("UI_Sub_Bg(480x800).png", engine::Rect(0, 0, 480, 800)), 0.5f, 0.5f,
-                    10);
-    Side_Parts::Put(this, engine::Sprite::create("UI_Sub_Title(256x28).png", engine::Rect(0, look.title_y, 256, 28)),
-                    0.34f, 0.82f, 10);
+    Screen_Place::Put(this, engine::Sprite::create("UI_Sub_Bg(480x800).png", engine::Rect(0, 0, 480, 800)), 0.5f, 0.5f,
+                      10);
+    Screen_Place::Put(this, engine::Sprite::create("UI_Sub_Title(256x28).png", engine::Rect(0, look.title_y, 256, 28)),
+                      0.34f, 0.82f, 10);
 
     const int n = m_Friends.m_Count;
     m_nRow_Count = n / 2 + (n % 2);
@@ -142,9 +143,10 @@ bool Util_Friend_Box::Build(const Look& look) {
         Place_Rows(m_fScroll_Min);
     }
 
-    m_pClose = Side_Parts::Cell_Button("Btn_x_02(60x60).png", engine::Rect(0, 0, 60, 60), this,
-                                       &Util_Friend_Box::Callback_Back);
-    m_pBack_Menu = Side_Parts::Add_Button_Menu(this, 10, m_pClose, 0.91f, 0.823f);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pClose = build.Button("Btn_x_02(60x60).png", engine::Rect(0, 0, 60, 60), engine::Point(0.91f, 0.823f), this,
+                            &Util_Friend_Box::Callback_Back);
+    m_pBack_Menu = build.Menu(this, 10, {m_pClose});
 
     m_pDim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200), w, h);
     m_pDim->setVisible(false);
@@ -153,33 +155,24 @@ bool Util_Friend_Box::Build(const Look& look) {
     const char* const first_text[POP_COUNT] = {"TEST", "", "메세지를 보낼 수 없는 상태입니다"};
     for (int p = 0; p < POP_COUNT; ++p) {
         engine::Layer* popup = engine::Layer::create();
-        Side_Parts::Put(popup, engine::Sprite::create("Pop_common(460x333).png", engine::Rect(0, 0, 460, 333)), 0.5f,
-                        0.5f, 0);
+        Screen_Place::Put(popup, engine::Sprite::create("Pop_common(460x333).png", engine::Rect(0, 0, 460, 333)), 0.5f,
+                          0.5f, 0);
         m_pPopup_Label[p] = engine::Label::create(first_text[p], "Arial", 24);
         m_pPopup_Label[p]->setColor(engine::Color3B(0, 0, 0));
-        Side_Parts::Put(popup, m_pPopup_Label[p], 0.5f, 0.55f, 1);
-        auto button = [this, p](int which, float x, float y, void (Util_Friend_Box::*fn)(engine::Ref*)) {
-            engine::MenuItem* item = Side_Parts::Cell_Button(kButtons, engine::Rect(x, y, 113, 51), this, fn);
-            item->setScaleX(m_fScale_X);
-            item->setScaleY(m_fScale_Y);
-            m_pPopup_Button[p][which] = item;
-            return item;
+        Screen_Place::Put(popup, m_pPopup_Label[p], 0.5f, 0.55f, 1);
+        auto button = [this, p, &build](int which, float x, float y, void (Util_Friend_Box::*fn)(engine::Ref*)) {
+            m_pPopup_Button[p][which] = build.Button(kButtons, engine::Rect(x, y, 113, 51), this, fn);
+            return m_pPopup_Button[p][which];
         };
-        Menu_Ex* menu = nullptr;
+        std::vector<engine::MenuItem*> items;
         if (p == POP_INVITE) {
             engine::MenuItem* no = button(1, 0, 102, &Util_Friend_Box::Callback_Invate_No);
-            engine::MenuItem* yes = button(0, 226, 51, &Util_Friend_Box::Callback_Invate_Yes);
-            menu = Menu_Ex::create(no, yes, nullptr);
-            menu->alignItemsHorizontallyWithPadding(10.f * m_fScale_X);
+            items = {no, button(0, 226, 51, &Util_Friend_Box::Callback_Invate_Yes)};
         } else {
-            menu = Menu_Ex::create(button(0, 226, 51, p == POP_REWARD ? &Util_Friend_Box::Callback_Reward_Yes
-                                                                      : &Util_Friend_Box::Callback_Alarm_Msg_Yes),
-                                   nullptr);
+            items = {button(0, 226, 51, p == POP_REWARD ? &Util_Friend_Box::Callback_Reward_Yes
+                                                        : &Util_Friend_Box::Callback_Alarm_Msg_Yes)};
         }
-        menu->m_Scale_X = m_fScale_X;
-        menu->m_Scale_Y = m_fScale_Y;
-        menu->setPosition(0.5f * w, 0.355f * h);
-        popup->addChild(menu, 10);
+        build.Row(popup, 10, items, engine::Point(0.5f, 0.355f), 10.f * m_fScale_X);
         popup->setVisible(false);
         addChild(popup, 100);
         m_pPopup[p] = popup;

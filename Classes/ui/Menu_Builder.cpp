@@ -21,13 +21,30 @@ engine::MenuItem* Menu_Builder::Button(const char* picture, const engine::Rect& 
     return item;
 }
 
-Menu_Ex* Menu_Builder::Menu(engine::Node* parent, int z, const std::vector<engine::MenuItem*>& items) const {
+Menu_Ex* Menu_Builder::Pressing(const std::vector<engine::MenuItem*>& items) const {
     Menu_Ex* menu = Menu_Ex::createWithItems(items);
     if (!menu) return nullptr;
     menu->m_Scale_X = m_Scale_X;
     menu->m_Scale_Y = m_Scale_Y;
+    return menu;
+}
+
+Menu_Ex* Menu_Builder::Menu(engine::Node* parent, int z, const std::vector<engine::MenuItem*>& items) const {
+    Menu_Ex* menu = Pressing(items);
+    if (!menu) return nullptr;
     menu->setAnchorPoint(engine::Point(0, 0));
     menu->setPosition(0, 0);
+    parent->addChild(menu, z);
+    return menu;
+}
+
+Menu_Ex* Menu_Builder::Row(engine::Node* parent, int z, const std::vector<engine::MenuItem*>& items,
+                           const engine::Point& at, float padding) const {
+    Menu_Ex* menu = Pressing(items);
+    if (!menu) return nullptr;
+    menu->alignItemsHorizontallyWithPadding(padding);
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    menu->setPosition(at.x * win.width, at.y * win.height);
     parent->addChild(menu, z);
     return menu;
 }

@@ -44,7 +44,15 @@ public:
     // to parent at z.
     Menu_Ex* Menu(engine::Node* parent, int z, const std::vector<engine::MenuItem*>& items) const;
 
+    // The same menu with its items side by side, `padding` window points
+    // apart, about `at` (fractions of the window), as a popup's button line.
+    Menu_Ex* Row(engine::Node* parent, int z, const std::vector<engine::MenuItem*>& items, const engine::Point& at,
+                 float padding) const;
+
 private:
+    // A game menu of items pressing them by this scale.
+    Menu_Ex* Pressing(const std::vector<engine::MenuItem*>& items) const;
+
     template <class T>
     static engine::MenuItem::Callback Bind(T* target, void (T::*method)(engine::Ref*)) {
         return [target, method](engine::Ref* sender) { (target->*method)(sender); };

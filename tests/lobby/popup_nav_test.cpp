@@ -323,6 +323,38 @@ TEST_F(Lobby_Popups, JewelShortageLeadsToTheJewelShopOrBack) {
     }
 }
 
+TEST_F(Lobby_Popups, PopupButtonsComeBackToTheSizeTheyAreBuiltAtPressAfterPressOnATallerWindow) {
+    // 720 x 1280: the design scale is 1.5 across and 1.6 up.
+    engine::Director::instance().setWinSize(engine::Size(720.f, 1280.f));
+    Kept_Friends();
+    Serve();
+    Open_Ready();
+    auto expect_built_size = [](engine::MenuItem* button) {
+        EXPECT_FLOAT_EQ(button->getScaleX(), 1.5f);
+        EXPECT_FLOAT_EQ(button->getScaleY(), 1.6f);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // The gift box's help picture: its cross placed by itself.
+        Press(m_pLobby->m_pGift_Button);
+        ASSERT_TRUE(Open_(Scene_Rank::POP_PRESENT_HELP));
+        engine::MenuItem* cross = Button_Of(Scene_Rank::POP_PRESENT_HELP, 0);
+        expect_built_size(cross);
+        Press(cross);
+        EXPECT_FALSE(Open_(Scene_Rank::POP_PRESENT_HELP));
+        expect_built_size(cross);
+        // The jewel shortage: a line of two buttons about the popup's centre.
+        m_pLobby->Self_Run(false);
+        m_pLobby->On_Box_Shop_Jewel();
+        m_Kit.seconds(0.3f);
+        engine::MenuItem* no = Button_Of(Scene_Rank::POP_JEWEL, 1);
+        Press(no);
+        EXPECT_FALSE(Open_(Scene_Rank::POP_JEWEL));
+        EXPECT_EQ(m_pLobby->m_bInput_Blocked, 0);
+        expect_built_size(no);
+    }
+}
+
 TEST_F(Lobby_Popups, HelpPicturesAndTheGradeHelpGiveTheInputBack) {
     Kept_Friends();
     Serve();

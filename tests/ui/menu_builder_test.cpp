@@ -94,4 +94,39 @@ TEST_F(MenuBuilderTest, TheMenuSitsAtTheOriginAndPressesItsButtonsFromTheirScale
     EXPECT_FLOAT_EQ(a->getScaleX(), 1.5f);
 }
 
+TEST_F(MenuBuilderTest, ARowLaysItsButtonsOutSideBySideAboutAPointAndPressesThemFromTheirScale) {
+    // Two 113 x 51 cells at 1.5 across: 169.5 points wide each, 15 apart.
+    engine::MenuItem* no = build.Button("Btn_Etc(113x51).png", engine::Rect(0, 102, 113, 51),
+                                        [this](engine::Ref*) { pressed.push_back("no"); });
+    engine::MenuItem* yes = build.Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51), &screen,
+                                         &Screen::On_Press);
+    Menu_Ex* row = build.Row(layer, 2, {no, yes}, engine::Point(0.5f, 0.355f), 15.f);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->getParent(), layer);
+    EXPECT_EQ(row->getZOrder(), 2);
+    EXPECT_EQ(row->getPosition(), engine::Point(0.5f * 720.f, 0.355f * 1280.f));
+    EXPECT_FLOAT_EQ(no->getPositionX(), -0.5f * (169.5f + 15.f));
+    EXPECT_FLOAT_EQ(yes->getPositionX(), 0.5f * (169.5f + 15.f));
+    EXPECT_FLOAT_EQ(yes->getPositionY(), 0.f);
+
+    // One button alone stands on the point.
+    engine::MenuItem* ok = build.Button("Btn_Etc(113x51).png", engine::Rect(0, 204, 113, 51), [](engine::Ref*) {});
+    build.Row(layer, 2, {ok}, engine::Point(0.5f, 0.5f), 15.f);
+    EXPECT_EQ(ok->getPosition(), engine::Point(0, 0));
+
+    // Pressed twice where they stand: each runs and is back at its scale.
+    const float y = 1280.f - 0.355f * 1280.f;
+    for (int round = 0; round < 2; ++round) {
+        kit.tap(360.f + yes->getPositionX(), y);
+        kit.seconds(0.1f);
+        kit.tap(360.f + no->getPositionX(), y);
+        kit.seconds(0.1f);
+        for (engine::MenuItem* item : {no, yes}) {
+            EXPECT_FLOAT_EQ(item->getScaleX(), 1.5f);
+            EXPECT_FLOAT_EQ(item->getScaleY(), 1.6f);
+        }
+    }
+    EXPECT_EQ(pressed, (std::vector<std::string>{"member", "no", "member", "no"}));
+}
+
 }  // namespace

@@ -80,6 +80,23 @@ engine::Point Row_Position(int row, float y0, float sx, float sy) {
     return engine::Point(0.218f * win.width + (row % 3) * 135.f * sx, y0 * win.height - (row / 3) * 190.f * sy);
 }
 
+// Product `row` of a page: its button of a 127 x 169 cell (tag row, for the
+// caller's menu) and, added to page, its price under it in white.
+engine::MenuItem* Product(engine::Node* page, int row, const char* picture, const int cell[2], const char* price,
+                          float sx, float sy, const engine::MenuItem::Callback& callback) {
+    engine::MenuItem* item = Menu_Builder(sx, sy).Button(picture, engine::Rect(cell[0], cell[1], 127, 169), callback);
+    item->setTag(row);
+    item->setPosition(Row_Position(row, 0.62f, sx, sy));
+    engine::Label* label = engine::Label::create(price, "Arial", 22);
+    label->setColor(engine::Color3B(255, 255, 255));
+    label->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    label->setScaleX(sx);
+    label->setScaleY(sy);
+    label->setPosition(Row_Position(row, 0.54f, sx, sy));
+    page->addChild(label, 2);
+    return item;
+}
+
 // The player's own row of the friend list (at the player's position), or null.
 const Net_Info_Rank* Own_Row() { return g_Info.m_Friend_List.Get_INFO(g_Info.m_My_Friend_Index); }
 
@@ -183,27 +200,15 @@ void Scene_Shop::Build_Tabs() {
 
 void Scene_Shop::Build_Product_Layer(int tab, const int cells[ROWS][2], const int* prices, void (Scene_Shop::*callback)(engine::Ref*)) {
     engine::Layer* layer = engine::Layer::create();
-    const Menu_Builder build(m_fScale_X, m_fScale_Y);
     std::vector<engine::MenuItem*> items;
     for (int i = 0; i < ROWS; ++i) {
-        engine::MenuItem* item =
-            build.Button("Btn_Shop_01(127x169).png", engine::Rect(cells[i][0], cells[i][1], 127, 169), this, callback);
-        item->setTag(i);
-        item->setPosition(Row_Position(i, 0.62f, m_fScale_X, m_fScale_Y));
-        m_pProduct[tab][i] = item;
-        items.push_back(item);
-
         char price[16];
         std::snprintf(price, sizeof price, "%d", prices[i]);
-        engine::Label* label = engine::Label::create(price, "Arial", 22);
-        label->setColor(engine::Color3B(255, 255, 255));
-        label->setAnchorPoint(engine::Point(0.5f, 0.5f));
-        label->setScaleX(m_fScale_X);
-        label->setScaleY(m_fScale_Y);
-        label->setPosition(Row_Position(i, 0.54f, m_fScale_X, m_fScale_Y));
-        layer->addChild(label, 2);
+        m_pProduct[tab][i] = Product(layer, i, "Btn_Shop_01(127x169).png", cells[i], price, m_fScale_X, m_fScale_Y,
+                                     [this, callback](engine::Ref* s) { (this->*callback)(s); });
+        items.push_back(m_pProduct[tab][i]);
     }
-    m_pTab_Menu[tab] = build.Menu(layer, 1, items);
+    m_pTab_Menu[tab] = Menu_Builder(m_fScale_X, m_fScale_Y).Menu(layer, 1, items);
     m_pTab_Layer[tab] = layer;
     addChild(layer, 1);
 }
@@ -619,24 +624,12 @@ void Scene_Shop::Callback_changePay1(engine::Ref*) {
     // One page at a time: a second one replaces the first.
     if (m_pPrice_Page) m_pPrice_Page->removeFromParent();
     engine::Layer* page = engine::Layer::create();
-    const Menu_Builder build(m_fScale_X, m_fScale_Y);
     std::vector<engine::MenuItem*> items;
     for (int i = 0; i < ROWS; ++i) {
-        engine::MenuItem* item = build.Button("Btn_Shop_03(127x169).png",
-                                              engine::Rect(kPage_Cells[i][0], kPage_Cells[i][1], 127, 169), this,
-                                              &Scene_Shop::Callback_List_Jewel2);
-        item->setTag(i);
-        item->setPosition(Row_Position(i, 0.62f, m_fScale_X, m_fScale_Y));
-        items.push_back(item);
         char price[32];
         std::snprintf(price, sizeof price, "%.02f", static_cast<double>(g_Info.m_fShop_Jewel_Price_2[i]));
-        engine::Label* label = engine::Label::create(price, "Arial", 22);
-        label->setColor(engine::Color3B(255, 255, 255));
-        label->setAnchorPoint(engine::Point(0.5f, 0.5f));
-        label->setScaleX(m_fScale_X);
-        label->setScaleY(m_fScale_Y);
-        label->setPosition(Row_Position(i, 0.54f, m_fScale_X, m_fScale_Y));
-        page->addChild(label, 2);
+        items.push_back(Product(page, i, "Btn_Shop_03(127x169).png", kPage_Cells[i], price, m_fScale_X, m_fScale_Y,
+                                [this](engine::Ref* s) { Callback_List_Jewel2(s); }));
     }
     if (!info_PayPlat.empty()) {
         const engine::Size& win = engine::Director::instance().getWinSize();
@@ -647,7 +640,7 @@ void Scene_Shop::Callback_changePay1(engine::Ref*) {
         other->setPosition(0.5f * win.width, 0.62f * win.height - 316.67f * m_fScale_Y);
         items.push_back(other);
     }
-    build.Menu(page, 1, items);
+    Menu_Builder(m_fScale_X, m_fScale_Y).Menu(page, 1, items);
     m_pPrice_Page = page;
     m_pTab_Layer[TAB_JEWEL]->addChild(page, kPrice_Page_Z);
 }

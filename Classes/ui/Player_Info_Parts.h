@@ -1,7 +1,8 @@
 #pragma once
-// The pieces the player info layers of the selection and pre-game screens
-// share: the equipped cards, the name line, card flips and leaving for the
-// ranking or score page. screen names the screen in log lines.
+// The pieces every player info layer shares (the game selection, the
+// pre-game screen, the lobby and the school ranking): the equipped cards, the
+// name line, card flips and leaving for the ranking or score page. screen
+// names the screen in log lines.
 #include <functional>
 
 #include "engine/Point.h"

@@ -153,6 +153,9 @@ TEST_F(Frame_Reversal, ShortMoneyShowsTheNoticeAndSendsNothing) {
     m_Kit.seconds(0.15f);
     EXPECT_TRUE(m_pUI->m_pNotice_Popup->isVisible());
     EXPECT_FALSE(Pause_Enabled());
+    // The notice grows from nothing: a finger finds its button once it has opened.
+    m_Kit.seconds(0.2f);
+    EXPECT_FLOAT_EQ(m_pUI->m_pNotice_Popup->getScale(), 1.f);
     engine::Node* ok = Button_Of(m_pUI->m_pNotice_Popup, 0);
     Press(ok);
     EXPECT_FALSE(m_pUI->m_pNotice_Popup->isVisible());

@@ -10,12 +10,15 @@
 #include "Scene_Friend.h"
 #include "Scene_Game_UI.h"
 #include "Scene_Logo.h"
+#include "Scene_MG_Score.h"
 #include "Scene_Mission.h"
 #include "Scene_Post.h"
 #include "Scene_Profile.h"
 #include "Scene_Rank.h"
+#include "Scene_Rank_Sub.h"
 #include "Scene_Ready.h"
 #include "Scene_Result.h"
+#include "Scene_School_Admission.h"
 #include "Scene_Select.h"
 #include "Scene_Setting.h"
 #include "Scene_Shop.h"
@@ -60,6 +63,15 @@ const Scene_Entry kScenes[] = {
 };
 constexpr int kScene_Count = static_cast<int>(sizeof(kScenes) / sizeof(kScenes[0]));
 
+// The rows by scene id, and the screens without one that other rooms open.
+Scene_Table Make_Table() {
+    Scene_Table table{kScenes, kScene_Count};
+    table.direct[static_cast<int>(Direct_Screen::MG_Score)] = Make<Scene_MG_Score>;
+    table.direct[static_cast<int>(Direct_Screen::Rank_Sub)] = Make<Scene_Rank_Sub>;
+    table.direct[static_cast<int>(Direct_Screen::School_Admission)] = Make<Scene_School_Admission>;
+    return table;
+}
+
 // The interlude a finished game hands over to, told to go on to the result.
 Scene_Base* Tip_Before_Result() {
     g_Tip_Type = Scene_Tip::TIP_RESULT;
@@ -69,7 +81,7 @@ Scene_Base* Tip_Before_Result() {
 }  // namespace
 
 void Install_Screens() {
-    Info::Set_Scene_Table(Scene_Table{kScenes, kScene_Count});
+    Info::Set_Scene_Table(Make_Table());
     g_Game_End_Screen = &Tip_Before_Result;
     Java_Entry_Set_Fastra_Login(&Scene_Title::fastraLogin);
 }

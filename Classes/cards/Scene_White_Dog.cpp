@@ -3,7 +3,6 @@
 #include "Card_Bag_Layout.h"
 #include "Info.h"
 #include "Random_Draw.h"
-#include "Scene_Select.h"
 #include "Screen_Util.h"
 #include "Util_Ani_Number.h"
 #include "engine/Animate.h"
@@ -273,7 +272,7 @@ void Scene_White_Dog::After_Bonus(int) { Make_Talk(); }
 void Scene_White_Dog::Leave_By_Close() {
     Self_Clean();
     Play("SOUND_UI_Click.wav");
-    Screen_Util::Show_Scene(Scene_Select::create());
+    Screen_Util::Show_Scene(Info::Make_Screen(3));
 }
 
 void Scene_White_Dog::Leave_By_Back_Key() { Leave_By_Close(); }

@@ -14,6 +14,7 @@
 
 class Scene_Base;
 struct Scene_Table;
+enum class Direct_Screen;
 
 namespace engine {
 class String;
@@ -145,6 +146,8 @@ public:
     // The screen of a scene id, built from the table without moving there or
     // touching any back global (null: the id builds none).
     static Scene_Base* Make_Screen(int id);
+    // A screen without a scene id, from the same table (null: none given).
+    static Scene_Base* Make_Screen(Direct_Screen which);
 
     // Every pointer below is allocated with new[] and owned by the record.
 

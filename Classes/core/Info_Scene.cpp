@@ -53,6 +53,13 @@ Scene_Base* Info::Make_Screen(int id) {
     return e && e->create ? e->create() : nullptr;
 }
 
+Scene_Base* Info::Make_Screen(Direct_Screen which) {
+    const int i = static_cast<int>(which);
+    if (i < 0 || i >= static_cast<int>(Direct_Screen::Count)) return nullptr;
+    Scene_Base* (*create)() = s_Table.direct[i];
+    return create ? create() : nullptr;
+}
+
 void Info::Move_Scene(int from, int to) {
     QV_LOGD("QV", "Info::Move_Scene: Scene_ID = %d", to);
     if (!s_Table.entries) QV_LOGE("QV", "Info::Move_Scene: no screen table was given, empty scene shown");

@@ -13,8 +13,15 @@ struct Scene_Entry {
     int keep_from[2];
 };
 
-// Rows indexed by scene id.
+// Screens without a scene id that rooms other than their own open, always
+// directly (the screen's create(), no back global): the score page, a game's
+// friend ranking and the school picker.
+enum class Direct_Screen { MG_Score, Rank_Sub, School_Admission, Count };
+
+// Rows indexed by scene id, and the screens without one.
 struct Scene_Table {
     const Scene_Entry* entries = nullptr;
     int count = 0;
+    // Indexed by Direct_Screen (null: not given).
+    Scene_Base* (*direct[static_cast<int>(Direct_Screen::Count)])() = {};
 };

@@ -7,8 +7,8 @@
 #include "Net_Info_Rank.h"
 #include "Player_Info_Parts.h"
 #include "RankInfo.h"
-#include "Scene_MG_Score.h"
-#include "Scene_Student_Rank.h"
+#include "Scene_Base.h"
+#include "Scene_Table.h"
 #include "Util_Head.h"
 #include "Util_Nickname.h"
 #include "engine/CallFunc.h"
@@ -176,14 +176,14 @@ bool Ready_Player_Info::Touch_Began(engine::Touch* touch) {
 
 void Ready_Player_Info::Callback_My_Info_Layer_School(engine::Ref*) {
     g_wScene_Student_Rank_School_ID = g_Info.m_wSchool;
-    Player_Info_Parts::Leave_For(kTag, "Scene_Student_Rank", Scene_Student_Rank::create(),
+    Player_Info_Parts::Leave_For(kTag, "Scene_Student_Rank", Info::Make_Screen(16),
                                  [this] { m_pHost->Info_Self_Clean(); });
 }
 
 void Ready_Player_Info::Callback_My_Info_Layer_Score(engine::Ref*) {
     g_MG_Score_Player_Index = g_Info.m_Play_Index;
     g_MG_Score_Back_Scene = MG_SCORE_BACK_READY;
-    Player_Info_Parts::Leave_For(kTag, "Scene_MG_Score", Scene_MG_Score::create(),
+    Player_Info_Parts::Leave_For(kTag, "Scene_MG_Score", Info::Make_Screen(Direct_Screen::MG_Score),
                                  [this] { m_pHost->Info_Self_Clean(); });
 }
 

@@ -15,8 +15,8 @@
 #include "Net_Request.h"
 #include "Net_Thread.h"
 #include "Scene_CHAR_Select.h"
-#include "Scene_Rank_Sub.h"
 #include "Scene_Select.h"
+#include "Scene_Table.h"
 #include "Scene_Tip.h"
 #include "Screen_Util.h"
 #include "Sheet_Loop.h"
@@ -746,7 +746,7 @@ void Scene_Ready::Callback_List_Sub(engine::Ref*) {
     Click();
     Self_Clean();
     g_MG_Rank_Sub_ID = g_Info.Get_Last_Game_ID();
-    Screen_Util::Show_Scene(Scene_Rank_Sub::create());
+    Screen_Util::Show_Scene(Info::Make_Screen(Direct_Screen::Rank_Sub));
     Self_Run(false);
 }
 

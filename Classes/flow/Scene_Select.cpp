@@ -7,9 +7,7 @@
 #include "Info.h"
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
-#include "Scene_Logo.h"
 #include "Scene_Mission.h"
-#include "Scene_Rank.h"
 #include "Scene_Ready.h"
 #include "Screen_Util.h"
 #include "Select_Player_Info.h"
@@ -618,7 +616,7 @@ void Scene_Select::Callback_Back(engine::Ref*) {
     Self_Run(false);
     setTouchEnabled(false);
     Self_Clean();
-    Screen_Util::Show_Scene(Scene_Rank::create());
+    Screen_Util::Show_Scene(Info::Make_Screen(2));
     Play(kClick);
 }
 
@@ -626,7 +624,7 @@ void Scene_Select::keyBackClicked() {
     Play(kClick);
     Self_Run(false);
     Self_Clean();
-    Screen_Util::Show_Scene(Scene_Rank::create());
+    Screen_Util::Show_Scene(Info::Make_Screen(2));
 }
 
 void Scene_Select::Callback_Shop(engine::Ref*) {

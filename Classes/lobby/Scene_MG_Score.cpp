@@ -8,9 +8,6 @@
 #include "Net_Request.h"
 #include "Net_Thread.h"
 #include "Scene_Rank.h"
-#include "Scene_Ready.h"
-#include "Scene_Select.h"
-#include "Scene_Student_Rank.h"
 #include "Screen_Place.h"
 #include "Screen_Util.h"
 #include "Util_Alarm_Box.h"
@@ -228,9 +225,9 @@ void Scene_MG_Score::Callback_Back(engine::Ref*) {
     Self_Clean();
     switch (g_MG_Score_Back_Scene) {
     case BACK_LOBBY: Screen_Util::Show_Scene(Scene_Rank::create()); break;
-    case BACK_SCHOOL: Screen_Util::Show_Scene(Scene_Student_Rank::create()); break;
-    case BACK_READY: Screen_Util::Show_Scene(Scene_Ready::create()); break;
-    case BACK_SELECT: Screen_Util::Show_Scene(Scene_Select::create()); break;
+    case BACK_SCHOOL: Screen_Util::Show_Scene(Info::Make_Screen(16)); break;
+    case BACK_READY: Screen_Util::Show_Scene(Info::Make_Screen(4)); break;
+    case BACK_SELECT: Screen_Util::Show_Scene(Info::Make_Screen(3)); break;
     default: break;
     }
 }

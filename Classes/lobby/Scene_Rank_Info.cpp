@@ -13,7 +13,6 @@
 #include "Player_Info_Parts.h"
 #include "RankInfo.h"
 #include "Scene_MG_Score.h"
-#include "Scene_Student_Rank.h"
 #include "Text_Copy.h"
 #include "engine/CallFunc.h"
 #include "engine/ColorLayer.h"
@@ -182,7 +181,7 @@ void Scene_Rank::Callback_My_Info_Layer_Score(engine::Ref*) {
 
 void Scene_Rank::Callback_My_Info_Layer_School(engine::Ref*) {
     g_wScene_Student_Rank_School_ID = g_Info.m_wSchool;
-    Leave_For(Scene_Student_Rank::create());
+    Leave_For(Info::Make_Screen(16));
 }
 
 void Scene_Rank::Callback_Player_Info_Layer_Close(engine::Ref*) {
@@ -208,7 +207,7 @@ void Scene_Rank::Callback_Player_Info_Layer_School(engine::Ref*) {
     const Game_Info_Rank* row = Rows_Of_Tab().At(m_Selected_Row);
     if (!row) return;
     g_wScene_Student_Rank_School_ID = row->m_wSchool_ID;
-    Leave_For(Scene_Student_Rank::create());
+    Leave_For(Info::Make_Screen(16));
 }
 
 void Scene_Rank::Callback_Player_Info_Layer_Present(engine::Ref*) {

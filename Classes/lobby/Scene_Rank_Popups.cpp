@@ -12,8 +12,7 @@
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Scene_Action_Point.h"
-#include "Scene_School_Admission.h"
-#include "Scene_Select.h"
+#include "Scene_Table.h"
 #include "Scene_Trend_Event.h"
 #include "Scene_Util_Effect_Card.h"
 #include "Screen_Util.h"
@@ -436,7 +435,7 @@ void Scene_Rank::Callback_GO_Rank_UP_Ani_End() {
 
 void Scene_Rank::Callback_Start(engine::Ref*) {
     Self_Run(false);
-    Leave_For(Scene_Select::create());
+    Leave_For(Info::Make_Screen(3));
 }
 
 void Scene_Rank::Callback_Shop(engine::Ref*) { Leave_To(8); }
@@ -477,7 +476,7 @@ void Scene_Rank::Callback_Friend(engine::Ref*) {
     if (g_Client_Type == 2) JXFriendInvite();
 }
 
-void Scene_Rank::Callback_Admission(engine::Ref*) { Leave_For(Scene_School_Admission::create()); }
+void Scene_Rank::Callback_Admission(engine::Ref*) { Leave_For(Info::Make_Screen(Direct_Screen::School_Admission)); }
 
 void Scene_Rank::Callback_Notice(engine::Ref*) {
     Play(kClick);

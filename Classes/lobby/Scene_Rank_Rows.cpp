@@ -19,7 +19,6 @@
 #include "Player_Info_Parts.h"
 #include "Random_Draw.h"
 #include "RankInfo.h"
-#include "Scene_Student_Rank.h"
 #include "Screen_Util.h"
 #include "Server_Config.h"
 #include "Text_Copy.h"
@@ -625,7 +624,7 @@ void Scene_Rank::Banner_Action(int code) {
             g_wScene_Student_Rank_School_ID = g_Info.m_wSchool;
             Self_Clean();
             Play(kClick);
-            Screen_Util::Show_Scene(Scene_Student_Rank::create());
+            Screen_Util::Show_Scene(Info::Make_Screen(16));
             return;
         case BANNER_NONE: return;
         default: break;

@@ -6,7 +6,6 @@
 #include "Info.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
-#include "Scene_Ready.h"
 #include "Screen_Place.h"
 #include "Screen_Util.h"
 #include "Util_Alarm_Box.h"
@@ -126,7 +125,7 @@ void Scene_Rank_Sub::Callback_Back(engine::Ref*) {
     Self_Clean();
     engine::SoundEngine::instance().playEffect("SOUND_UI_Click.wav");
     Self_Run(false);
-    Screen_Util::Show_Scene(Scene_Ready::create());
+    Screen_Util::Show_Scene(Info::Make_Screen(4));
 }
 
 void Scene_Rank_Sub::Result_Alarm_Box(int packetType, int action) {

@@ -18,7 +18,6 @@
 #include "Patch_Download.h"
 #include "Scene_Game_UI_Pause.h"
 #include "Scene_Logo.h"
-#include "Scene_Rank.h"
 #include "Server_Config.h"
 #include "Jewel_Charge_Request.h"
 #include "Option_File.h"
@@ -585,7 +584,7 @@ void Scene_Title::Leave_For_Lobby() {
     m_pPopup[POP_JEWEL]->setVisible(false);
     Self_Clean();
     engine::Scene* s = engine::Scene::create();
-    if (Scene_Rank* lobby = Scene_Rank::create()) s->addChild(lobby);
+    if (Scene_Base* lobby = Info::Make_Screen(2)) s->addChild(lobby);
     engine::Director::instance().replaceScene(s);
 }
 

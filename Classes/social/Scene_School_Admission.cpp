@@ -15,7 +15,6 @@
 #include "Net_Request.h"
 #include "Net_Thread.h"
 #include "RankInfo.h"
-#include "Scene_Rank.h"
 #include "School_Tables.h"
 #include "Screen_Place.h"
 #include "Screen_Util.h"
@@ -259,7 +258,7 @@ void Scene_School_Admission::Leave() {
     Self_Clean();
     m_pMain_Menu->setEnabled(false);
     g_TAB_RANK_SELECT = 1;
-    Screen_Util::Show_Scene(Scene_Rank::create());
+    Screen_Util::Show_Scene(Info::Make_Screen(2));
 }
 
 // ===========================================================================

@@ -7,7 +7,6 @@
 #include "Info.h"
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
-#include "Scene_Rank.h"
 #include "Screen_Place.h"
 #include "Social_Java_Entry.h"
 #include "School_Tables.h"
@@ -334,7 +333,7 @@ void Scene_Student_Rank::updateTime_Process(float) {
         Self_Clean();
         Self_Run(false);
         g_TAB_RANK_SELECT = 1;
-        Leave_For(Scene_Rank::create());
+        Leave_For(Info::Make_Screen(2));
     }
     if (m_nLeave != LEAVE_STAY) return;
 
@@ -430,7 +429,7 @@ void Scene_Student_Rank::Callback_Close(engine::Ref*) {
     Self_Clean();
     Self_Run(false);
     g_TAB_RANK_SELECT = 1;
-    Leave_For(Scene_Rank::create());
+    Leave_For(Info::Make_Screen(2));
 }
 
 // ===========================================================================

@@ -9,8 +9,8 @@
 #include "Info.h"
 #include "Player_Info_Parts.h"
 #include "RankInfo.h"
-#include "Scene_MG_Score.h"
 #include "Scene_Student_Rank.h"
+#include "Scene_Table.h"
 #include "Social_Java_Entry.h"
 #include "School_Tables.h"
 #include "Screen_Util.h"
@@ -96,7 +96,7 @@ void Scene_Student_Rank::Callback_My_Info_Layer_Score(engine::Ref*) {
     g_MG_Score_Back_Scene = MG_SCORE_BACK_SCHOOL;
     Self_Clean();
     Play(kClick);
-    Leave_For(Scene_MG_Score::create());
+    Leave_For(Info::Make_Screen(Direct_Screen::MG_Score));
 }
 
 void Scene_Student_Rank::Callback_Player_Info_Layer_Score(engine::Ref*) {
@@ -105,7 +105,7 @@ void Scene_Student_Rank::Callback_Player_Info_Layer_Score(engine::Ref*) {
     g_MG_Score_Back_Scene = MG_SCORE_BACK_SCHOOL;
     Self_Clean();
     Play(kClick);
-    Leave_For(Scene_MG_Score::create());
+    Leave_For(Info::Make_Screen(Direct_Screen::MG_Score));
 }
 
 void Scene_Student_Rank::Callback_Player_Info_Layer_Present(engine::Ref*) {

@@ -1,9 +1,8 @@
 #pragma once
 // What the Java view and renderer hand to the native side, as plain functions
 // the JNI shims call. All run on the GL thread.
-namespace engine {
-class Application;
-}
+
+#include "engine/Engine_Fwd.h"
 
 // View created with the window size. The first call sets the window size,
 // creates the application object and runs its launch hook; later calls (a new

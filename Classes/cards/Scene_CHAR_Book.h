@@ -17,16 +17,8 @@
 #include "Card_Pack.h"
 #include "Net_Owner.h"
 #include "Scene_Base.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class ColorLayer;
-class DigitLabel;
-class Label;
-class Layer;
-class Ref;
-class Scene;
-class Sprite;
-}  // namespace engine
 class Menu_Ex;
 class Scene_Util_Effect_Card;
 

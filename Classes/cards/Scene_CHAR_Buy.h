@@ -19,18 +19,9 @@
 #include "GAME_INFO_CHAR.h"
 #include "Net_Owner.h"
 #include "Scene_Base.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/Point.h"
 
-namespace engine {
-class ColorLayer;
-class Label;
-class Layer;
-class MenuItem;
-class Node;
-class Ref;
-class Scene;
-class Sprite;
-}  // namespace engine
 class Menu_Ex;
 
 // One card place: a bag cell or a slot.

@@ -6,13 +6,8 @@
 #include <cstdint>
 
 #include "Scene_Base.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class Layer;
-class Ref;
-class Scene;
-class Sprite;
-}  // namespace engine
 class Menu_Ex;
 
 class Scene_CHAR_Diary : public Scene_Base {

@@ -5,10 +5,7 @@
 // taken into play adds k percent of a game's score on the result screen while
 // its time runs. The shared screen and rules: Scene_Love_Place.h.
 #include "Scene_Love_Place.h"
-
-namespace engine {
-class Scene;
-}
+#include "engine/Engine_Fwd.h"
 
 class Scene_Fern_Village : public Scene_Love_Place {
 public:

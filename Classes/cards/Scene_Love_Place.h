@@ -20,16 +20,8 @@
 #include "Love_Rules.h"
 #include "Net_Owner.h"
 #include "Scene_Base.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class ColorLayer;
-class DigitLabel;
-class Layer;
-class MenuItem;
-class Node;
-class Ref;
-class Sprite;
-}  // namespace engine
 class Menu_Ex;
 class Util_Ani_Gage;
 

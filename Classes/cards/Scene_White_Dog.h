@@ -5,10 +5,7 @@
 // bonus values. The shared screen and rules: Scene_Love_Place.h.
 #include "GAME_INFO_CHAR.h"
 #include "Scene_Love_Place.h"
-
-namespace engine {
-class Scene;
-}
+#include "engine/Engine_Fwd.h"
 
 class Scene_White_Dog : public Scene_Love_Place {
 public:

@@ -6,11 +6,7 @@
 #include <memory>
 
 #include <gif_lib.h>
-
-namespace engine {
-class HttpResponse;
-class Texture;
-}  // namespace engine
+#include "engine/Engine_Fwd.h"
 
 // Read position of the GIF being decoded, in bytes; reset at the start of each
 // decode. One GIF at a time (GL thread).

@@ -11,14 +11,11 @@
 #include "FRIEND_INFO_MGR.h"
 #include "Info_Records.h"
 #include "NET_INFO_MGR.h"
+#include "engine/Engine_Fwd.h"
 
 class Scene_Base;
 struct Scene_Table;
 enum class Direct_Screen;
-
-namespace engine {
-class String;
-}
 
 // What adds to play and to the result (Info::Get_Bonus_Sources): the owned
 // cards that the equipped slots name, looked for among every owned card, the

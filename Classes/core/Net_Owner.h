@@ -12,10 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-
-namespace engine {
-class Ref;
-}
+#include "engine/Engine_Fwd.h"
 
 class Net_Owner {
 public:

@@ -2,11 +2,8 @@
 // Stand-in screens: a scene id whose subsystem is not built yet gets a small
 // screen that only names what it stands for, so navigation works end to end.
 // The real screen replaces its stand-in file in place.
-namespace engine {
-class Label;
-class Node;
-class Scene;
-}  // namespace engine
+
+#include "engine/Engine_Fwd.h"
 
 // Tag of the label that names the stood-in screen.
 constexpr int kPlaceholder_Label_Tag = 0x5150;

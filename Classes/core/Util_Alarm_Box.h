@@ -3,15 +3,10 @@
 // (gp_Util_Alarm_Box). A failed request opens it with a kind and its packet
 // type; the player's choice goes back to the base screen through
 // Scene_Base::Result_Alarm_Box (1 retry, 2 give up, 3 tip acknowledged).
+#include "engine/Engine_Fwd.h"
 #include "engine/Layer.h"
 
 class Scene_Base;
-namespace engine {
-class Label;
-class MenuItem;
-class Ref;
-class Sprite;
-}  // namespace engine
 
 class Util_Alarm_Box : public engine::Layer {
 public:

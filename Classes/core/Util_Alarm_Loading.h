@@ -1,11 +1,8 @@
 #pragma once
 // The loading spinner shown while a request runs: one instance for the whole
 // process (gp_Util_Alarm_Loading), attached by each requesting screen.
+#include "engine/Engine_Fwd.h"
 #include "engine/Layer.h"
-
-namespace engine {
-class Sprite;
-}
 
 class Util_Alarm_Loading : public engine::Layer {
 public:

@@ -5,15 +5,8 @@
 // The screen owns one of these, calls Build from its init and Update from its
 // per-frame update, and answers the host calls below.
 #include <atomic>
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class Label;
-class Layer;
-class MenuItem;
-class Node;
-class Ref;
-class Sprite;
-}  // namespace engine
 class Menu_Ex;
 
 // What the items need of the screen that holds them.

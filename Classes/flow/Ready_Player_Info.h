@@ -5,17 +5,8 @@
 // The screen owns one, calls Build from init, forwards its touches while the
 // layer is open and the popups' delegate calls.
 #include "GAME_INFO_CHAR.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class ColorLayer;
-class Label;
-class Layer;
-class MenuItem;
-class Node;
-class Ref;
-class Sprite;
-class Touch;
-}  // namespace engine
 class Menu_Ex;
 class Util_Head_Delegate;
 class Util_Nickname_Delegate;

@@ -9,16 +9,8 @@
 #include "GAME_INFO_CHAR.h"
 #include "Net_Owner.h"
 #include "Scene_Base.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class ColorLayer;
-class DigitLabel;
-class Layer;
-class Menu;
-class Node;
-class Ref;
-class Sprite;
-}  // namespace engine
 class Game_Info_Rank;
 class Scene_Ready;
 

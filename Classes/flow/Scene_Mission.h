@@ -10,17 +10,8 @@
 
 #include "Net_Owner.h"
 #include "Scene_Base.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class ColorLayer;
-class DigitLabel;
-class Label;
-class Layer;
-class MenuItem;
-class Node;
-class Ref;
-class Sprite;
-}  // namespace engine
 class Menu_Ex;
 class Util_Ani_Gage;
 class Util_Effect_Jewel_Box;

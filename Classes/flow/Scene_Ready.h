@@ -13,16 +13,8 @@
 #include "Scene_Base.h"
 #include "Util_Head_Delegate.h"
 #include "Util_Nickname_Delegate.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class ColorLayer;
-class DigitLabel;
-class Label;
-class Layer;
-class MenuItem;
-class Ref;
-class Sprite;
-}  // namespace engine
 class GAME_INFO_CHAR;
 class Menu_Ex;
 class Scene_CHAR_Select;

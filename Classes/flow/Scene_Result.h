@@ -13,16 +13,8 @@
 #include "Rank_List_Codec.h"
 #include "Scene_Base.h"
 #include "Util_Rank_Num.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class ColorLayer;
-class DigitLabel;
-class Label;
-class Layer;
-class Node;
-class Ref;
-class Sprite;
-}  // namespace engine
 class LabelAtlas_Ex;
 class Menu_Ex;
 struct Bonus_Sources;

@@ -9,18 +9,10 @@
 #include "Mission_List_Request.h"
 #include "Net_Owner.h"
 #include "Scene_Base.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/Point.h"
 #include "engine/Rect.h"
 
-namespace engine {
-class ColorLayer;
-class DigitLabel;
-class Label;
-class MenuItem;
-class Node;
-class Ref;
-class Sprite;
-}  // namespace engine
 class Menu_Ex;
 class Select_Player_Info;
 class Util_Ani_Gage;

@@ -3,10 +3,7 @@
 // random for two seconds, then the scene g_Tip_Type names (100 the last
 // chosen mini-game, 200 the result screen). No input is taken meanwhile.
 #include "Scene_Base.h"
-
-namespace engine {
-class Layer;
-}
+#include "engine/Engine_Fwd.h"
 
 class Scene_Tip : public Scene_Base {
 public:

@@ -16,15 +16,10 @@
 #include "GAME_INFO_CHAR.h"
 #include "Util_Head_Delegate.h"
 #include "Util_Nickname_Delegate.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/Layer.h"
 #include "engine/Point.h"
 
-namespace engine {
-class ColorLayer;
-class Label;
-class MenuItem;
-class Sprite;
-}  // namespace engine
 class Menu_Ex;
 class Net_Info_Rank;
 class Scene_Base;

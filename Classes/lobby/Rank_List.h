@@ -8,11 +8,9 @@
 
 #include "Game_Info_Rank.h"
 #include "NET_INFO_MGR.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/Point.h"
 
-namespace engine {
-class Node;
-}
 class Net_Reply;
 
 // One player's values in a ranking reply (the friends of one game, last

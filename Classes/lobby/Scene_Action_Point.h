@@ -9,14 +9,8 @@
 
 #include "Net_Owner.h"
 #include "Scene_Base.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class ColorLayer;
-class Label;
-class Layer;
-class MenuItem;
-class Ref;
-}  // namespace engine
 class Menu_Ex;
 class Util_Ani_Gage;
 class Util_Effect_Tresure_Box;

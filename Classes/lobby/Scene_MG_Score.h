@@ -11,12 +11,8 @@
 
 #include "Net_Owner.h"
 #include "Scene_Base.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class Label;
-class Ref;
-class Sprite;
-}  // namespace engine
 class Menu_Ex;
 
 class Scene_MG_Score : public Scene_Base {

@@ -22,21 +22,9 @@
 #include "Util_GradeInfo_Delegate.h"
 #include "Util_Head_Delegate.h"
 #include "Util_Nickname_Delegate.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/Rect.h"
 
-namespace engine {
-class ColorLayer;
-class DigitLabel;
-class HttpClient;
-class HttpResponse;
-class Label;
-class Layer;
-class MenuItem;
-class Node;
-class Ref;
-class Scene;
-class Sprite;
-}  // namespace engine
 class Menu_Ex;
 class Net_Info_Rank;
 class Net_Request;

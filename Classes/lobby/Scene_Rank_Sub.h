@@ -10,11 +10,7 @@
 #include "Net_Owner.h"
 #include "Rank_List.h"
 #include "Scene_Base.h"
-
-namespace engine {
-class Ref;
-class Sprite;
-}  // namespace engine
+#include "engine/Engine_Fwd.h"
 
 class Scene_Rank_Sub : public Scene_Base {
 public:

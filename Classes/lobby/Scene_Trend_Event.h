@@ -2,11 +2,8 @@
 // The event notice (scene 19): the event picture with the player's trend-event
 // count in large digits and a close button back to the lobby.
 #include "Scene_Base.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class DigitLabel;
-class Ref;
-}  // namespace engine
 class Menu_Ex;
 
 class Scene_Trend_Event : public Scene_Base {

@@ -3,12 +3,9 @@
 // of attendance the server counted, the newest pressed on with a stamp sound.
 // The lobby creates it once the friend ranking stands (when the player record
 // asks for it), opens it with the count, and watches it until it is hidden.
+#include "engine/Engine_Fwd.h"
 #include "engine/Layer.h"
 
-namespace engine {
-class Ref;
-class Sprite;
-}  // namespace engine
 class Menu_Ex;
 
 class Util_Attendance_Box : public engine::Layer {

@@ -11,16 +11,8 @@
 
 #include "NET_INFO_MGR.h"
 #include "Rank_List.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/Layer.h"
-
-namespace engine {
-class ColorLayer;
-class Label;
-class MenuItem;
-class Node;
-class Ref;
-class Sprite;
-}  // namespace engine
 
 class Util_Week_Rank_Box : public engine::Layer {
 public:

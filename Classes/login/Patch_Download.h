@@ -14,11 +14,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Label;
-class Sprite;
-}  // namespace engine
+#include "engine/Engine_Fwd.h"
 
 // One line of "PatchList.txt" or "chk.txt".
 struct Patch_Entry {

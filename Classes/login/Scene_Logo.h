@@ -7,10 +7,7 @@
 #include <string>
 
 #include "Scene_Base.h"
-
-namespace engine {
-class Scene;
-}
+#include "engine/Engine_Fwd.h"
 
 class Scene_Logo : public Scene_Base {
 public:

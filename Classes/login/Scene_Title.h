@@ -18,17 +18,10 @@
 #include "Patch_Download.h"
 #include "Scene_Base.h"
 #include "Util_Nickname_Delegate.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/HttpClient.h"
 #include "engine/TextInputDelegate.h"
 
-namespace engine {
-class ColorLayer;
-class Label;
-class Layer;
-class MenuItem;
-class Ref;
-class Sprite;
-}  // namespace engine
 class Menu_Ex;
 class TextField_Ex;
 

@@ -1,9 +1,8 @@
 #pragma once
 // One of the four customer slots of mini-game 0, used in turn: its kind, its
 // picture, its order bubble and the steps of the drink it ordered.
-namespace engine {
-class Sprite;
-}
+
+#include "engine/Engine_Fwd.h"
 
 struct Game_00_Customer {
     int m_Kind = 0;

@@ -2,9 +2,8 @@
 // One cell of the pairs board of mini-game 1: the picture kind it shows
 // (0-9, 10 the bonus block), its block sprite and the bomb sprite that is
 // shown only on the bomb block. Both sprites belong to the game layer.
-namespace engine {
-class Sprite;
-}
+
+#include "engine/Engine_Fwd.h"
 
 struct Game_01_Block_Info {
     int m_Kind = 0;

@@ -1,9 +1,8 @@
 #pragma once
 // One target of mini-game 2's column: a heap record owned by the column list;
 // its sprites belong to the play layer.
-namespace engine {
-class Sprite;
-}
+
+#include "engine/Engine_Fwd.h"
 
 struct Game_02_Target_Info {
     int m_Kind = 0;  // 0-3 the kind of a bin, 4 the bonus target

@@ -3,12 +3,9 @@
 // place 0. The list owns the target records; their sprites live in the play
 // layer. Place heights are measured while the first column is laid out
 // (g_Make_List 0) and reused for the rest of the game.
+#include "engine/Engine_Fwd.h"
 #include "engine/Rect.h"
 
-namespace engine {
-class Sprite;
-class Texture;
-}
 class Scene_Game_Base;
 struct Game_02_Target_Info;
 

@@ -2,14 +2,9 @@
 // A honey pot or a bee flying across mini-game 3's meadow. The object holds
 // its sprites in the play layer and removes them when it is deleted; it is
 // live until it is caught, reaches its end point or vanishes.
+#include "engine/Engine_Fwd.h"
 #include "engine/Point.h"
 #include "engine/Ref.h"
-
-namespace engine {
-class Node;
-class Sprite;
-class Texture;
-}  // namespace engine
 
 class Game_03_Object : public engine::Ref {
 public:

@@ -2,14 +2,10 @@
 // One jumper of mini-game 4: a monster (with an optional item over it) or the
 // boy hero. It owns its sprites on the play layer; a finished jumper is only
 // hidden and keeps its slot for the rest of the game.
+#include "engine/Engine_Fwd.h"
 #include "engine/Point.h"
 #include "engine/Ref.h"
 
-namespace engine {
-class Node;
-class Sprite;
-class Texture;
-}  // namespace engine
 class Scene_Game_UI;
 
 class Game_04_Object : public engine::Ref {

@@ -2,9 +2,8 @@
 // The one place that knows which class plays which game id: the tip screen
 // opens games through it, and the tests, benchmarks and the headless run walk
 // the same table.
-namespace engine {
-class Layer;
-}
+
+#include "engine/Engine_Fwd.h"
 
 // A new mini-game layer for id 0-14 (autoreleased), or null when no game with
 // that id is built or its init failed.

@@ -7,13 +7,8 @@
 #include "Game_00_Customer.h"
 #include "Game_00_NPC_Info.h"
 #include "Scene_Game_Base.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class Node;
-struct Point;
-class Sprite;
-class Texture;
-}  // namespace engine
 class Scene_Game_UI;
 
 class Scene_Game_00 : public Scene_Game_Base {

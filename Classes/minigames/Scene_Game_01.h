@@ -5,13 +5,8 @@
 // bonus time every block matches every other.
 #include "Game_01_Block_Info.h"
 #include "Scene_Game_Base.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class Node;
-struct Point;
-class Sprite;
-class Texture;
-}  // namespace engine
 class Scene_Game_UI;
 
 class Scene_Game_01 : public Scene_Game_Base {

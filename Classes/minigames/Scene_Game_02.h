@@ -7,11 +7,8 @@
 #include "Game_02_Bin_Info.h"
 #include "Game_02_Target_list.h"
 #include "Scene_Game_Base.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class Node;
-class Sprite;
-}  // namespace engine
 class Scene_Game_UI;
 
 class Scene_Game_02 : public Scene_Game_Base {

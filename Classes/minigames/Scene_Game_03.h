@@ -5,13 +5,9 @@
 // Fever stages change the honey's picture and points; bonus time sends honey
 // only.
 #include "Scene_Game_Base.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/Point.h"
 
-namespace engine {
-class Node;
-class Sprite;
-class Texture;
-}  // namespace engine
 class Game_03_Object;
 class Scene_Game_UI;
 

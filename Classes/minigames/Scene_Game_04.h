@@ -4,11 +4,8 @@
 // monster slashes every monster on screen. Fever stages change the monsters'
 // picture and points, bonus time makes them jump faster.
 #include "Scene_Game_Base.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class Node;
-struct Point;
-}  // namespace engine
 class Game_04_Object;
 class Scene_Game_UI;
 

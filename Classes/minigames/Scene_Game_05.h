@@ -5,16 +5,8 @@
 // monster may carry a bomb that blows up every open window; in bonus time the
 // nine windows open on a boss of nine pieces, two shots each.
 #include "Scene_Game_Base.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class Action;
-class Array;
-class Node;
-struct Point;
-struct Rect;
-class Sprite;
-class Texture;
-}  // namespace engine
 class Monster;
 class Scene_Game_UI;
 class Window;

@@ -4,13 +4,8 @@
 // question; bonus time asks easy sums with the right button lit; a chance
 // marker lets the game answer the next questions by itself.
 #include "Scene_Game_Base.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class Array;
-class Node;
-class Sprite;
-class Texture;
-}  // namespace engine
 class Scene_Game_UI;
 class TZ_Question;
 

@@ -5,12 +5,7 @@
 // booster item makes him unbreakable for a while and sweeps all lanes. In
 // bonus time rows of bonus items replace the ordinary ones.
 #include "Scene_Game_Common.h"
-
-namespace engine {
-class Array;
-class Node;
-class Sprite;
-}  // namespace engine
+#include "engine/Engine_Fwd.h"
 
 class Scene_Game_07 : public Scene_Game_Common {
 public:

@@ -5,13 +5,8 @@
 // out and collects stars; a drink makes him a giant who smashes everything
 // for twenty smashes or stars. Bonus time turns the rows into bonus stars.
 #include "Scene_Game_Common.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class Array;
-class Node;
-class Sprite;
-class Texture;
-}  // namespace engine
 class TZ_Box;
 class TZ_Monster;
 class TZ_Star;

@@ -6,14 +6,8 @@
 // knock-outs the centre pad may offer the rush, which clears the street; in
 // bonus time the swings throw slash waves at a stream of monkeys.
 #include "Scene_Game_Common.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class Array;
-class DigitLabel;
-class Node;
-class Sprite;
-class Texture;
-}  // namespace engine
 class MG10_Monster;
 
 class Scene_Game_09 : public Scene_Game_Common {

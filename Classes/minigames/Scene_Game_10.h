@@ -7,13 +7,8 @@
 #include "Scene_Game_Common.h"
 #include <vector>
 
+#include "engine/Engine_Fwd.h"
 #include "engine/Point.h"
-
-namespace engine {
-class Array;
-class Node;
-class Sprite;
-}  // namespace engine
 
 class Scene_Game_10 : public Scene_Game_Common {
 public:

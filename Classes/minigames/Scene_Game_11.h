@@ -7,13 +7,8 @@
 // made at the top by fever stage; bonus time brings a magnet and wide
 // star-covered platforms.
 #include "Scene_Game_Common.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class Array;
-class Node;
-class Sprite;
-class Texture;
-}  // namespace engine
 class MG11_FlatForm;
 class MG11_Star;
 

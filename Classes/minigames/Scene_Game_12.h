@@ -5,14 +5,9 @@
 // a nuke item of stages 1 and 2 scores ten hits at once, and bonus time
 // brings a launcher that fires three missiles without heating. No misses.
 #include "Scene_Game_Common.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/Point.h"
 #include "engine/Size.h"
-
-namespace engine {
-class Array;
-class Node;
-class Sprite;
-}  // namespace engine
 
 class Scene_Game_12 : public Scene_Game_Common {
 public:

@@ -10,14 +10,9 @@
 #include <vector>
 
 #include "Scene_Game_Common.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/Rect.h"
 
-namespace engine {
-class Array;
-class Node;
-class Sprite;
-class Texture;
-}  // namespace engine
 class MG13_Block;
 
 class Scene_Game_13 : public Scene_Game_Common {

@@ -7,13 +7,8 @@
 // bonus time sends the fish away and streams dense bonus stars past at double
 // speed.
 #include "Scene_Game_Common.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class Array;
-class Node;
-class Sprite;
-class Texture;
-}  // namespace engine
 class MG14_Fish;
 class MG14_Star;
 

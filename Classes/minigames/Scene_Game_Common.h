@@ -25,17 +25,10 @@
 #include <cstddef>
 
 #include "Scene_Game_Base.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/Point.h"
 #include "engine/Rect.h"
 
-namespace engine {
-class Animation;
-class Array;
-class Layer;
-class Node;
-class Sprite;
-class Texture;
-}  // namespace engine
 class Scene_Game_UI;
 
 class Scene_Game_Common : public Scene_Game_Base {

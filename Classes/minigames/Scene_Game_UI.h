@@ -22,15 +22,8 @@
 #include "Net_Owner.h"
 #include "Scene_Base.h"
 #include "Util_Ani_Gage.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class ColorLayer;
-class DigitLabel;
-class Label;
-class Node;
-class Sprite;
-class Texture;
-}  // namespace engine
 class LabelAtlas_Ex;
 class Menu_Ex;
 class Scene_Game_Base;

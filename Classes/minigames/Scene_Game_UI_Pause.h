@@ -4,14 +4,9 @@
 // the frame's pause button, the back key and the application going to the
 // background. While it is open the director is paused, so actions and timers
 // of the game stand still and the frame's clock counts nothing.
+#include "engine/Engine_Fwd.h"
 #include "engine/Layer.h"
 
-namespace engine {
-class ColorLayer;
-class Menu;
-class Ref;
-class Sprite;
-}  // namespace engine
 class Scene_Game_UI;
 
 class Scene_Game_UI_Pause : public engine::Layer {

@@ -2,12 +2,9 @@
 // The tutorial layer of the in-game frame: the last game's tutorial picture
 // over a dark screen. Shown on a first play of a game (the opening waits
 // behind it) and from the pause layer's Help; any touch closes it.
+#include "engine/Engine_Fwd.h"
 #include "engine/Layer.h"
 
-namespace engine {
-class ColorLayer;
-class Sprite;
-}  // namespace engine
 class Scene_Game_UI;
 
 class Scene_Game_UI_Tutorial : public engine::Layer {

@@ -16,14 +16,9 @@
 #include "Net_Owner.h"
 #include "Scene_Base.h"
 #include "Shop_Popup.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/Ref.h"
 
-namespace engine {
-class ColorLayer;
-class Label;
-class MenuItem;
-class Scene;
-}  // namespace engine
 class Menu_Ex;
 class Util_Coupon_Box;
 

@@ -15,16 +15,8 @@
 #include "Net_Owner.h"
 #include "Scene_Base.h"
 #include "Shop_Popup.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class ColorLayer;
-class Label;
-class Layer;
-class MenuItem;
-class Ref;
-class Scene;
-class Sprite;
-}  // namespace engine
 class Menu_Ex;
 struct Pay_Order;
 

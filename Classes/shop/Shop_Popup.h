@@ -7,14 +7,8 @@
 // 0.2 s and then runs its end.
 #include <functional>
 #include <initializer_list>
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class Label;
-class Layer;
-class MenuItem;
-class Node;
-class Ref;
-}  // namespace engine
 class Menu_Ex;
 
 namespace Shop_Popup {

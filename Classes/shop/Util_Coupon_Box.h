@@ -12,15 +12,9 @@
 
 #include "Coupon_Reply.h"
 #include "Net_Owner.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/Layer.h"
 
-namespace engine {
-class ColorLayer;
-class Label;
-class MenuItem;
-class Ref;
-class Sprite;
-}  // namespace engine
 class Menu_Ex;
 class Scene_Base;
 class Util_Effect_Egg_Box;

@@ -14,16 +14,8 @@
 
 #include "Net_Owner.h"
 #include "Scene_Base.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class ColorLayer;
-class DigitLabel;
-class Label;
-class Layer;
-class MenuItem;
-class Ref;
-class Sprite;
-}  // namespace engine
 class Menu_Ex;
 
 // One place of the grid; a place without a friend has none of its nodes.

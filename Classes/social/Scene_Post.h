@@ -15,17 +15,9 @@
 #include "POST_INFO.h"
 #include "Post_Replies.h"
 #include "Scene_Base.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/HttpClient.h"
 
-namespace engine {
-class ColorLayer;
-class Label;
-class Layer;
-class MenuItem;
-class Node;
-class Ref;
-class Sprite;
-}  // namespace engine
 class Menu_Ex;
 class Scene_Util_Effect_Card;
 class Util_Effect_Jewel_Box;

@@ -11,17 +11,8 @@
 #include "Net_Owner.h"
 #include "Scene_Base.h"
 #include "School_Requests.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class ColorLayer;
-class Label;
-class Layer;
-class MenuItem;
-class Node;
-class Ref;
-class Scene;
-class Sprite;
-}  // namespace engine
 class Game_Info_Rank;
 class Menu_Ex;
 

@@ -19,16 +19,8 @@
 #include "Row_Window.h"
 #include "Scene_Base.h"
 #include "School_Requests.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class ColorLayer;
-class DigitLabel;
-class Label;
-class Layer;
-class MenuItem;
-class Ref;
-class Sprite;
-}  // namespace engine
 class Game_Info_Rank;
 class Menu_Ex;
 class Util_School_Invite_Box;

@@ -5,13 +5,7 @@
 #include <functional>
 
 #include "engine/Color.h"
-
-namespace engine {
-class ColorLayer;
-class Label;
-class Layer;
-class Node;
-}  // namespace engine
+#include "engine/Engine_Fwd.h"
 
 namespace Social_Parts {
 

@@ -16,15 +16,9 @@
 
 #include "NET_INFO_MGR.h"
 #include "School_Requests.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/Layer.h"
 
-namespace engine {
-class ColorLayer;
-class Label;
-class MenuItem;
-class Ref;
-class Sprite;
-}  // namespace engine
 class Menu_Ex;
 class Net_Owner;
 class Scene_Base;

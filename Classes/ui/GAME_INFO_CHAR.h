@@ -6,11 +6,9 @@
 // layer given to Init_GAME_INFO_CHAR. The parts it makes are retained, so a
 // view outliving its layer stays safe; its destructor leaves the sprites on
 // the layer (Set_Reset takes them off).
+#include "engine/Engine_Fwd.h"
 #include "engine/Layer.h"
 
-namespace engine {
-class Sprite;
-}
 class Util_Ani_Gage;
 class Util_Ani_Number;
 

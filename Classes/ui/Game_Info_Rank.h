@@ -4,14 +4,7 @@
 // record. The card view and the rank number are held by value.
 #include "GAME_INFO_CHAR.h"
 #include "Util_Rank_Num.h"
-
-namespace engine {
-class DigitLabel;
-class Label;
-class Menu;
-class Node;
-class Sprite;
-}  // namespace engine
+#include "engine/Engine_Fwd.h"
 
 class Game_Info_Rank {
 public:

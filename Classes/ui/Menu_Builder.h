@@ -6,13 +6,11 @@
 // button grows from the size it was built at and shrinks back to it.
 #include <vector>
 
+#include "engine/Engine_Fwd.h"
 #include "engine/MenuItem.h"
 #include "engine/Point.h"
 #include "engine/Rect.h"
 
-namespace engine {
-class Node;
-}
 class Menu_Ex;
 
 class Menu_Builder {

@@ -4,14 +4,8 @@
 // has shrunk back, so every button has the same feel.
 #include <vector>
 
+#include "engine/Engine_Fwd.h"
 #include "engine/Menu.h"
-
-namespace engine {
-class Array;
-class MenuItem;
-class Node;
-class Touch;
-}  // namespace engine
 
 class Menu_Ex : public engine::Menu {
 public:

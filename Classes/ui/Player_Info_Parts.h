@@ -5,16 +5,12 @@
 // names the screen in log lines.
 #include <functional>
 
+#include "engine/Engine_Fwd.h"
 #include "engine/Point.h"
 
 class GAME_INFO_CHAR;
 class Net_Info_Rank;
 struct OWN_CHAR_INFO;
-namespace engine {
-class Label;
-class Layer;
-class Node;
-}  // namespace engine
 
 namespace Player_Info_Parts {
 

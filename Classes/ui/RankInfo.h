@@ -3,9 +3,8 @@
 // empty photo), an optional frame by user type and, for types 2 and 3, a glow.
 // Static functions only; the sprites go to the release pool and the caller
 // adds them to its layer.
-namespace engine {
-class Sprite;
-}
+
+#include "engine/Engine_Fwd.h"
 
 class RankInfo {
 public:

@@ -2,12 +2,8 @@
 // The web profile request "rank_setinfo" that the nickname and head popups
 // send, the reading of its reply, and the update of the player's own rows.
 #include <string>
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class HttpRequest;
-class HttpResponse;
-class HttpTarget;
-}  // namespace engine
 class Util_Popup;
 
 enum Rank_Setinfo_Result { RANK_SETINFO_FAILED, RANK_SETINFO_REFUSED, RANK_SETINFO_OK };

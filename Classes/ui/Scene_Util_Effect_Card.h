@@ -7,14 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/Engine_Fwd.h"
 #include "engine/Layer.h"
 #include "engine/Point.h"
 
-namespace engine {
-class ColorLayer;
-class Sprite;
-class Texture;
-}
 class GAME_INFO_CHAR;
 class Menu_Ex;
 class Scene_Base;

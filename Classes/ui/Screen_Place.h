@@ -1,9 +1,8 @@
 #pragma once
 // Where most of a screen's pictures and labels go: at the design scale
 // (window / 480 x 800), at a fraction of the window.
-namespace engine {
-class Node;
-}  // namespace engine
+
+#include "engine/Engine_Fwd.h"
 
 namespace Screen_Place {
 

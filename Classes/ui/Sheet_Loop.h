@@ -1,9 +1,8 @@
 #pragma once
 // The looping shine of head frames and top-grade cards: cells of one sheet read
 // row by row, one delay per cell, then a pause, for ever.
-namespace engine {
-class Action;
-}
+
+#include "engine/Engine_Fwd.h"
 
 // cols x rows cells of cellW x cellH from the picture's lower-left origin
 // (0, 0), (cellW, 0), ..., then the next row.

@@ -5,13 +5,9 @@
 // bar is the gauge's own child.
 #include <cstdint>
 
+#include "engine/Engine_Fwd.h"
 #include "engine/Layer.h"
 #include "engine/Rect.h"
-
-namespace engine {
-class Sprite;
-class Texture;
-}  // namespace engine
 
 class Util_Ani_Gage : public engine::Layer {
 public:

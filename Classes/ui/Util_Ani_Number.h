@@ -2,11 +2,8 @@
 // Right-aligned TrueType number printed through a format given one float
 // ("+%.0f%%"), that can count up from 0 to its target in one second.
 #include "engine/Color.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/Layer.h"
-
-namespace engine {
-class Label;
-}
 
 class Util_Ani_Number : public engine::Layer {
 public:

@@ -4,13 +4,9 @@
 // appear with an OK button. The owner allocates a box, runs init, adds it at
 // z 99999999 and calls the derived class's On for each reward; the box layer
 // is visible from On until OK.
+#include "engine/Engine_Fwd.h"
 #include "engine/Layer.h"
 
-namespace engine {
-class ColorLayer;
-class Label;
-class Sprite;
-}  // namespace engine
 class Menu_Ex;
 
 class Util_Effect_Box : public engine::Layer {

@@ -4,12 +4,7 @@
 // delegate when it has closed.
 #include "Util_GradeInfo_Delegate.h"
 #include "Util_Popup.h"
-
-namespace engine {
-class Menu;
-class MenuItem;
-class Sprite;
-}  // namespace engine
+#include "engine/Engine_Fwd.h"
 
 class Util_GradeInfo : public Util_Popup {
 public:

@@ -3,12 +3,10 @@
 // web profile request and tells its delegate when it closes.
 #include "Util_Head_Delegate.h"
 #include "Util_Popup.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/HttpClient.h"
 
 class Menu_Ex;
-namespace engine {
-class Sprite;
-}
 
 class Util_Head : public Util_Popup, public engine::HttpTarget {
 public:

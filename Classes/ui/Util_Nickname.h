@@ -4,11 +4,9 @@
 // profile request and tells its delegate when it closes.
 #include "Util_Nickname_Delegate.h"
 #include "Util_Popup.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/HttpClient.h"
 
-namespace engine {
-class MenuItem;
-}
 class Menu_Ex;
 class TextField_Ex;
 

@@ -2,12 +2,8 @@
 // Body shared by the profile popups: a full-screen layer with a black dimmer
 // (opacity 200) under a panel that grows from 0 to full size in 0.2 s when the
 // popup enters; Self_Run gives or takes its input.
+#include "engine/Engine_Fwd.h"
 #include "engine/Layer.h"
-
-namespace engine {
-class ColorLayer;
-class Menu;
-}  // namespace engine
 
 class Util_Popup : public engine::Layer {
 public:

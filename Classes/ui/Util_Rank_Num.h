@@ -3,12 +3,8 @@
 // places 1 to 3, a medal picture with an animated trophy or medal. Held by
 // value in rows; it is never in the scene graph itself: its sprites go onto
 // the parent given to Init, which owns them.
+#include "engine/Engine_Fwd.h"
 #include "engine/Node.h"
-
-namespace engine {
-class DigitLabel;
-class Sprite;
-}  // namespace engine
 
 class Util_Rank_Num : public engine::Node {
 public:

@@ -1,10 +1,7 @@
 #pragma once
 // The burst of sixteen stars that marks where something arrived or vanished
 // (a heart reaching its gauge, a changed game object); it removes itself.
+#include "engine/Engine_Fwd.h"
 #include "engine/Point.h"
-
-namespace engine {
-class Node;
-}
 
 void Util_Star_Burst(engine::Node* layer, const engine::Point& at, int z = 11);

@@ -19,13 +19,10 @@
 #include <vector>
 
 #include "Headless_Tour.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/Log.h"
 
 class Scene_Title;
-namespace engine {
-class MenuItem;
-class Node;
-}  // namespace engine
 
 class Headless_Player {
 public:

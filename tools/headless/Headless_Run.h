@@ -15,10 +15,8 @@
 #include <vector>
 
 #include "Headless_Cost.h"
+#include "engine/Engine_Fwd.h"
 
-namespace engine {
-class FakeClock;
-}
 class Headless_Count;
 class Headless_Player;
 class Headless_Tour;

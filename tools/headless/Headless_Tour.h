@@ -24,16 +24,13 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/Engine_Fwd.h"
 #include "engine/Point.h"
 #include "engine/Rect.h"
 #include "engine/Scene.h"
 
 class Headless_Count;
 class Headless_Leg;
-namespace engine {
-class MenuItem;
-class Node;
-}  // namespace engine
 
 // The player's hand: the renderer's touch calls at view coordinates (y down),
 // its key call, the tilt sensor and the on-screen keyboard.

@@ -382,9 +382,7 @@ void Scene_Student_Rank::updateTime_Process(float) {
 void Scene_Student_Rank::Self_Run(bool active) {
     m_nInactive = active ? 0 : 1;
     if (m_pMain_Menu) m_pMain_Menu->setTouchEnabled(active);
-    for (int i = 0; i < m_nRow_Count; ++i) {
-        if (Has_Student(i) && m_pRows[i].m_pRent_Menu) m_pRows[i].m_pRent_Menu->setTouchEnabled(active);
-    }
+    Touch_Rows();
 }
 
 void Scene_Student_Rank::Self_Clean() {

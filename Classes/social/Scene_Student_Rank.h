@@ -183,7 +183,10 @@ private:
     // ---- list
     void Build_List();
     void Clear_Rows(bool detach = true);
-    void Build_Row(int i, const Net_Info_Rank& s);
+    // A row's record from its entry; its nodes (placed for the first row's
+    // centre at top) when it first comes on screen.
+    void Fill_Row(int i, const Net_Info_Rank& s);
+    void Build_Row(int i, float top);
     void Build_Head(int i, const Net_Info_Rank& s);
     void Build_Gift_Menu(int i);
     void Set_Choco_Switch_Item(int i);
@@ -191,12 +194,16 @@ private:
     void Place_Row(int i, float top);
     // The rows on screen (or within two rows of it) for the first row's centre at top.
     void Rows_Shown(float top, int& first, int& last) const;
+    // The gift menus take touches as the screen does: those on screen at once, the others as they come on.
+    void Touch_Rows();
+    void Touch_Row(int i);
     void Gift_Menus_By_Band();
     void Gift_Menu_By_Band(int i);
     void Update_Header();
     void Update_Countdowns();
     // The row index of a gift item, a row with a student; -1 otherwise.
     int Row_Of(engine::Ref* sender) const;
+    // Row i holds a student and its nodes stand.
     bool Has_Student(int i) const;
     // ---- popups
     void Open_Popup(engine::Layer* popup);
@@ -255,12 +262,15 @@ private:
     // ---- the list
     NET_INFO_MGR m_Students;
     Game_Info_Rank* m_pRows = nullptr;
+    std::vector<const Net_Info_Rank*> m_Entry;  // per row with a student: its entry of m_Students
     std::vector<engine::DigitLabel*> m_Countdown;  // per row, own school only
-    // A move places the rows on screen and those it takes off; the gift band
-    // judges those and the ones it judged last.
+    // A row's nodes are built when it first comes on screen. A move places
+    // the rows on screen and those it takes off; the gift band and the input
+    // switch reach those and the ones they reached last.
     float m_fRows_Top = 0.f;  // the first row's centre as the rows stand
     Row_Window m_Placed;
     Row_Window m_Judged;
+    Row_Window m_Touched;
     Cool_Down_Index m_Cool_Downs;
     int m_nRow_Count = 0;
     int m_nReal_Count = 0;

@@ -72,10 +72,13 @@ void Scene_Student_Rank::Clear_Rows(bool detach) {
     delete[] m_pRows;
     m_pRows = nullptr;
     m_Countdown.clear();
+    m_Entry.clear();
     m_nRow_Count = m_nReal_Count = 0;
     m_bList_Grabbed = false;
-    m_Placed.Reset();
-    m_Judged.Reset();
+    // No row has nodes yet: each gets them as it first comes on screen.
+    m_Placed.Seen(0, -1);
+    m_Judged.Seen(0, -1);
+    m_Touched.Seen(0, -1);
 }
 
 void Scene_Student_Rank::Build_List() {
@@ -91,33 +94,29 @@ void Scene_Student_Rank::Build_List() {
     m_nRow_Count = m_nReal_Count < VISIBLE_ROWS ? VISIBLE_ROWS : m_nReal_Count;
     m_pRows = new Game_Info_Rank[m_nRow_Count];
     m_Countdown.assign(static_cast<size_t>(m_nRow_Count), nullptr);
+    m_Entry.reserve(static_cast<size_t>(m_nReal_Count));
 
     const engine::Size& win = engine::Director::instance().getWinSize();
     m_fRows_Top = 0.7f * win.height;
-    // The heads lie under the rows' other parts (z 0): made first, each joins
-    // the end of its z among the screen's children instead of moving the others.
-    int h = 0;
-    for (const Net_Info_Rank* e = m_Students.Get_First(); e && h < m_nReal_Count; e = e->m_pNext) Build_Head(h++, *e);
-    const Net_Info_Rank* s = m_Students.Get_First();
+    // Every row's record now; its nodes when it first comes on screen.
     int own = -1;
-    for (int i = 0; i < m_nRow_Count; ++i) {
-        Game_Info_Rank& row = m_pRows[i];
-        const bool empty = i >= m_nReal_Count;
-        if (!empty && !s) break;
-        float band = kEmpty_Band;
-        if (!empty) band = s->m_Play_Index == g_Info.m_Play_Index ? kOwn_Band : kOther_Band;
-        row.m_pBG = engine::Sprite::create(kRow_Picture, engine::Rect(0, band, 426, 80));
-        row.m_pBG->setScaleX(m_fScale_X);
-        row.m_pBG->setScaleY(m_fScale_Y);
-        row.m_pBG->setPosition(0.5f * win.width, 0.7f * win.height - static_cast<float>(i) * ROW_HEIGHT * m_fScale_Y);
-        addChild(row.m_pBG, kRow_Z);
-        if (empty) continue;
-        if (band == kOwn_Band && own < 0) own = i;
-        Build_Row(i, *s);
-        s = s->m_pNext;
+    for (const Net_Info_Rank* s = m_Students.Get_First(); s && static_cast<int>(m_Entry.size()) < m_nReal_Count; s = s->m_pNext) {
+        const int i = static_cast<int>(m_Entry.size());
+        m_Entry.push_back(s);
+        Fill_Row(i, *s);
+        if (own < 0 && s->m_Play_Index == g_Info.m_Play_Index) own = i;
     }
+    // Rows past the entries stand empty.
+    m_nReal_Count = static_cast<int>(m_Entry.size());
 
-    const engine::Rect first = Box(m_pRows[0]);
+    // The first row's box at rest, as its background would have it.
+    engine::Node* probe = engine::Node::create();
+    probe->setContentSize(engine::Size(426, 80));
+    probe->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    probe->setScaleX(m_fScale_X);
+    probe->setScaleY(m_fScale_Y);
+    probe->setPosition(0.5f * win.width, 0.7f * win.height);
+    const engine::Rect first = probe->boundingBox();
     m_fScroll_Min = first.origin.y + 0.5f * first.size.height;
     m_fScroll_Max = m_fScroll_Min + static_cast<float>(m_nRow_Count - VISIBLE_ROWS) * first.size.height;
 
@@ -127,7 +126,7 @@ void Scene_Student_Rank::Build_List() {
     Update_Header();
 }
 
-void Scene_Student_Rank::Build_Row(int i, const Net_Info_Rank& s) {
+void Scene_Student_Rank::Fill_Row(int i, const Net_Info_Rank& s) {
     Game_Info_Rank& row = m_pRows[i];
     if (s.m_Play_Index >= 0) {
         row.m_Lv = s.m_Lv;
@@ -139,9 +138,25 @@ void Scene_Student_Rank::Build_Row(int i, const Net_Info_Rank& s) {
     row.m_Group_Index = s.m_Group_Index;
     row.m_Play_Index = s.m_Play_Index;
     row.m_Score = s.m_Score;
-    const bool own = s.m_Play_Index == g_Info.m_Play_Index;
+}
 
-    char text[sizeof s.m_Pic + 1];
+void Scene_Student_Rank::Build_Row(int i, float top) {
+    Game_Info_Rank& row = m_pRows[i];
+    const bool empty = i >= m_nReal_Count;
+    // The head lies under the row's other parts (z 0).
+    if (!empty) Build_Head(i, *m_Entry[static_cast<size_t>(i)]);
+    float band = kEmpty_Band;
+    if (!empty) band = row.m_Play_Index == g_Info.m_Play_Index ? kOwn_Band : kOther_Band;
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    row.m_pBG = engine::Sprite::create(kRow_Picture, engine::Rect(0, band, 426, 80));
+    row.m_pBG->setScaleX(m_fScale_X);
+    row.m_pBG->setScaleY(m_fScale_Y);
+    row.m_pBG->setPosition(0.5f * win.width, top - static_cast<float>(i) * ROW_HEIGHT * m_fScale_Y);
+    addChild(row.m_pBG, kRow_Z);
+    if (empty) return;
+    const bool own = row.m_Play_Index == g_Info.m_Play_Index;
+
+    char text[32];
 
     if (row.m_CHAR_ID >= 0) {
         row.m_CHAR.Init_GAME_INFO_CHAR(this, kRow_Z, 0, row.m_CHAR_ID, static_cast<unsigned short>(row.m_CHAR_Lv),
@@ -274,8 +289,9 @@ void Scene_Student_Rank::Place_Rows(float top) {
 void Scene_Student_Rank::Place_Row(int i, float top) {
     const float cx = 0.5f * engine::Director::instance().getWinSize().width;
     Game_Info_Rank& row = m_pRows[i];
-    if (!row.m_pBG) return;
+    if (!row.m_pBG) Build_Row(i, top);
     row.m_pBG->setPosition(cx, top - static_cast<float>(i) * ROW_HEIGHT * m_fScale_Y);
+    Touch_Row(i);
     if (!Has_Student(i)) return;
     const engine::Rect box = Box(row);
     row.m_pHead->setPosition(At(box, 0.21f, 0.5f));
@@ -298,6 +314,17 @@ void Scene_Student_Rank::Place_Row(int i, float top) {
             item->setPosition(g.x / m_fScale_X, g.y / m_fScale_Y);
     }
     if (engine::DigitLabel* c = m_Countdown[static_cast<size_t>(i)]) c->setPosition(At(box, 0.825f, 0.2f));
+}
+
+void Scene_Student_Rank::Touch_Row(int i) {
+    if (Has_Student(i) && m_pRows[i].m_pRent_Menu) m_pRows[i].m_pRent_Menu->setTouchEnabled(m_nInactive == 0);
+}
+
+void Scene_Student_Rank::Touch_Rows() {
+    if (!m_pRows) return;
+    int first = 0, last = -1;
+    Rows_Shown(m_fRows_Top, first, last);
+    m_Touched.Visit(first, last, m_nRow_Count, [this](int i) { Touch_Row(i); });
 }
 
 void Scene_Student_Rank::Gift_Menus_By_Band() {
@@ -378,7 +405,9 @@ void Scene_Student_Rank::ccTouchesBegan(const engine::TouchSet& touches) {
     if (p.y > BAND_HIGH * h || p.y < BAND_LOW * h || m_nInactive != 0) return;
     m_fTouch_Down = p.y;
     m_bList_Grabbed = false;
-    for (int i = 0; m_pRows && i < m_nRow_Count; ++i) {
+    int first = 0, last = -1;
+    Rows_Shown(m_fRows_Top, first, last);
+    for (int i = first; i <= last; ++i) {
         if (m_pRows[i].m_pBG && Box(m_pRows[i]).containsPoint(p)) {
             // The first row's centre as the list stands (that row may lie off screen, not placed).
             m_bList_Grabbed = true;
@@ -411,7 +440,9 @@ void Scene_Student_Rank::ccTouchesEnded(const engine::TouchSet& touches) {
     const engine::Point p = touches.front()->getLocation();
     const float h = engine::Director::instance().getWinSize().height;
     if (p.y > BAND_HIGH * h || p.y < BAND_LOW * h || std::fabs(p.y - m_fTouch_Down) > TAP_SLOP) return;
-    for (int i = 0; i < m_nRow_Count; ++i) {
+    int first = 0, last = -1;
+    Rows_Shown(m_fRows_Top, first, last);
+    for (int i = first; i <= last; ++i) {
         if (!Has_Student(i) || !Box(m_pRows[i]).containsPoint(p)) continue;
         m_nSelected_Row = i;
         if (m_pRows[i].m_Play_Index == g_Info.m_Play_Index) {

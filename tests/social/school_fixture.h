@@ -171,6 +171,16 @@ protected:
             if (m_pScreen->Row(i).m_pNickname_Label && m_pScreen->Row(i).m_Play_Index == play) return i;
         return -1;
     }
+    // The list dragged up by strokes x 300 points, in strokes inside the band
+    // (held at its end when it gets there).
+    void Drag_Up(int strokes) {
+        const float x = 0.5f * W();
+        for (int i = 0; i < strokes; ++i) {
+            Down(x, 0.3f * H());
+            for (int k = 1; k <= 6; ++k) Move(x, 0.3f * H() + 50.f * k);
+            Up(x, 0.3f * H() + 300.f);
+        }
+    }
     // A tap at a row's centre.
     void Tap_Row(int i) {
         const engine::Rect b = m_pScreen->Row(i).m_pBG->boundingBox();

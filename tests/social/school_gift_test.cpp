@@ -93,11 +93,29 @@ TEST_F(School_Gift, RowsOutsideTheBandKeepTheirButtonsOff) {
     c.m_Students.clear();
     for (int i = 0; i < 12; ++i) c.m_Students.push_back({i == 0 ? ME : 4000 + i, "i", "n", "", 1, 1000 - i, -1, 0});
     Open(OWN, c);
-    for (int i = 0; i < 12; ++i) {
-        const engine::Rect b = m_pScreen->Row(i).m_pBG->boundingBox();
-        const bool in = b.origin.y <= 0.72f * H() && b.origin.y + b.size.height >= 0.275f * H();
-        EXPECT_EQ(m_pScreen->Row(i).m_pRent_Menu->isEnabled(), in) << i;
+    // At rest and dragged to the end: a row that stands (every row on screen
+    // does) takes gifts only inside the band; a row not built yet would stand
+    // off screen.
+    const float pitch = 80.f * H() / 800.f;
+    for (const float top : {m_pScreen->Scroll_Min(), m_pScreen->Scroll_Max()}) {
+        SCOPED_TRACE(top);
+        if (top == m_pScreen->Scroll_Max()) Drag_Up(4);
+        int standing = 0;
+        for (int i = 0; i < 12; ++i) {
+            const Game_Info_Rank& row = m_pScreen->Row(i);
+            if (!row.m_pBG) {
+                const float y = top - pitch * static_cast<float>(i);
+                EXPECT_TRUE(y + 0.5f * pitch < 0.f || y - 0.5f * pitch > H()) << i;
+                continue;
+            }
+            ++standing;
+            const engine::Rect b = row.m_pBG->boundingBox();
+            const bool in = b.origin.y <= 0.72f * H() && b.origin.y + b.size.height >= 0.275f * H();
+            EXPECT_EQ(row.m_pRent_Menu->isEnabled(), in) << i;
+        }
+        EXPECT_GE(standing, 7);
     }
+    EXPECT_FLOAT_EQ(m_pScreen->Row(11).m_pBG->getPositionY(), m_pScreen->Scroll_Max() - 11.f * pitch);
 }
 
 struct Flow_Case {

@@ -23,13 +23,9 @@ TEST_F(School_Long_List, RowsThatComeOnScreenStandInPlaceWithTheirCoolDowns) {
     ASSERT_EQ(m_pScreen->Row_Count(), 80);
     m_Kit.frame();
     ASSERT_FALSE(m_pScreen->Inactive());
-    const float x = 0.5f * W(), pitch = 80.f * H() / 800.f;
+    const float pitch = 80.f * H() / 800.f;
     // Up by 60 rows, in drags inside the band.
-    for (int i = 0; i < 16; ++i) {
-        Down(x, 0.3f * H());
-        for (int k = 1; k <= 6; ++k) Move(x, 0.3f * H() + 50.f * k);
-        Up(x, 0.3f * H() + 300.f);
-    }
+    Drag_Up(16);
     m_Kit.frame();
     const float top = m_pScreen->Scroll_Min() + 16 * 300.f;
     int shown = 0;

@@ -142,6 +142,9 @@ TEST_F(School_Rank, FromPlaceOneHundredOnRanksArePlainNumbers) {
     Open(OTHER, With(Ranked(101, 0)));
     ASSERT_EQ(m_pScreen->Row_Count(), 101);
     for (int i : {0, 2}) EXPECT_NE(m_pScreen->Row(i).m_Rank_Num.m_pRank_Sprite, nullptr) << i;
+    // The last rows, as they come on screen.
+    Drag_Up(30);
+    ASSERT_FLOAT_EQ(Row_Y(100), m_pScreen->Scroll_Max() - 100.f * 80.f * H() / 800.f);
     EXPECT_EQ(m_pScreen->Row(98).m_pRank_Label, nullptr);
     ASSERT_NE(m_pScreen->Row(99).m_pRank_Label, nullptr);
     EXPECT_STREQ(static_cast<engine::Label*>(m_pScreen->Row(99).m_pRank_Label)->getString(), "100");
@@ -159,7 +162,9 @@ TEST_F(School_Rank, ThePlayersRowStartsInView) {
         Open(OTHER, With(Ranked(c.n, c.own)));
         float top = 0.68f * H() + static_cast<float>(c.index) * 80.f * sy;
         if (top < m_pScreen->Scroll_Min()) top = m_pScreen->Scroll_Min();
-        EXPECT_FLOAT_EQ(Row_Y(0), top);
+        // The player's row (the first when none) stands where the first row's place puts it.
+        const int mine = c.own < 0 ? 0 : c.own;
+        EXPECT_FLOAT_EQ(Row_Y(mine), top - static_cast<float>(mine) * 80.f * sy);
         EXPECT_FLOAT_EQ(m_pScreen->Scroll_Min(), 0.7f * H());
         const int rows = c.n < 5 ? 5 : c.n;
         EXPECT_FLOAT_EQ(m_pScreen->Scroll_Max(), 0.7f * H() + static_cast<float>(rows - 5) * 80.f * sy);

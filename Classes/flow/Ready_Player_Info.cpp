@@ -1,202 +1,35 @@
 #include "Ready_Player_Info.h"
 
-#include <cstdio>
-
-#include "Info.h"
-#include "Menu_Builder.h"
-#include "Net_Info_Rank.h"
-#include "Player_Info_Parts.h"
-#include "RankInfo.h"
 #include "Scene_Base.h"
-#include "Scene_Table.h"
-#include "Util_Head.h"
-#include "Util_Nickname.h"
-#include "engine/CallFunc.h"
-#include "engine/ColorLayer.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
-#include "engine/MenuItem.h"
-#include "engine/Rect.h"
-#include "engine/ScaleTo.h"
-#include "engine/Scene.h"
-#include "engine/Sequence.h"
-#include "engine/SoundEngine.h"
-#include "engine/Sprite.h"
 #include "engine/Touch.h"
 
 namespace {
 
 const char* const kTag = "Scene_Ready";
-constexpr int SWITCH_SCHOOL = 14;
-constexpr int POPUP_Z = 100;
 
-void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound); }
+const My_Info_Look kLook = {
+    kTag, MG_SCORE_BACK_READY,
+    100, 100,      // dimmer and layer on the screen
+    false, 1.f,    // the background as a picture, the pens at the design scale
+    false, true,   // labels at their font's size, the head at the design scale
+    0.6675f,
+    true, false,   // the head's picture logged, the touches not
+};
 
 }  // namespace
 
 void Ready_Player_Info::Build(engine::Layer* parent, Ready_Player_Info_Host* host) {
-    m_pParent = parent;
-    m_pHost = host;
-    const engine::Size win = engine::Director::instance().getWinSize();
-    const float W = win.width, H = win.height;
-    const float sx = W / 480.f, sy = H / 800.f;
-    auto scaled = [&](engine::Node* n, float factor = 1.f) {
-        n->setScaleX(sx * factor);
-        n->setScaleY(sy * factor);
-        return n;
-    };
-    auto at = [&](engine::Node* n, float x, float y, int z) {
-        n->setPosition(engine::Point(x * W, y * H));
-        m_My_Info_Layer->addChild(n, z);
-    };
-
-    m_pInfo_Dim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200));
-    m_pInfo_Dim->setVisible(false);
-    parent->addChild(m_pInfo_Dim, 100);
-    m_My_Info_Layer = engine::Layer::create();
-    m_My_Info_Layer->setPosition(engine::Point(0, 0));
-    parent->addChild(m_My_Info_Layer, 100);
-
-    at(scaled(engine::Sprite::create("User_Info_Bg(446x512).png")), 0.5f, 0.5f, 0);
-    at(scaled(engine::Sprite::create("User_Info_Title(112x26).png", engine::Rect(0, 26, 112, 26))), 0.2f, 0.78f, 0);
-    at(scaled(engine::Sprite::create("tx_tianxie.png")), 0.3065f, 0.61f, 1);
-    at(scaled(engine::Sprite::create("tx_tianxie.png")), 0.8665f, 0.66f, 1);
-
-    const Menu_Builder build(sx, sy);
-    engine::MenuItem* close =
-        build.Button("Btn_x(60x60).png", engine::Rect(60, 0, 60, 60), engine::Point(0.89f, 0.785f), this,
-                     &Ready_Player_Info::Callback_My_Info_Layer_Close);
-    m_pSchool_Button =
-        build.Button("UI_Rank_School_Btn_Info(100x40).png", engine::Rect(0, 0, 100, 40), engine::Point(0.83f, 0.71f),
-                     this, &Ready_Player_Info::Callback_My_Info_Layer_School);
-    engine::MenuItem* score =
-        build.Button("Btn_Minigame_Score(70x60).png", engine::Rect(0, 0, 70, 60), engine::Point(0.85f, 0.32f), this,
-                     &Ready_Player_Info::Callback_My_Info_Layer_Score);
-    build.Menu(m_My_Info_Layer, 0, {close, m_pSchool_Button, score});
-    if (g_Info.m_bSwitch[SWITCH_SCHOOL] == 0) {
-        m_pSchool_Button->setEnabled(false);
-        m_pSchool_Button->setVisible(false);
-    }
-
-    auto label = [&](const char* text, float size, const engine::Point& anchor, float x, float y) {
-        engine::Label* l = engine::Label::create(text, "Arial", size);
-        l->setColor(engine::Color3B(0, 0, 0));
-        l->setAnchorPoint(anchor);
-        at(l, x, y, 0);
-        return l;
-    };
-    m_pName = label("Lv.1 플레이어", 22, engine::Point(0, 0.5f), 0.43f, 0.679f);
-    m_pName->setHorizontalAlignment(engine::TextAlignment::Left);
-    m_pScore = label("12345", 20, engine::Point(1, 0.5f), 0.76f, 0.3f);
-    m_pSchool = label("", 22, engine::Point(0, 0.5f), 0.43f, 0.624f);
-
-    if (const Net_Info_Rank* me = g_Info.m_Friend_List.Find_INFO(g_Info.m_Play_Index)) {
-        Player_Info_Parts::Equip_Cards(m_Info_Card, m_My_Info_Layer, kTag);
-        // The head follows the entry the record names as the player's own;
-        // an index past the list falls back to the entry found by play index.
-        const Net_Info_Rank* headEntry = g_Info.m_Friend_List.Get_INFO(g_Info.m_My_Friend_Index);
-        if (!headEntry) headEntry = me;
-        QV_LOGI(kTag, "================ %s", headEntry->m_Pic);
-        m_pHead = RankInfo::createHead(headEntry->m_Pic, headEntry->m_User_Type);
-        if (m_pHead) {
-            scaled(m_pHead);
-            at(m_pHead, 0.201f, 0.6675f, 0);
-        }
-        Player_Info_Parts::Show_Name(m_pName, *me);
-        char text[24];
-        std::snprintf(text, sizeof text, "%d", me->m_Score);
-        m_pScore->setString(text);
-        const School_Info* school = g_Info.Get_SCHOOL_INFO(me->m_wSchool_ID);
-        m_pSchool->setString(school ? school->m_Name : "");
-        m_pSchool_Button->setVisible(school != nullptr);
-    } else {
-        QV_LOGW(kTag, "Scene_Ready: own entry %d not in the friend list", g_Info.m_Play_Index);
-    }
-    m_My_Info_Layer->setVisible(false);
+    My_Info_Panel::Build(parent, parent, host, kLook);
 }
-
-bool Ready_Player_Info::Is_Open() const { return m_pInfo_Dim && m_pInfo_Dim->isVisible(); }
 
 void Ready_Player_Info::Callback_Profile(engine::Ref*) {
     QV_LOGI(kTag, "Scene_Ready::Callback_Profile");
-    m_pHost->Info_Self_Run(false);
-    m_pInfo_Dim->setVisible(true);
-    m_My_Info_Layer->stopAllActions();
-    m_My_Info_Layer->setVisible(true);
-    m_My_Info_Layer->setScale(0.f);
-    m_My_Info_Layer->runAction(engine::ScaleTo::create(0.2f, 1.f));
-    Play("SOUND_UI_Click.wav");
-}
-
-void Ready_Player_Info::Callback_My_Info_Layer_Close(engine::Ref*) {
-    Play("SOUND_UI_Click.wav");
-    m_My_Info_Layer->stopAllActions();
-    m_My_Info_Layer->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.2f, 0.f), engine::CallFunc::create(this, &Ready_Player_Info::Close_End)}));
-}
-
-void Ready_Player_Info::Close_End() {
-    m_My_Info_Layer->setVisible(false);
-    m_pInfo_Dim->setVisible(false);
-    m_pHost->Info_Self_Run(true);
+    Open();
 }
 
 bool Ready_Player_Info::Touch_Began(engine::Touch* touch) {
-    if (!Is_Open()) return false;
-    if (!m_My_Info_Layer->isVisible() || !touch) return true;  // a popup of the layer is up
-    const engine::Size win = engine::Director::instance().getWinSize();
-    const engine::Point p = touch->getLocation();
-    const engine::Point local = m_My_Info_Layer->convertToNodeSpace(p);
-
-    if (m_pHead && m_pHead->boundingBox().containsPoint(local)) {
-        m_My_Info_Layer->setVisible(false);
-        if (Util_Head* popup = Util_Head::create()) {
-            popup->setDelegate(m_pHost->Info_Head_Delegate());
-            popup->setHead(true, g_Info.m_Head_Pic);
-            m_pParent->addChild(popup, POPUP_Z);
-        }
-        return true;
-    }
-    const engine::Rect nameArea(0.35f * win.width, 0.63f * win.height, 0.5f * win.width, 0.08f * win.height);
-    if (nameArea.containsPoint(p)) {
-        m_My_Info_Layer->setVisible(false);
-        if (Util_Nickname* popup = Util_Nickname::create()) {
-            popup->setDelegate(m_pHost->Info_Nickname_Delegate());
-            popup->setName(g_Info.m_Nickname);
-            popup->setEditMode();
-            m_pParent->addChild(popup, POPUP_Z);
-        }
-        return true;
-    }
-    Player_Info_Parts::Flip_Touched_Card(m_Info_Card, local);
-    return true;
-}
-
-void Ready_Player_Info::Callback_My_Info_Layer_School(engine::Ref*) {
-    g_wScene_Student_Rank_School_ID = g_Info.m_wSchool;
-    Player_Info_Parts::Leave_For(kTag, "Scene_Student_Rank", Info::Make_Screen(16),
-                                 [this] { m_pHost->Info_Self_Clean(); });
-}
-
-void Ready_Player_Info::Callback_My_Info_Layer_Score(engine::Ref*) {
-    g_MG_Score_Player_Index = g_Info.m_Play_Index;
-    g_MG_Score_Back_Scene = MG_SCORE_BACK_READY;
-    Player_Info_Parts::Leave_For(kTag, "Scene_MG_Score", Info::Make_Screen(Direct_Screen::MG_Score),
-                                 [this] { m_pHost->Info_Self_Clean(); });
-}
-
-void Ready_Player_Info::delegateHead(bool changed, const char* head) {
-    QV_LOGI(kTag, "Scene_Ready::delegateHead: changed = %d, head = %s", changed ? 1 : 0, head ? head : "");
-    m_My_Info_Layer->setVisible(true);
-    if (changed && m_pHead && head) RankInfo::updateHead(m_pHead, head, -1);
-}
-
-void Ready_Player_Info::delegateNickname(bool success) {
-    QV_LOGI(kTag, "Scene_Ready::delegateNickname success = %d", success ? 1 : 0);
-    m_My_Info_Layer->setVisible(true);
-    if (!success) return;
-    if (const Net_Info_Rank* me = g_Info.m_Friend_List.Find_INFO(g_Info.m_Play_Index))
-        Player_Info_Parts::Show_Name(m_pName, *me);
+    if (!touch) return Is_Open();
+    return My_Info_Panel::Touch_Began(touch->getLocation());
 }

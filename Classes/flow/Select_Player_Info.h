@@ -14,17 +14,19 @@
 #include <functional>
 
 #include "GAME_INFO_CHAR.h"
+#include "My_Info_Panel.h"
 #include "Util_Head_Delegate.h"
 #include "Util_Nickname_Delegate.h"
 #include "engine/Engine_Fwd.h"
 #include "engine/Layer.h"
 #include "engine/Point.h"
 
-class Menu_Ex;
-class Net_Info_Rank;
 class Scene_Base;
 
-class Select_Player_Info : public engine::Layer, public Util_Head_Delegate, public Util_Nickname_Delegate {
+class Select_Player_Info : public engine::Layer,
+                           public Util_Head_Delegate,
+                           public Util_Nickname_Delegate,
+                           private My_Info_Host {
 public:
     enum { CARD_COUNT = 3 };
 
@@ -34,48 +36,41 @@ public:
     bool init() override;
 
     // The profile button: input off, dimmer and panel up, the panel grows in 0.2 s.
-    void Open();
+    void Open() { m_Panel.Open(); }
     // True while the dimmer is up (the panel or one of its popups).
-    bool Is_Open() const;
+    bool Is_Open() const { return m_Panel.Is_Open(); }
     // First look at a touch began (screen coordinates): true when the panel is
     // up, so the screen's list must not react.
-    bool Touch_Began(const engine::Point& p);
+    bool Touch_Began(const engine::Point& p) { return m_Panel.Touch_Began(p); }
 
-    void Callback_My_Info_Layer_Close(engine::Ref* sender);
-    void Callback_My_Info_Layer_Close_End();
-    void Callback_My_Info_Layer_School(engine::Ref* sender);
-    void Callback_My_Info_Layer_Score(engine::Ref* sender);
+    void Callback_My_Info_Layer_Close(engine::Ref* sender) { m_Panel.Callback_My_Info_Layer_Close(sender); }
+    void Callback_My_Info_Layer_Close_End() { m_Panel.Callback_My_Info_Layer_Close_End(); }
+    void Callback_My_Info_Layer_School(engine::Ref* sender) { m_Panel.Callback_My_Info_Layer_School(sender); }
+    void Callback_My_Info_Layer_Score(engine::Ref* sender) { m_Panel.Callback_My_Info_Layer_Score(sender); }
 
-    void delegateHead(bool changed, const char* head) override;
-    void delegateNickname(bool ok) override;
+    void delegateHead(bool changed, const char* head) override { m_Panel.delegateHead(changed, head); }
+    void delegateNickname(bool ok) override { m_Panel.delegateNickname(ok); }
 
     // Parts, for the screen and tests.
-    engine::ColorLayer* Dimmer() const { return m_pInfo_Dim; }
-    engine::Layer* Panel() const { return m_My_Info_Layer; }
-    engine::Sprite* Head() const { return m_pHead; }
-    engine::Label* Name_Label() const { return m_pName; }
-    engine::Label* Score_Label() const { return m_pScore; }
-    engine::Label* School_Label() const { return m_pSchool; }
-    engine::MenuItem* School_Button() const { return m_pSchool_Button; }
-    GAME_INFO_CHAR& Card(int i) { return m_Info_Card[i]; }
+    engine::ColorLayer* Dimmer() const { return m_Panel.m_pInfo_Dim; }
+    engine::Layer* Panel() const { return m_Panel.m_My_Info_Layer; }
+    engine::Sprite* Head() const { return m_Panel.m_pHead; }
+    engine::Label* Name_Label() const { return m_Panel.m_pName; }
+    engine::Label* Score_Label() const { return m_Panel.m_pScore; }
+    engine::Label* School_Label() const { return m_Panel.m_pSchool; }
+    engine::MenuItem* School_Button() const { return m_Panel.m_pSchool_Button; }
+    GAME_INFO_CHAR& Card(int i) { return m_Panel.m_Info_Card[i]; }
 
     Select_Player_Info();
     ~Select_Player_Info() override;
 
 private:
-    void Build_Player();
+    void Info_Self_Run(bool on) override;
+    void Info_Self_Clean() override;
+    Util_Head_Delegate* Info_Head_Delegate() override { return this; }
+    Util_Nickname_Delegate* Info_Nickname_Delegate() override { return this; }
 
     Scene_Base* m_pScreen = nullptr;
     std::function<void(bool)> m_Self_Run;
-    float m_fScale_X = 1.f;
-    float m_fScale_Y = 1.f;
-    engine::ColorLayer* m_pInfo_Dim = nullptr;
-    engine::Layer* m_My_Info_Layer = nullptr;
-    GAME_INFO_CHAR m_Info_Card[CARD_COUNT];
-    engine::Label* m_pName = nullptr;
-    engine::Label* m_pScore = nullptr;
-    engine::Label* m_pSchool = nullptr;
-    engine::Sprite* m_pHead = nullptr;
-    Menu_Ex* m_pMenu = nullptr;
-    engine::MenuItem* m_pSchool_Button = nullptr;
+    My_Info_Panel m_Panel;
 };

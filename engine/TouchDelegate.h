@@ -4,8 +4,13 @@
 
 namespace engine {
 
+class TouchDispatcher;
+
 class TouchDelegate {
 public:
+    TouchDelegate() = default;
+    TouchDelegate(const TouchDelegate&) = delete;
+    TouchDelegate& operator=(const TouchDelegate&) = delete;
     virtual ~TouchDelegate() = default;
     // One-by-one handlers: returning true claims the touch for its later phases.
     virtual bool ccTouchBegan(Touch* touch) { (void)touch; return false; }
@@ -17,6 +22,12 @@ public:
     virtual void ccTouchesMoved(const TouchSet& touches) { (void)touches; }
     virtual void ccTouchesEnded(const TouchSet& touches) { (void)touches; }
     virtual void ccTouchesCancelled(const TouchSet& touches) { (void)touches; }
+
+private:
+    // The dispatcher's records of this delegate, so that it finds them at once.
+    friend class TouchDispatcher;
+    int m_touchHandler = -1;  // its registration
+    int m_touchChange = -1;   // its last change asked during a dispatch
 };
 
 }  // namespace engine

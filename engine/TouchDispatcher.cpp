@@ -1,100 +1,168 @@
 #include "engine/TouchDispatcher.h"
 
+#include <algorithm>
+
 #include "engine/Node.h"
 
 namespace engine {
 
 void TouchDispatcher::addStandardDelegate(Node* node, TouchDelegate* delegate, int priority) {
-    add(node, delegate, priority, false, false);
+    add(Params{node, delegate, priority, false, false});
 }
 
 void TouchDispatcher::addTargetedDelegate(Node* node, TouchDelegate* delegate, int priority, bool swallowsTouches) {
-    add(node, delegate, priority, true, swallowsTouches);
+    add(Params{node, delegate, priority, true, swallowsTouches});
 }
 
-void TouchDispatcher::add(Node* node, TouchDelegate* delegate, int priority, bool targeted, bool swallows) {
-    auto h = std::make_unique<Handler>();
-    h->node = node;
-    h->delegate = delegate;
-    h->key = Key{priority, ++m_sequence};
-    h->targeted = targeted;
-    h->swallows = swallows;
+void TouchDispatcher::add(const Params& p) {
+    if (!p.delegate) return;
     if (m_locked) {
-        m_pending[delegate] = std::move(h);
+        Change c;
+        c.p = p;
+        c.add = true;
+        pushChange(p.delegate, c);
         return;
     }
-    erase(delegate);
-    insert(std::move(h));
+    if (p.delegate->m_touchHandler >= 0) unlink(p.delegate->m_touchHandler);
+    insert(p);
 }
 
-void TouchDispatcher::insert(HandlerPtr h) {
-    m_byDelegate[h->delegate] = h.get();
-    auto& list = h->targeted ? m_targeted : m_standard;
-    const Key key = h->key;
-    list.emplace(key, std::move(h));
+void TouchDispatcher::insert(const Params& p) {
+    int index;
+    if (m_free.empty()) {
+        index = static_cast<int>(m_handlers.size());
+        m_handlers.emplace_back();
+    } else {
+        index = m_free.back();
+        m_free.pop_back();
+    }
+    Handler& h = m_handlers[index];
+    h.p = p;
+    h.used = true;
+    h.dead = false;
+    h.gone = false;
+    std::vector<Group>& groups = p.targeted ? m_targeted : m_standard;
+    auto g = std::lower_bound(groups.begin(), groups.end(), p.priority,
+                              [](const Group& l, int priority) { return l.priority < priority; });
+    if (g == groups.end() || g->priority != p.priority) g = groups.insert(g, Group{p.priority, -1});
+    // Among equal priorities the later-registered goes first.
+    h.prev = -1;
+    h.next = g->head;
+    if (g->head >= 0) m_handlers[g->head].prev = index;
+    g->head = index;
+    p.delegate->m_touchHandler = index;
 }
 
-void TouchDispatcher::erase(const TouchDelegate* delegate) {
-    auto it = m_byDelegate.find(delegate);
-    if (it == m_byDelegate.end()) return;
-    Handler* h = it->second;
-    m_byDelegate.erase(it);
-    (h->targeted ? m_targeted : m_standard).erase(h->key);
+void TouchDispatcher::unlink(int index) {
+    Handler& h = m_handlers[index];
+    if (h.prev >= 0) {
+        m_handlers[h.prev].next = h.next;
+    } else {
+        std::vector<Group>& groups = h.p.targeted ? m_targeted : m_standard;
+        auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.priority == h.p.priority; });
+        if (g != groups.end()) g->head = h.next;
+    }
+    if (h.next >= 0) m_handlers[h.next].prev = h.prev;
+    if (!h.gone) h.p.delegate->m_touchHandler = -1;
+    h = Handler();
+    m_free.push_back(index);
+}
+
+void TouchDispatcher::pushChange(TouchDelegate* delegate, Change c) {
+    if (delegate->m_touchChange >= 0) m_pending[delegate->m_touchChange].superseded = true;
+    c.live = delegate->m_touchHandler;
+    delegate->m_touchChange = static_cast<int>(m_pending.size());
+    m_pending.push_back(c);
 }
 
 void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
+    if (!delegate) return;
     if (m_locked) {
-        m_pending[delegate] = nullptr;
+        Change c;
+        c.p.delegate = delegate;
+        pushChange(delegate, c);
         return;
     }
-    erase(delegate);
+    if (delegate->m_touchHandler >= 0) unlink(delegate->m_touchHandler);
 }
 
 void TouchDispatcher::delegateDestroyed(TouchDelegate* delegate) {
-    auto live = m_byDelegate.find(delegate);
-    if (live != m_byDelegate.end()) live->second->dead = true;
-    auto pending = m_pending.find(delegate);
-    if (pending != m_pending.end() && pending->second) pending->second->dead = true;
-    removeDelegate(delegate);
-}
-
-void TouchDispatcher::removeAllDelegates() {
-    for (auto& entry : m_byDelegate) entry.second->dead = true;
-    m_pending.clear();
-    m_swallowed.clear();
-    if (m_locked) {
-        // The dispatch under way walks the lists: they empty once it is over.
-        m_clearPending = true;
+    if (!delegate) return;
+    if (!m_locked) {
+        removeDelegate(delegate);
         return;
     }
-    m_byDelegate.clear();
+    if (delegate->m_touchHandler >= 0) {
+        Handler& h = m_handlers[delegate->m_touchHandler];
+        h.dead = true;
+        h.gone = true;
+    }
+    if (delegate->m_touchChange >= 0) m_pending[delegate->m_touchChange].dead = true;
+    Change c;
+    c.p.delegate = delegate;
+    c.gone = true;
+    pushChange(delegate, c);
+    // Nothing reads the delegate after this.
+    delegate->m_touchChange = -1;
+    delegate->m_touchHandler = -1;
+}
+
+void TouchDispatcher::clearAll() {
+    for (Handler& h : m_handlers)
+        if (h.used && !h.gone) h.p.delegate->m_touchHandler = -1;
+    m_handlers.clear();
+    m_free.clear();
     m_targeted.clear();
     m_standard.clear();
 }
 
+void TouchDispatcher::removeAllDelegates() {
+    for (Change& c : m_pending)
+        if (!c.superseded && !c.gone) c.p.delegate->m_touchChange = -1;
+    m_pending.clear();
+    m_swallowed.clear();
+    if (m_locked) {
+        // The dispatch under way walks the lists: they empty once it is over.
+        for (Handler& h : m_handlers) h.dead = true;
+        m_clearPending = true;
+        return;
+    }
+    clearAll();
+}
+
 bool TouchDispatcher::isRegistered(const TouchDelegate* delegate) const {
+    if (!delegate) return false;
     // The registration as it will be once pending changes apply.
-    auto pending = m_pending.find(delegate);
-    if (pending != m_pending.end()) return pending->second && !pending->second->dead;
-    auto live = m_byDelegate.find(delegate);
-    return live != m_byDelegate.end() && !live->second->dead;
+    if (delegate->m_touchChange >= 0) {
+        const Change& c = m_pending[delegate->m_touchChange];
+        return c.add && !c.dead;
+    }
+    return delegate->m_touchHandler >= 0 && !m_handlers[delegate->m_touchHandler].dead;
 }
 
 void TouchDispatcher::applyPending() {
     if (m_clearPending) {
         m_clearPending = false;
-        m_byDelegate.clear();
-        m_targeted.clear();
-        m_standard.clear();
+        clearAll();
     }
-    // The order of application does not matter: each change replaces the
-    // delegate's handler, and the sequences place the added ones.
-    std::unordered_map<const TouchDelegate*, HandlerPtr> pending;
+    // In the order asked, so that the added ones stand latest first; only the
+    // last change of each delegate counts.
+    std::vector<Change> pending;
     pending.swap(m_pending);
-    for (auto& change : pending) {
-        erase(change.first);
-        if (change.second && !change.second->dead) insert(std::move(change.second));
+    for (const Change& c : pending) {
+        if (c.superseded) continue;
+        if (c.gone) {
+            if (c.live >= 0 && m_handlers[c.live].used) unlink(c.live);
+            continue;
+        }
+        TouchDelegate* d = c.p.delegate;
+        d->m_touchChange = -1;
+        if (d->m_touchHandler >= 0) unlink(d->m_touchHandler);
+        if (c.add && !c.dead) insert(c.p);
     }
+    // The buffer serves the next dispatch.
+    pending.clear();
+    if (m_pending.empty()) m_pending.swap(pending);
 }
 
 void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
@@ -102,9 +170,10 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
     // While locked every change waits in m_pending, so the lists stand still
     // and are walked in place: registrations made during the dispatch apply after it.
     ++m_locked;
-    for (const HandlerList* list : {&m_targeted, &m_standard})
-        for (const auto& entry : *list)
-            if (entry.second->node) entry.second->node->retain();
+    for (const std::vector<Group>* groups : {&m_targeted, &m_standard})
+        for (const Group& g : *groups)
+            for (int i = g.head; i >= 0; i = m_handlers[i].next)
+                if (m_handlers[i].p.node) m_handlers[i].p.node->retain();
     std::vector<Touch*> held(touches.begin(), touches.end());
     for (Touch* t : held) t->retain();
 
@@ -112,26 +181,26 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
     for (Touch* t : held) {
         bool swallowed = false;
         const int id = t->getID();
-        for (const auto& entry : m_targeted) {
-            Handler* h = entry.second.get();
-            if (h->dead) continue;
-            bool mine = false;
-            if (phase == Phase::Began) {
-                if (h->delegate->ccTouchBegan(t)) {
-                    if (!h->dead) h->claimed.insert(id);
+        for (const Group& g : m_targeted) {
+            for (int i = g.head; i >= 0 && !swallowed; i = m_handlers[i].next) {
+                Handler& h = m_handlers[i];
+                if (h.dead) continue;
+                bool mine = false;
+                if (phase == Phase::Began) {
+                    if (h.p.delegate->ccTouchBegan(t)) {
+                        if (!h.dead) h.claimed.insert(id);
+                        mine = true;
+                    }
+                } else if (h.claimed.count(id)) {
                     mine = true;
+                    if (phase == Phase::Ended || phase == Phase::Cancelled) h.claimed.erase(id);
+                    if (phase == Phase::Moved) h.p.delegate->ccTouchMoved(t);
+                    else if (phase == Phase::Ended) h.p.delegate->ccTouchEnded(t);
+                    else h.p.delegate->ccTouchCancelled(t);
                 }
-            } else if (h->claimed.count(id)) {
-                mine = true;
-                if (phase == Phase::Ended || phase == Phase::Cancelled) h->claimed.erase(id);
-                if (phase == Phase::Moved) h->delegate->ccTouchMoved(t);
-                else if (phase == Phase::Ended) h->delegate->ccTouchEnded(t);
-                else h->delegate->ccTouchCancelled(t);
+                if (mine && h.p.swallows) swallowed = true;
             }
-            if (mine && h->swallows) {
-                swallowed = true;
-                break;
-            }
+            if (swallowed) break;
         }
         if (phase == Phase::Began) {
             if (swallowed) m_swallowed.insert(id);
@@ -143,21 +212,25 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
         if (!swallowed) rest.push_back(t);
     }
     if (!rest.empty()) {
-        for (const auto& entry : m_standard) {
-            Handler* h = entry.second.get();
-            if (h->dead) continue;
-            switch (phase) {
-                case Phase::Began: h->delegate->ccTouchesBegan(rest); break;
-                case Phase::Moved: h->delegate->ccTouchesMoved(rest); break;
-                case Phase::Ended: h->delegate->ccTouchesEnded(rest); break;
-                case Phase::Cancelled: h->delegate->ccTouchesCancelled(rest); break;
+        for (const Group& g : m_standard) {
+            for (int i = g.head; i >= 0; i = m_handlers[i].next) {
+                Handler& h = m_handlers[i];
+                if (h.dead) continue;
+                switch (phase) {
+                    case Phase::Began: h.p.delegate->ccTouchesBegan(rest); break;
+                    case Phase::Moved: h.p.delegate->ccTouchesMoved(rest); break;
+                    case Phase::Ended: h.p.delegate->ccTouchesEnded(rest); break;
+                    case Phase::Cancelled: h.p.delegate->ccTouchesCancelled(rest); break;
+                }
             }
         }
     }
     // Still locked: a node freed here tells the dispatcher through m_pending.
-    for (const HandlerList* list : {&m_targeted, &m_standard})
-        for (const auto& entry : *list)
-            if (entry.second->node) entry.second->node->release();
+    // One destroyed meanwhile (held by value) is not touched again.
+    for (const std::vector<Group>* groups : {&m_targeted, &m_standard})
+        for (const Group& g : *groups)
+            for (int i = g.head; i >= 0; i = m_handlers[i].next)
+                if (m_handlers[i].p.node && !m_handlers[i].gone) m_handlers[i].p.node->release();
     --m_locked;
     if (!m_locked) applyPending();
     for (Touch* t : held) t->release();

@@ -1,13 +1,11 @@
 #pragma once
 // Routes touches: one-by-one handlers (menus) first by priority, then the
 // all-at-once handlers (layers). Changes made during a dispatch apply after it.
-// Handlers are kept in dispatch order and indexed by delegate, so that adding
-// or removing one (every row of a list has a menu) costs no walk of the others.
+// Each priority keeps its handlers in a linked list, the latest registered
+// first, and every delegate knows its own record: adding or removing a handler
+// (every row of a list has a menu) costs the same however many there are.
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Touch.h"
@@ -43,42 +41,49 @@ public:
     void dispatch(const TouchSet& touches, Phase phase);
 
 private:
-    // Dispatch order: lower priority first; among equal priorities the
-    // later-registered (higher sequence) first.
-    struct Key {
-        int priority = 0;
-        std::uint64_t sequence = 0;
-    };
-    struct KeyOrder {
-        bool operator()(const Key& l, const Key& r) const {
-            return l.priority != r.priority ? l.priority < r.priority : l.sequence > r.sequence;
-        }
-    };
-    struct Handler {
+    struct Params {
         Node* node = nullptr;
         TouchDelegate* delegate = nullptr;
-        Key key;
+        int priority = 0;
         bool targeted = false;
         bool swallows = false;
-        bool dead = false;      // its object is gone: skip at once
+    };
+    struct Handler {
+        Params p;
+        bool used = false;
+        bool dead = false;      // gets nothing more
+        bool gone = false;      // its delegate is destroyed: never touched again
+        int prev = -1, next = -1;
         std::set<int> claimed;  // touch ids this one-by-one handler holds
     };
-    using HandlerPtr = std::unique_ptr<Handler>;
-    using HandlerList = std::map<Key, HandlerPtr, KeyOrder>;
+    // The handlers of one priority, latest registered first.
+    struct Group {
+        int priority = 0;
+        int head = -1;
+    };
+    // A change asked during a dispatch.
+    struct Change {
+        Params p;
+        bool add = false;
+        bool dead = false;        // an add whose delegate went meanwhile
+        bool superseded = false;  // a later change of the same delegate counts
+        bool gone = false;        // the delegate is destroyed
+        int live = -1;            // the delegate's registration when asked
+    };
 
-    void add(Node* node, TouchDelegate* delegate, int priority, bool targeted, bool swallows);
-    void insert(HandlerPtr h);
-    void erase(const TouchDelegate* delegate);
+    void add(const Params& p);
+    void insert(const Params& p);
+    void unlink(int index);
+    void clearAll();
     void applyPending();
+    void pushChange(TouchDelegate* delegate, Change c);
 
-    HandlerList m_targeted;
-    HandlerList m_standard;
-    std::unordered_map<const TouchDelegate*, Handler*> m_byDelegate;
-    // Changes asked for during a dispatch: the last one per delegate, a null
-    // handler for a removal. The sequence taken when asked keeps their order.
-    std::unordered_map<const TouchDelegate*, HandlerPtr> m_pending;
-    bool m_clearPending = false;  // every handler was removed during the dispatch
-    std::uint64_t m_sequence = 0;
+    std::vector<Handler> m_handlers;  // records, reused through m_free
+    std::vector<int> m_free;
+    std::vector<Group> m_targeted;  // by priority, lowest first
+    std::vector<Group> m_standard;
+    std::vector<Change> m_pending;  // in the order asked
+    bool m_clearPending = false;    // every handler was removed during the dispatch
     // Touches a swallowing handler accepted: kept from the layers until they end,
     // even if that handler goes away meanwhile.
     std::set<int> m_swallowed;

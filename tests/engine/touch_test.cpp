@@ -1,6 +1,7 @@
 // Touch routing: one-by-one menus ahead of all-at-once layers.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -268,9 +269,12 @@ class Probe : public Layer {
 public:
     static Probe* make(std::vector<std::string>* log, const std::string& name) {
         auto* p = createObject<Probe>();
-        p->m_log = log;
-        p->m_name = name;
+        p->name(log, name);
         return p;
+    }
+    void name(std::vector<std::string>* log, const std::string& name) {
+        m_log = log;
+        m_name = name;
     }
     bool ccTouchBegan(Touch*) override {
         m_log->push_back(m_name);
@@ -387,20 +391,16 @@ TEST_F(TouchOrder, RemovingEveryHandlerInsideADispatchStopsItAndKeepsLaterRegist
 
 TEST_F(TouchOrder, AHandlerDestroyedDuringTheDispatchGetsNothingMore) {
     Probe* a = probe("a");
-    Probe* doomed = Probe::make(&log, "doomed");
-    doomed->retain();
+    // Held by value: it goes when its holder says, whatever its references.
+    auto doomed = std::make_unique<Probe>();
+    doomed->init();
+    doomed->name(&log, "doomed");
     Probe* b = probe("b");
     targeted(a, kMenuHandlerPriority);
-    targeted(doomed, kMenuHandlerPriority);
+    targeted(doomed.get(), kMenuHandlerPriority);
     targeted(b, kMenuHandlerPriority);
-    ReleasePool::instance().drain();
-    // Its object goes away outside the dispatcher's keeping (held by value, say).
-    b->onBegan = [&] {
-        dispatcher.delegateDestroyed(doomed);
-    };
+    b->onBegan = [&] { doomed.reset(); };
     EXPECT_EQ(offered(), (std::vector<std::string>{"b", "a"}));
-    EXPECT_FALSE(dispatcher.isRegistered(doomed));
-    doomed->release();
     EXPECT_EQ(offered(), (std::vector<std::string>{"b", "a"}));
 }
 

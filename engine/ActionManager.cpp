@@ -93,6 +93,7 @@ void ActionManager::removeAllActions() {
     }
     m_byTarget.clear();
     purge();
+    compact(true);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -128,6 +129,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float dt) {
+    compact(false);
     ++m_running;
     // Actions added during this phase start in the next one. Slots are read by
     // index: a step may add actions (and grow the array); none is removed while running.
@@ -151,20 +153,23 @@ void ActionManager::update(float dt) {
     purge();
 }
 
+void ActionManager::compact(bool always) {
+    // Dead slots go once they are half the array, at most once a frame (a
+    // screen leaving drops thousands at once): each costs O(1) on average.
+    if (m_running || m_dead == 0 || (!always && m_dead * 2 < m_slots.size())) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        if (m_slots[i].dead) continue;
+        m_slots[kept] = m_slots[i];
+        m_slots[kept].action->m_slot = kept;
+        ++kept;
+    }
+    m_slots.resize(kept);
+    m_dead = 0;
+}
+
 void ActionManager::purge() {
     if (m_running || m_killed.empty()) return;
-    // Dead slots go once they are half the array: each costs O(1) on average.
-    if (m_dead * 2 >= m_slots.size()) {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < m_slots.size(); ++i) {
-            if (m_slots[i].dead) continue;
-            m_slots[kept] = m_slots[i];
-            m_slots[kept].action->m_slot = kept;
-            ++kept;
-        }
-        m_slots.resize(kept);
-        m_dead = 0;
-    }
     // Released last, in the order they were run: an action's destructor may free
     // nodes that remove their own actions (and purge again).
     std::vector<std::pair<std::uint64_t, Action*>> killed;

@@ -50,8 +50,10 @@ private:
     // Marks the action's slot dead and takes it out of its target's list
     // (unless the caller already took that list).
     void kill(Action* action, bool unlist);
-    // Releases the dead actions and compacts the slots; not while running.
+    // Releases the dead actions; not while running.
     void purge();
+    // Drops dead slots (all of them when always); not while running.
+    void compact(bool always);
     const std::vector<Action*>* listOf(const Node* target) const;
 
     std::vector<Slot> m_slots;  // run order; dead ones until compacted

@@ -18,6 +18,36 @@ namespace {
 
 unsigned g_arrival = 0;
 
+// The children as they stand when a walk starts, kept alive while it calls into
+// them (a callback may add or remove siblings). Most nodes have a few: those
+// stay on the stack.
+class HeldChildren {
+public:
+    explicit HeldChildren(const std::vector<Node*>& children) : m_size(children.size()) {
+        if (m_size > kInline) {
+            m_heap.assign(children.begin(), children.end());
+            m_data = m_heap.data();
+        } else {
+            std::copy(children.begin(), children.end(), m_inline);
+        }
+        for (std::size_t i = 0; i < m_size; ++i) m_data[i]->retain();
+    }
+    ~HeldChildren() {
+        for (std::size_t i = 0; i < m_size; ++i) m_data[i]->release();
+    }
+    HeldChildren(const HeldChildren&) = delete;
+    HeldChildren& operator=(const HeldChildren&) = delete;
+    Node* const* begin() const { return m_data; }
+    Node* const* end() const { return m_data + m_size; }
+
+private:
+    static constexpr std::size_t kInline = 16;
+    Node* m_inline[kInline];
+    std::vector<Node*> m_heap;
+    Node** m_data = m_inline;
+    std::size_t m_size;
+};
+
 std::string demangled(const char* name) {
     int status = 0;
     char* s = abi::__cxa_demangle(name, nullptr, nullptr, &status);
@@ -34,8 +64,8 @@ Node::Node() = default;
 
 Node::~Node() {
     Director& d = Director::instance();
-    d.getActionManager().removeAllActionsFromTarget(this);
-    d.getScheduler().unscheduleAll(this);
+    if (m_hasActions) d.getActionManager().removeAllActionsFromTarget(this);
+    if (m_hasSchedules) d.getScheduler().unscheduleAll(this);
     if (m_parent) {
         // Only reachable for a node held by value: a parent holds a reference otherwise.
         auto& siblings = m_parent->m_children;
@@ -220,42 +250,35 @@ Point Node::convertTouchToNodeSpace(const Touch* touch) const {
 
 void Node::onEnter() {
     m_running = true;
-    // Copy: an onEnter may add or remove siblings.
-    std::vector<Node*> children = m_children;
-    for (Node* c : children) c->retain();
-    for (Node* c : children) {
-        if (c->m_parent == this && !c->m_running) c->onEnter();
+    {
+        const HeldChildren children(m_children);
+        for (Node* c : children) {
+            if (c->m_parent == this && !c->m_running) c->onEnter();
+        }
     }
-    for (Node* c : children) c->release();
     resumeSchedulerAndActions();
 }
 
 void Node::onEnterTransitionDidFinish() {
-    std::vector<Node*> children = m_children;
-    for (Node* c : children) c->retain();
+    const HeldChildren children(m_children);
     for (Node* c : children)
         if (c->m_parent == this) c->onEnterTransitionDidFinish();
-    for (Node* c : children) c->release();
 }
 
 void Node::onExit() {
     pauseSchedulerAndActions();
     m_running = false;
-    std::vector<Node*> children = m_children;
-    for (Node* c : children) c->retain();
+    const HeldChildren children(m_children);
     for (Node* c : children) {
         if (c->m_parent == this && c->m_running) c->onExit();
     }
-    for (Node* c : children) c->release();
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
-    std::vector<Node*> children = m_children;
-    for (Node* c : children) c->retain();
+    const HeldChildren children(m_children);
     for (Node* c : children) c->cleanup();
-    for (Node* c : children) c->release();
 }
 
 // --- actions ----------------------------------------------------------------
@@ -265,52 +288,81 @@ Action* Node::runAction(Action* action) {
         QV_LOGE("engine", "runAction: null action");
         return nullptr;
     }
+    m_hasActions = true;
     Director::instance().getActionManager().addAction(action, this, !m_running);
     return action;
 }
 
-void Node::stopAllActions() { Director::instance().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    if (!m_hasActions) return;
+    // Cleared first: whatever the stopped actions set going on this node sets it again.
+    m_hasActions = false;
+    Director::instance().getActionManager().removeAllActionsFromTarget(this);
+}
 
 void Node::stopAction(Action* action) { Director::instance().getActionManager().removeAction(action); }
 
-void Node::stopActionByTag(int tag) { Director::instance().getActionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    if (m_hasActions) Director::instance().getActionManager().removeActionByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return Director::instance().getActionManager().getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return m_hasActions ? Director::instance().getActionManager().getActionByTag(tag, this) : nullptr;
+}
 
 std::size_t Node::numberOfRunningActions() const {
-    return Director::instance().getActionManager().numberOfRunningActionsInTarget(this);
+    return m_hasActions ? Director::instance().getActionManager().numberOfRunningActionsInTarget(this) : 0;
 }
 
 // --- schedules ----------------------------------------------------------------
 
 void Node::scheduleUpdate() {
-    Director::instance().getScheduler().scheduleUpdate(this, this, [this](float dt) { update(dt); }, !m_running);
+    m_hasSchedules = true;
+    Director::instance().getScheduler().scheduleUpdate(this, this, Scheduler::Call::member<Node>(this, &Node::update),
+                                                       !m_running);
 }
 
-void Node::unscheduleUpdate() { Director::instance().getScheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    if (m_hasSchedules) Director::instance().getScheduler().unscheduleUpdate(this);
+}
 
 void Node::update(float dt) { (void)dt; }
 
 void Node::schedule(const std::string& key, std::function<void(float)> fn, float interval) {
+    m_hasSchedules = true;
     Director::instance().getScheduler().schedule(this, this, key, std::move(fn), interval, !m_running);
 }
 
-void Node::unschedule(const std::string& key) { Director::instance().getScheduler().unschedule(this, key); }
+void Node::scheduleCall(const std::string& key, const Scheduler::Call& call, float interval) {
+    m_hasSchedules = true;
+    Director::instance().getScheduler().schedule(this, this, key, call, interval, !m_running);
+}
 
-bool Node::isScheduled(const std::string& key) const { return Director::instance().getScheduler().isScheduled(this, key); }
+void Node::unschedule(const std::string& key) {
+    if (m_hasSchedules) Director::instance().getScheduler().unschedule(this, key);
+}
 
-void Node::unscheduleAllSelectors() { Director::instance().getScheduler().unscheduleAll(this); }
+bool Node::isScheduled(const std::string& key) const {
+    return m_hasSchedules && Director::instance().getScheduler().isScheduled(this, key);
+}
+
+void Node::unscheduleAllSelectors() {
+    if (!m_hasSchedules) return;
+    // Cleared first: whatever the dropped callbacks schedule on this node sets it again.
+    m_hasSchedules = false;
+    Director::instance().getScheduler().unscheduleAll(this);
+}
 
 void Node::pauseSchedulerAndActions() {
     Director& d = Director::instance();
-    d.getScheduler().pauseTarget(this);
-    d.getActionManager().pauseTarget(this);
+    if (m_hasSchedules) d.getScheduler().pauseTarget(this);
+    if (m_hasActions) d.getActionManager().pauseTarget(this);
 }
 
 void Node::resumeSchedulerAndActions() {
     Director& d = Director::instance();
-    d.getScheduler().resumeTarget(this);
-    d.getActionManager().resumeTarget(this);
+    if (m_hasSchedules) d.getScheduler().resumeTarget(this);
+    if (m_hasActions) d.getActionManager().resumeTarget(this);
 }
 
 std::string Node::describe() const {

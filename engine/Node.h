@@ -11,6 +11,7 @@
 #include "engine/Point.h"
 #include "engine/Rect.h"
 #include "engine/Ref.h"
+#include "engine/Scheduler.h"
 #include "engine/Size.h"
 #include "engine/Transform.h"
 
@@ -148,8 +149,7 @@ public:
     // Member-function form: schedule(&Me::tick, 0.5f).
     template <class T>
     void schedule(void (T::*method)(float), float interval = 0.f) {
-        T* self = static_cast<T*>(this);
-        schedule(methodKey(method), [self, method](float dt) { (self->*method)(dt); }, interval);
+        scheduleCall(methodKey(method), Scheduler::Call::member(static_cast<T*>(this), method), interval);
     }
     template <class T>
     void unschedule(void (T::*method)(float)) { unschedule(methodKey(method)); }
@@ -172,11 +172,21 @@ protected:
         key.append(bytes, sizeof(M));
         return key;
     }
+    void scheduleCall(const std::string& key, const Scheduler::Call& call, float interval);
     void insertChild(Node* child, int zOrder);
     void detachChild(Node* child, bool cleanup, bool releaseIt);
 
+    // What entering, leaving and dying walk, together at the front.
     std::vector<Node*> m_children;
     Node* m_parent = nullptr;
+    bool m_running = false;
+    bool m_visible = true;
+    // This node may have schedules / actions: most never do, and entering,
+    // leaving and dying ask the scheduler and the action manager only when so.
+    bool m_hasSchedules = false;
+    bool m_hasActions = false;
+    bool m_ignoreAnchorPointForPosition = false;
+    uint8_t m_opacity = 255;
     int m_zOrder = 0;
     int m_tag = kInvalidTag;
     unsigned m_orderOfArrival = 0;
@@ -186,10 +196,6 @@ protected:
     float m_scaleX = 1.f;
     float m_scaleY = 1.f;
     float m_rotation = 0.f;
-    bool m_visible = true;
-    bool m_ignoreAnchorPointForPosition = false;
-    bool m_running = false;
-    uint8_t m_opacity = 255;
     Color3B m_color;
 };
 

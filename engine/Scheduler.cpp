@@ -18,39 +18,76 @@ Scheduler::~Scheduler() {
     unscheduleEverything();
 }
 
-Scheduler::Entry* Scheduler::add(Phase& phase, const void* owner, Ref* keepAlive, Callback fn, float interval,
-                                 bool paused) {
-    auto e = std::make_unique<Entry>();
-    e->phase = &phase;
-    e->slot = phase.slots.size();
-    e->owner = owner;
-    e->keepAlive = keepAlive;
-    e->fn = std::move(fn);
-    e->sequence = ++m_sequence;
-    Slot slot;
-    slot.entry = std::move(e);
-    slot.interval = interval;
-    slot.paused = paused;
-    phase.slots.push_back(std::move(slot));
-    return phase.slots.back().entry.get();
+void Scheduler::invokeFunction(const Call& call, float dt) {
+    Entry* e = nullptr;
+    std::memcpy(&e, call.data, sizeof e);
+    ++e->firing;
+    e->fn(dt);
+    if (--e->firing == 0 && e->hasNext) {
+        e->hasNext = false;
+        e->fn = std::move(e->next);
+        e->next = nullptr;
+    }
 }
 
-void Scheduler::replace(Entry* e, Callback fn) {
+Scheduler::Call Scheduler::functionCall(Entry* e) {
+    Call c;
+    c.invoke = &invokeFunction;
+    std::memcpy(c.data, &e, sizeof e);
+    return c;
+}
+
+void Scheduler::setFunction(Entry* e, Callback fn) {
     if (e->firing) {
         e->next = std::move(fn);
         e->hasNext = true;
     } else {
         e->fn = std::move(fn);
     }
+    e->at().call = functionCall(e);
+}
+
+void Scheduler::setCall(Entry* e, const Call& call) {
+    // A function it ran goes (once it has returned, if it is running).
+    if (e->fn || e->hasNext) setFunction(e, nullptr);
+    e->at().call = call;
+}
+
+Scheduler::Entry* Scheduler::add(Phase& phase, const void* owner, Ref* keepAlive, float interval, bool paused) {
+    std::unique_ptr<Entry> e;
+    if (m_spare.empty()) {
+        e = std::make_unique<Entry>();
+    } else {
+        // Its key keeps its buffer for the next one.
+        e = std::move(m_spare.back());
+        m_spare.pop_back();
+        e->key.clear();
+        e->hasNext = false;
+        e->firing = 0;
+    }
+    e->phase = &phase;
+    e->slot = phase.slots.size();
+    e->owner = owner;
+    e->sequence = ++m_sequence;
+    Slot slot;
+    slot.keepAlive = keepAlive;
+    slot.interval = interval;
+    slot.paused = paused;
+    slot.entry = std::move(e);
+    phase.slots.push_back(std::move(slot));
+    return phase.slots.back().entry.get();
 }
 
 void Scheduler::scheduleUpdate(const void* owner, Ref* keepAlive, Callback fn, bool paused) {
     Owner& o = m_owners[owner];
-    if (o.update) {
-        replace(o.update, std::move(fn));
-        return;
-    }
-    o.update = add(m_updates, owner, keepAlive, std::move(fn), 0.f, paused);
+    if (!o.update) o.update = add(m_updates, owner, keepAlive, 0.f, paused);
+    setFunction(o.update, std::move(fn));
+}
+
+void Scheduler::scheduleUpdate(const void* owner, Ref* keepAlive, const Call& call, bool paused) {
+    Owner& o = m_owners[owner];
+    if (!o.update) o.update = add(m_updates, owner, keepAlive, 0.f, paused);
+    setCall(o.update, call);
 }
 
 void Scheduler::unscheduleUpdate(const void* owner) {
@@ -63,19 +100,39 @@ void Scheduler::unscheduleUpdate(const void* owner) {
     purge();
 }
 
-void Scheduler::schedule(const void* owner, Ref* keepAlive, const std::string& key, Callback fn, float interval,
-                         bool paused) {
+Scheduler::Entry* Scheduler::timerOf(const void* owner, const std::string& key) {
     Owner& o = m_owners[owner];
     for (Entry* e : o.timers)
         if (e->key == key) {
-            replace(e, std::move(fn));
-            e->at().interval = interval;
+            // Re-armed with the new interval.
             e->at().accumulated = 0.f;
-            return;
+            return e;
         }
-    Entry* e = add(m_timers, owner, keepAlive, std::move(fn), interval, paused);
-    e->key = key;
-    o.timers.push_back(e);
+    return nullptr;
+}
+
+void Scheduler::schedule(const void* owner, Ref* keepAlive, const std::string& key, Callback fn, float interval,
+                         bool paused) {
+    Entry* e = timerOf(owner, key);
+    if (!e) {
+        e = add(m_timers, owner, keepAlive, interval, paused);
+        e->key = key;
+        m_owners[owner].timers.push_back(e);
+    }
+    e->at().interval = interval;
+    setFunction(e, std::move(fn));
+}
+
+void Scheduler::schedule(const void* owner, Ref* keepAlive, const std::string& key, const Call& call, float interval,
+                         bool paused) {
+    Entry* e = timerOf(owner, key);
+    if (!e) {
+        e = add(m_timers, owner, keepAlive, interval, paused);
+        e->key = key;
+        m_owners[owner].timers.push_back(e);
+    }
+    e->at().interval = interval;
+    setCall(e, call);
 }
 
 void Scheduler::unschedule(const void* owner, const std::string& key) {
@@ -119,6 +176,10 @@ void Scheduler::unscheduleEverything() {
             if (!s.dead) kill(s.entry.get());
     m_owners.clear();
     purge();
+    if (!m_running && !m_purging) {
+        compact(m_updates, true);
+        compact(m_timers, true);
+    }
 }
 
 void Scheduler::kill(Entry* e) {
@@ -153,10 +214,11 @@ void Scheduler::runUpdates(float dt) { run(m_updates, dt, false); }
 void Scheduler::runTimers(float dt) { run(m_timers, dt, true); }
 
 void Scheduler::run(Phase& phase, float dt, bool timers) {
+    if (!m_running && !m_purging) compact(phase, false);
     ++m_running;
     // Entries added during the phase wait for the next frame. Slots are read by
-    // index (a callback may add some); entries never move, so a callback is
-    // called where it is stored.
+    // index (a callback may add some and move the array); the call is taken
+    // from its slot before it runs, and a function stays where it is stored.
     const std::size_t n = phase.slots.size();
     for (std::size_t i = 0; i < n; ++i) {
         Slot& s = phase.slots[i];
@@ -168,16 +230,10 @@ void Scheduler::run(Phase& phase, float dt, bool timers) {
             arg = s.accumulated;
             s.accumulated = 0.f;
         }
-        Entry* e = s.entry.get();
-        Ref* keep = e->keepAlive;
+        const Call call = s.call;
+        Ref* keep = s.keepAlive;
         if (keep) keep->retain();
-        ++e->firing;
-        e->fn(arg);
-        if (--e->firing == 0 && e->hasNext) {
-            e->hasNext = false;
-            e->fn = std::move(e->next);
-            e->next = nullptr;
-        }
+        call.invoke(call, arg);
         if (keep) keep->release();
     }
     --m_running;
@@ -185,31 +241,37 @@ void Scheduler::run(Phase& phase, float dt, bool timers) {
 }
 
 void Scheduler::purge() {
-    if (m_running || m_killed.empty()) return;
-    // Callbacks of dead schedules are freed in registration order once the lists
-    // are whole again: what they held may schedule or unschedule.
-    std::vector<Entry*> killed;
-    killed.swap(m_killed);
-    std::sort(killed.begin(), killed.end(), [](const Entry* l, const Entry* r) { return l->sequence < r->sequence; });
-    std::vector<Callback> callbacks;
-    callbacks.reserve(killed.size());
-    for (Entry* e : killed) {
-        callbacks.push_back(std::move(e->fn));
-        e->fn = nullptr;
-        if (e->hasNext) callbacks.push_back(std::move(e->next));
-        e->next = nullptr;
-        e->hasNext = false;
+    if (m_running || m_purging || m_killed.empty()) return;
+    // Callbacks of dead schedules are freed in registration order, each from a
+    // whole list: what they held may schedule or unschedule (those wait for
+    // the next round here).
+    m_purging = true;
+    while (!m_killed.empty()) {
+        m_freeing.swap(m_killed);
+        std::sort(m_freeing.begin(), m_freeing.end(),
+                  [](const Entry* l, const Entry* r) { return l->sequence < r->sequence; });
+        for (Entry* e : m_freeing) {
+            Callback fn = std::move(e->fn);
+            Callback next = std::move(e->next);
+            e->fn = nullptr;
+            e->next = nullptr;
+            e->hasNext = false;
+        }
+        m_freeing.clear();
     }
-    compact(m_updates);
-    compact(m_timers);
+    m_purging = false;
 }
 
-void Scheduler::compact(Phase& phase) {
-    // Dead slots go once they are half the list: each costs O(1) on average.
-    if (phase.dead == 0 || phase.dead * 2 < phase.slots.size()) return;
+void Scheduler::compact(Phase& phase, bool always) {
+    // Dead slots go once they are half the list, at most once a frame (a screen
+    // leaving drops thousands at once): each costs O(1) on average.
+    if (phase.dead == 0 || (!always && phase.dead * 2 < phase.slots.size())) return;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < phase.slots.size(); ++i) {
-        if (phase.slots[i].dead) continue;
+        if (phase.slots[i].dead) {
+            m_spare.push_back(std::move(phase.slots[i].entry));
+            continue;
+        }
         if (kept != i) phase.slots[kept] = std::move(phase.slots[i]);
         phase.slots[kept].entry->slot = kept;
         ++kept;

@@ -5,6 +5,7 @@
 // pausing, resuming or dropping an owner (a node entering or leaving) touches
 // only its own.
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,32 @@ class Scheduler {
 public:
     using Callback = std::function<void(float)>;
 
+    // A call of an object's member function, held in place (no allocation).
+    struct Call {
+        void (*invoke)(const Call& call, float dt) = nullptr;
+        alignas(void*) unsigned char data[3 * sizeof(void*)] = {};
+
+        template <class T>
+        static Call member(T* object, void (T::*method)(float)) {
+            static_assert(sizeof object + sizeof method <= sizeof(Call::data), "a member call fits in place");
+            Call c;
+            c.invoke = &invokeMember<T>;
+            std::memcpy(c.data, &object, sizeof object);
+            std::memcpy(c.data + sizeof object, &method, sizeof method);
+            return c;
+        }
+
+    private:
+        template <class T>
+        static void invokeMember(const Call& c, float dt) {
+            T* object = nullptr;
+            void (T::*method)(float) = nullptr;
+            std::memcpy(&object, c.data, sizeof object);
+            std::memcpy(&method, c.data + sizeof object, sizeof method);
+            (object->*method)(dt);
+        }
+    };
+
     Scheduler() = default;
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -27,9 +54,12 @@ public:
     // Per-frame update phase, in registration order. keepAlive (may be null) is
     // retained while its callback runs.
     void scheduleUpdate(const void* owner, Ref* keepAlive, Callback fn, bool paused);
+    void scheduleUpdate(const void* owner, Ref* keepAlive, const Call& call, bool paused);
     void unscheduleUpdate(const void* owner);
     // Timer phase. Re-scheduling a key re-arms it with the new interval.
     void schedule(const void* owner, Ref* keepAlive, const std::string& key, Callback fn, float interval, bool paused);
+    void schedule(const void* owner, Ref* keepAlive, const std::string& key, const Call& call, float interval,
+                  bool paused);
     void unschedule(const void* owner, const std::string& key);
     bool isScheduled(const void* owner, const std::string& key) const;
     bool isUpdateScheduled(const void* owner) const;
@@ -49,11 +79,13 @@ private:
     // What a frame reads of every schedule, kept together so that the phase
     // walks one array; the rest stays in the entry.
     struct Slot {
-        std::unique_ptr<Entry> entry;
+        Call call;
+        Ref* keepAlive = nullptr;
         float interval = 0.f;
         float accumulated = 0.f;
         bool paused = false;
         bool dead = false;
+        std::unique_ptr<Entry> entry;
     };
     struct Phase {
         std::vector<Slot> slots;  // registration order; dead ones until compacted
@@ -63,10 +95,10 @@ private:
         Phase* phase = nullptr;
         std::size_t slot = 0;  // index in phase->slots
         const void* owner = nullptr;
-        Ref* keepAlive = nullptr;
         std::string key;
+        // A function callback (the slot's call runs it). One replaced while it
+        // runs takes effect when it returns.
         Callback fn;
-        // A callback replaced while it runs takes effect when it returns.
         Callback next;
         bool hasNext = false;
         int firing = 0;
@@ -79,20 +111,29 @@ private:
         std::vector<Entry*> timers;
     };
 
-    Entry* add(Phase& phase, const void* owner, Ref* keepAlive, Callback fn, float interval, bool paused);
-    static void replace(Entry* e, Callback fn);
+    static void invokeFunction(const Call& call, float dt);
+    static Call functionCall(Entry* e);
+    Entry* add(Phase& phase, const void* owner, Ref* keepAlive, float interval, bool paused);
+    // Sets what the entry calls: a function (fn) or a member call.
+    static void setFunction(Entry* e, Callback fn);
+    static void setCall(Entry* e, const Call& call);
+    Entry* timerOf(const void* owner, const std::string& key);
     void kill(Entry* e);
     void run(Phase& phase, float dt, bool timers);
-    // Frees the callbacks of dead schedules and compacts the lists; not while running.
+    // Frees the callbacks of dead schedules; not while running.
     void purge();
-    static void compact(Phase& phase);
+    // Drops dead slots (all of them when always); not while running.
+    void compact(Phase& phase, bool always);
 
     Phase m_updates;
     Phase m_timers;
     std::unordered_map<const void*, Owner> m_owners;
     std::vector<Entry*> m_killed;  // dead schedules whose callbacks are not yet freed
+    std::vector<Entry*> m_freeing;  // the ones purge() frees now
+    std::vector<std::unique_ptr<Entry>> m_spare;  // compacted entries, reused
     std::uint64_t m_sequence = 0;
     int m_running = 0;
+    bool m_purging = false;
 };
 
 }  // namespace engine

@@ -116,4 +116,39 @@ TEST_F(Schedules, ACallbackChangingItsOwnScheduleFinishesItsRunFirst) {
     EXPECT_FALSE(Director::instance().getScheduler().isUpdateScheduled(u));
 }
 
+// A node with member-function timers, as screens schedule them.
+class Ticker : public Node {
+public:
+    std::vector<std::string>* out = nullptr;
+    std::string name;
+    int ticks = 0;
+    void tick(float) { out->push_back(name + ":tick"); }
+    void last(float) {
+        out->push_back(name + ":last");
+        unschedule(&Ticker::tick);
+        removeFromParent();  // frees this node inside its own timer
+    }
+    void update(float) override { out->push_back(name + ":update"); }
+};
+
+TEST_F(Schedules, MemberTimersKeepTheirPlaceAmongFunctionsAndMayFreeTheirNode) {
+    Node* a = node();
+    every(a, "a");
+    auto* t = createObject<Ticker>();
+    t->out = &log;
+    t->name = "t";
+    scene->addChild(t);
+    t->schedule(&Ticker::tick);
+    every(a, "a2");
+    t->scheduleUpdate();
+    EXPECT_TRUE(t->isScheduled(&Ticker::tick));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"t:update", "a", "t:tick", "a2"}));
+    t->schedule(&Ticker::tick, 0.2f);  // again: re-armed in place with the new interval
+    EXPECT_EQ(frame(), (std::vector<std::string>{"t:update", "a", "a2"}));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"t:update", "a", "t:tick", "a2"}));
+    t->schedule(&Ticker::last, 0.f);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"t:update", "a", "a2", "t:last"}));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"a", "a2"}));
+}
+
 }  // namespace

@@ -141,7 +141,8 @@ bool TouchDispatcher::isRegistered(const TouchDelegate* delegate) const {
 }
 
 void TouchDispatcher::applyPending() {
-    if (m_clearPending) {
+    const bool cleared = m_clearPending;
+    if (cleared) {
         m_clearPending = false;
         clearAll();
     }
@@ -152,7 +153,8 @@ void TouchDispatcher::applyPending() {
     for (const Change& c : pending) {
         if (c.superseded) continue;
         if (c.gone) {
-            if (c.live >= 0 && m_handlers[c.live].used) unlink(c.live);
+            // After a clear its record went with the others.
+            if (!cleared && c.live >= 0 && m_handlers[c.live].used) unlink(c.live);
             continue;
         }
         TouchDelegate* d = c.p.delegate;

@@ -390,18 +390,34 @@ TEST_F(TouchOrder, RemovingEveryHandlerInsideADispatchStopsItAndKeepsLaterRegist
 }
 
 TEST_F(TouchOrder, AHandlerDestroyedDuringTheDispatchGetsNothingMore) {
-    Probe* a = probe("a");
-    // Held by value: it goes when its holder says, whatever its references.
-    auto doomed = std::make_unique<Probe>();
-    doomed->init();
-    doomed->name(&log, "doomed");
-    Probe* b = probe("b");
-    targeted(a, kMenuHandlerPriority);
-    targeted(doomed.get(), kMenuHandlerPriority);
-    targeted(b, kMenuHandlerPriority);
-    b->onBegan = [&] { doomed.reset(); };
-    EXPECT_EQ(offered(), (std::vector<std::string>{"b", "a"}));
-    EXPECT_EQ(offered(), (std::vector<std::string>{"b", "a"}));
+    struct Case {
+        const char* name;
+        bool clearFirst;  // every handler removed in the same dispatch before it goes
+        std::vector<std::string> first, second;
+    };
+    const Case cases[] = {
+        {"destroyed", false, {"b", "a"}, {"b", "a"}},
+        {"destroyed after every handler was removed", true, {"b"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dispatcher.removeAllDelegates();
+        Probe* a = probe("a");
+        // Held by value: it goes when its holder says, whatever its references.
+        auto doomed = std::make_unique<Probe>();
+        doomed->init();
+        doomed->name(&log, "doomed");
+        Probe* b = probe("b");
+        targeted(a, kMenuHandlerPriority);
+        targeted(doomed.get(), kMenuHandlerPriority);
+        targeted(b, kMenuHandlerPriority);
+        b->onBegan = [&] {
+            if (c.clearFirst) dispatcher.removeAllDelegates();
+            doomed.reset();
+        };
+        EXPECT_EQ(offered(), c.first);
+        EXPECT_EQ(offered(), c.second);
+    }
 }
 
 }  // namespace

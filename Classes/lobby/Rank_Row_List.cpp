@@ -1,5 +1,7 @@
 #include "Rank_Row_List.h"
 
+#include <utility>
+
 #include "engine/DigitLabel.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -20,8 +22,10 @@ Screen Win() {
 
 Rank_Row_List::~Rank_Row_List() { delete[] m_pRows; }
 
-void Rank_Row_List::Create(int count) {
+void Rank_Row_List::Create(int count, Builder build) {
     delete[] m_pRows;
+    m_Build = std::move(build);
+    m_Gift_Entries = -1;
     m_Count = count > 0 ? count : 0;
     m_pRows = new Game_Info_Rank[m_Count > 0 ? m_Count : 1];
     // The builder puts row i at its rest centre: a first move places only
@@ -103,8 +107,31 @@ void Rank_Row_List::Place(float top) {
     const Screen s = Win();
     int first = 0, last = -1;
     Row_Window::Rows_At(top, kRow_Pitch * s.sy, s.h, m_Count, first, last);
-    m_Placed.Visit(first, last, m_Count, [this, top](int k) { Place_Row(k, top); });
+    m_Placed.Visit(first, last, m_Count, [this, top, first, last](int k) {
+        const bool fresh = !m_pRows[k].m_pBG;
+        // Built as it comes on screen, not as it leaves.
+        if (fresh && (k < first || k > last || !m_Build)) return;
+        if (fresh) m_Build(k);
+        Place_Row(k, top);
+        if (fresh && m_Gift_Entries >= 0) Judge_Gift(k, m_Gift_Entries, m_fGift_High, m_fGift_Low);
+    });
     m_fTop = top;
+}
+
+Game_Info_Rank* Rank_Row_List::Built_Row(int k) {
+    Game_Info_Rank* row = At(k);
+    if (!row || row->m_pBG || !m_Build) return row;
+    m_Build(k);
+    Place_Row(k, m_fTop);
+    if (m_Gift_Entries >= 0) Judge_Gift(k, m_Gift_Entries, m_fGift_High, m_fGift_Low);
+    return row;
+}
+
+void Rank_Row_List::Build_Shown() {
+    if (!m_pRows || !m_Build) return;
+    int first = 0, last = -1;
+    Shown(first, last);
+    for (int k = first; k <= last; ++k) Built_Row(k);
 }
 
 void Rank_Row_List::Place_Index(int start) { Place(kRest_Top * Win().h + start * kRow_Pitch * Win().sy); }
@@ -148,6 +175,9 @@ void Rank_Row_List::Judge_Gift(int r, int entries, float high, float low) {
 
 void Rank_Row_List::Gift_Band(int entries, float high, float low) {
     if (!m_pRows) return;
+    m_Gift_Entries = entries;
+    m_fGift_High = high;
+    m_fGift_Low = low;
     int first = 0, last = -1;
     Shown(first, last);
     m_Judged.Visit(first, last, m_Count, [&](int r) { Judge_Gift(r, entries, high, low); });

@@ -3,7 +3,10 @@
 // apart, dragged one to one with the finger, the first row's centre held
 // between two bounds, every part of a row placed from its background's box.
 // A move places the rows on screen (and those it takes off), not the others:
-// a row off screen is placed when it comes on.
+// a row off screen is placed when it comes on. A row the builder left without
+// nodes is built when it first comes on screen.
+#include <functional>
+
 #include "Game_Info_Rank.h"
 #include "Row_Window.h"
 #include "engine/Point.h"
@@ -20,8 +23,12 @@ public:
     Rank_Row_List(const Rank_Row_List&) = delete;
     Rank_Row_List& operator=(const Rank_Row_List&) = delete;
 
-    // A new array of count rows (the old one is destroyed).
-    void Create(int count);
+    // Builds the nodes of row i at its rest centre (they are placed after).
+    using Builder = std::function<void(int i)>;
+
+    // A new array of count rows (the old one is destroyed); build makes the
+    // nodes of a row left without them as it comes on screen.
+    void Create(int count, Builder build = nullptr);
     bool Built() const { return m_pRows != nullptr; }
     int Count() const { return m_Count; }
     Game_Info_Rank& Row(int i) { return m_pRows[i]; }
@@ -45,6 +52,11 @@ public:
     // The rows on screen at the present place, with one to spare on each side
     // (first > last: none).
     void Shown(int& first, int& last) const;
+    // The rows on screen that still wait for their nodes get them where they stand.
+    void Build_Shown();
+    // Row k with its nodes (a row still waiting for them gets them where the
+    // list puts it), or null outside the array.
+    Game_Info_Rank* Built_Row(int k);
     // Row start at the top position.
     void Place_Index(int start);
     // The first row of own play index shows as the fifth row when the list is long enough.
@@ -82,4 +94,9 @@ private:
     Row_Window m_Judged;
     Row_Window m_Touched;
     int m_Touch = -1;  // what Touch last asked (-1 nothing yet)
+    Builder m_Build;
+    // What Gift_Band last asked (entries < 0: nothing yet), for a row built later.
+    int m_Gift_Entries = -1;
+    float m_fGift_High = 0.f;
+    float m_fGift_Low = 0.f;
 };

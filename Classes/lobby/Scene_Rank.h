@@ -230,6 +230,16 @@ public:
     bool m_bSchool_Rows_Built = false;
     Rank_Row_List m_Friend_Rows;
     Rank_Row_List m_School_Rows;
+    // The entries the rows come from; per row, the entry (-1: built at once,
+    // or none) and the rank of a row whose nodes wait until it comes on screen.
+    struct Row_Source {
+        int entry = -1;
+        int rank = 0;
+    };
+    std::vector<Net_Info_Rank> m_Friend_Copies;
+    std::vector<Net_Info_Rank> m_School_Copies;
+    std::vector<Row_Source> m_Friend_Source;
+    std::vector<Row_Source> m_School_Source;
 
     // Raised by request threads and web replies (data first), cleared by the per-frame process.
     std::atomic<int> m_Rank_List_Network{0};
@@ -379,7 +389,12 @@ private:
     void Show_Gift_Result(int text);
 
     // ---- rows
+    // A row's record from its entry (every row at once), then its nodes: the
+    // first row, the player's own and the banner at once, the others as they
+    // come on screen.
+    void Fill_Row(Game_Info_Rank& row, const Net_Info_Rank& e, bool friendRow);
     void Build_Row(Game_Info_Rank& row, const Net_Info_Rank& e, int i, int rank, bool friendRow, bool own);
+    void Build_Waiting_Row(bool friendRow, int i);
     void Build_Banner_Row(Game_Info_Rank& row, int i);
     void Build_Filler_Row(Game_Info_Rank& row, int i, engine::Layer* layer);
     void Build_Accept_Switch(Game_Info_Rank& row);

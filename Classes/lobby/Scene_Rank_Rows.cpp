@@ -125,6 +125,34 @@ void Scene_Rank::Build_Banner_Row(Game_Info_Rank& row, int i) {
     m_pRank_Layer[TAB_FRIEND]->addChild(row.m_pBG, kRow_Z);
 }
 
+void Scene_Rank::Fill_Row(Game_Info_Rank& row, const Net_Info_Rank& e, bool friendRow) {
+    if (!friendRow || e.m_Play_Index >= 0) {
+        row.m_Lv = e.m_Lv;
+        row.m_CHAR_ID = e.m_CHAR_ID;
+        row.m_CHAR_Lv = e.m_wCHAR_Lv;
+        if (friendRow) row.m_wSchool_ID = e.m_wSchool_ID;
+    }
+    char name[sizeof e.m_Nickname + 1];
+    std::snprintf(name, sizeof name, "%.*s", static_cast<int>(sizeof e.m_Nickname), e.m_Nickname);
+    row.m_Play_Index = e.m_Play_Index;
+    Copy_Text(row.m_Nickname, name);
+    if (friendRow) {
+        row.m_Group_Index = e.m_Group_Index;
+        std::snprintf(row.m_Open_ID, sizeof row.m_Open_ID, "%.*s", static_cast<int>(sizeof e.m_Open_ID), e.m_Open_ID);
+    }
+    row.m_Score = e.m_Score;
+}
+
+void Scene_Rank::Build_Waiting_Row(bool friendRow, int i) {
+    const std::vector<Row_Source>& sources = friendRow ? m_Friend_Source : m_School_Source;
+    const std::vector<Net_Info_Rank>& copies = friendRow ? m_Friend_Copies : m_School_Copies;
+    if (i < 0 || static_cast<size_t>(i) >= sources.size()) return;
+    const Row_Source& source = sources[static_cast<size_t>(i)];
+    if (source.entry < 0 || static_cast<size_t>(source.entry) >= copies.size()) return;
+    Rank_Row_List& rows = friendRow ? m_Friend_Rows : m_School_Rows;
+    Build_Row(rows.Row(i), copies[static_cast<size_t>(source.entry)], i, source.rank, friendRow, false);
+}
+
 void Scene_Rank::Build_Row(Game_Info_Rank& row, const Net_Info_Rank& e, int i, int rank, bool friendRow, bool own) {
     engine::Layer* layer = m_pRank_Layer[friendRow ? TAB_FRIEND : TAB_SCHOOL];
     row.m_pBG = Cell(kRow_Sheet, 0, own ? 0 : 80, 426, 80);
@@ -133,12 +161,6 @@ void Scene_Rank::Build_Row(Game_Info_Rank& row, const Net_Info_Rank& e, int i, i
     row.m_pBG->setPosition(Rank_Row_List::Rest_Centre(i));
     layer->addChild(row.m_pBG, kRow_Z);
 
-    if (!friendRow || e.m_Play_Index >= 0) {
-        row.m_Lv = e.m_Lv;
-        row.m_CHAR_ID = e.m_CHAR_ID;
-        row.m_CHAR_Lv = e.m_wCHAR_Lv;
-        if (friendRow) row.m_wSchool_ID = e.m_wSchool_ID;
-    }
     row.m_pHead = RankInfo::createHead(e.m_Pic, e.m_User_Type);
     row.m_pHead->setScaleX(0.5f * m_fScale_X);
     row.m_pHead->setScaleY(0.5f * m_fScale_Y);
@@ -158,12 +180,6 @@ void Scene_Rank::Build_Row(Game_Info_Rank& row, const Net_Info_Rank& e, int i, i
     row.m_pNickname_Label->setScaleX(m_fScale_X);
     row.m_pNickname_Label->setScaleY(m_fScale_Y);
     layer->addChild(row.m_pNickname_Label, kRow_Z);
-    row.m_Play_Index = e.m_Play_Index;
-    Copy_Text(row.m_Nickname, name);
-    if (friendRow) {
-        row.m_Group_Index = e.m_Group_Index;
-        std::snprintf(row.m_Open_ID, sizeof row.m_Open_ID, "%.*s", static_cast<int>(sizeof e.m_Open_ID), e.m_Open_ID);
-    }
     if (rank < 100) {
         row.m_Rank_Num.Init(layer, kRow_Z, true);
         row.m_Rank_Num.Set_Num(rank, 0, 0, true);
@@ -182,7 +198,6 @@ void Scene_Rank::Build_Row(Game_Info_Rank& row, const Net_Info_Rank& e, int i, i
     score->setScaleY(m_fScale_Y);
     layer->addChild(score, kRow_Z);
     row.m_pScore_Label = score;
-    row.m_Score = e.m_Score;
 
     if (friendRow) {
         if (own) {
@@ -244,10 +259,12 @@ void Scene_Rank::updateTime_GradeRank(float) {
     int count = n + 1 < Rank_Row_List::kShown_Rows ? Rank_Row_List::kShown_Rows : n + 1;
     m_Rank_List_Count_Max = count;
     QV_LOGD(kTag, "Scene_Rank::updateTime...: m_rank_List_Count_Max = %d", count);
-    m_Friend_Rows.Create(count);
+    m_Friend_Rows.Create(count, [this](int row) { Build_Waiting_Row(true, row); });
 
     // Copies of the entries: the rows are built without the record mutex.
-    const std::vector<Net_Info_Rank> entries = Ranked_Copies(g_Info.m_Friend_List);
+    m_Friend_Copies = Ranked_Copies(g_Info.m_Friend_List);
+    const std::vector<Net_Info_Rank>& entries = m_Friend_Copies;
+    m_Friend_Source.assign(static_cast<size_t>(count), Row_Source{});
     int i = 0, r = 1;
     size_t k = 0;
     while (i < count) {
@@ -264,7 +281,11 @@ void Scene_Rank::updateTime_GradeRank(float) {
             g_Info.m_My_Friend_Index = i;
             if (++i >= count) break;
         }
-        Build_Row(m_Friend_Rows.Row(i), e, i, r, true, own);
+        Fill_Row(m_Friend_Rows.Row(i), e, true);
+        if (own || i == 0)
+            Build_Row(m_Friend_Rows.Row(i), e, i, r, true, own);
+        else
+            m_Friend_Source[static_cast<size_t>(i)] = Row_Source{static_cast<int>(k), r};
         ++k;
         ++r;
         ++i;
@@ -276,6 +297,7 @@ void Scene_Rank::updateTime_GradeRank(float) {
     m_Friend_Rows.Compute_Bounds();
     const int own = m_Friend_Rows.Find(g_Info.m_Play_Index);
     if (own >= 0) Set_Rank_List_Index(Rank_Row_List::Start_Index(own, count));
+    m_Friend_Rows.Build_Shown();
     m_Friend_Rows.Gift_Band(m_Friend_Entries, kGift_Build_High, kGift_Build_Low);
 
     if (m_Rank_Down_Index > 0) Build_Rank_Down_Popup(m_Rank_Down_Index);
@@ -303,12 +325,14 @@ void Scene_Rank::updateTime_SchoolRank(float) {
     if (m_bSchool_Rows_Built) return;
     m_bSchool_Rows_Built = true;
 
-    const std::vector<Net_Info_Rank> entries = Ranked_Copies(g_Info.m_World_List);
+    m_School_Copies = Ranked_Copies(g_Info.m_World_List);
+    const std::vector<Net_Info_Rank>& entries = m_School_Copies;
     const int n = static_cast<int>(entries.size());
     const int count = n < Rank_Row_List::kShown_Rows ? Rank_Row_List::kShown_Rows : n;
     m_School_List_Count_Max = count;
     QV_LOGD(kTag, "Scene_Rank::updateTime_SchoolRank...: m_School_List_Count_Max = %d", count);
-    m_School_Rows.Create(count);
+    m_School_Rows.Create(count, [this](int row) { Build_Waiting_Row(false, row); });
+    m_School_Source.assign(static_cast<size_t>(count), Row_Source{});
     for (int i = 0; i < count; ++i) {
         if (i >= n) {
             Build_Filler_Row(m_School_Rows.Row(i), i, m_pRank_Layer[TAB_SCHOOL]);
@@ -321,11 +345,16 @@ void Scene_Rank::updateTime_SchoolRank(float) {
             g_Info.m_School_Score = e.m_Score;
             QV_LOGD(kTag, "Scene_Rank::updateTime_Schoolrank: my head = %s", e.m_Pic);
         }
-        Build_Row(m_School_Rows.Row(i), e, i, i + 1, false, own);
+        Fill_Row(m_School_Rows.Row(i), e, false);
+        if (own || i == 0)
+            Build_Row(m_School_Rows.Row(i), e, i, i + 1, false, own);
+        else
+            m_School_Source[static_cast<size_t>(i)] = Row_Source{i, i + 1};
     }
     m_School_Rows.Compute_Bounds();
     const int mine = m_School_Rows.Find(g_Info.m_wSchool);
     if (mine >= 0) Set_School_Rank_List_Index(Rank_Row_List::Start_Index(mine, count));
+    m_School_Rows.Build_Shown();
     if (g_Info.m_Attendance_Count > 0) CHK_FOCUS();
     m_Lists_Ready = 1;
 }
@@ -368,7 +397,7 @@ void Scene_Rank::Rank_Down_Group(engine::Layer* group, int entry, int rank, floa
         const Game_Info_Rank& row = m_Friend_Rows.Row(r);
         if (row.m_Play_Index == Rank_Row_List::PLAY_INDEX_BANNER) continue;
         if (seen++ == entry) {
-            shown = &row;
+            shown = m_Friend_Rows.Built_Row(r);
             break;
         }
     }

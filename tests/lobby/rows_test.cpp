@@ -260,5 +260,19 @@ TEST_F(Lobby, RankDownPopupShowsThePlayerAndWhoOvertook) {
     }
 }
 
+TEST_F(Lobby, RankDownPopupFindsWhoOvertookFarUpTheList) {
+    // Forty friends above the player, who fell twenty places: the one who
+    // overtook stands far above the rows on screen.
+    Friends(40, 100, [](int i) { return 10000 - 100 * i; });
+    m_Sample.m_Rank_Down = 20;
+    Kept_Friends();
+    Serve();
+    Open_Ready();
+    ASSERT_NE(m_pLobby->m_pRank_Down, nullptr);
+    const std::string other = engine::TestKit::dump(m_pLobby->m_pRank_Down_Other);
+    EXPECT_NE(other.find("F20"), std::string::npos) << other;
+    EXPECT_NE(other.find("8,000"), std::string::npos) << other;
+}
+
 }  // namespace
 }  // namespace lobby_test

@@ -30,10 +30,12 @@ void Detach_Alarms(engine::Node* screen) {
     Detach_Shared(gp_Util_Alarm_Box, screen);
 }
 
-void Show_Scene(engine::Node* screen) {
+engine::Scene* Scene_With(engine::Node* screen) {
     engine::Scene* s = engine::Scene::create();
     if (screen) s->addChild(screen);
-    engine::Director::instance().replaceScene(s);
+    return s;
 }
+
+void Show_Scene(engine::Node* screen) { engine::Director::instance().replaceScene(Scene_With(screen)); }
 
 }  // namespace Screen_Util

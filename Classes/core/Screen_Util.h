@@ -1,6 +1,7 @@
 #pragma once
 // What every full screen does with the layers that outlive it (the loading
 // spinner and the alarm box) and to hand over to the next screen.
+#include "engine/Engine_Fwd.h"
 #include "engine/Node.h"
 
 class Scene_Base;
@@ -22,6 +23,9 @@ void Attach_Alarms(Scene_Base* screen);
 
 // Takes both off screen again.
 void Detach_Alarms(engine::Node* screen);
+
+// A new scene that holds screen (an empty one when screen is null).
+engine::Scene* Scene_With(engine::Node* screen);
 
 // Runs a new scene that shows screen (an empty one when screen is null).
 void Show_Scene(engine::Node* screen);

@@ -12,6 +12,7 @@
 #include "Net_Thread.h"
 #include "Scene_Ready.h"
 #include "Scene_Select.h"
+#include "Screen_Place.h"
 #include "Screen_Util.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
@@ -163,9 +164,7 @@ bool Scene_Mission::init() {
     addChild(m_pPoint_Gage, 2);
     Show_Points();
 
-    m_pDim_Layer = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200), w, h);
-    m_pDim_Layer->setVisible(false);
-    addChild(m_pDim_Layer, kPopup_Z);
+    m_pDim_Layer = Screen_Place::Dimmer(this, kPopup_Z);
     Build_Pick_Popup();
     Build_Jewel_Popup();
     Build_Help_Popup();
@@ -174,15 +173,11 @@ bool Scene_Mission::init() {
 
     Screen_Util::Attach_Alarms(this);
 
-    m_pReward_Box = new Util_Effect_Jewel_Box();
-    if (m_pReward_Box->init()) {
+    m_pReward_Box = engine::createObject<Util_Effect_Jewel_Box>();
+    if (m_pReward_Box)
         addChild(m_pReward_Box, kReward_Z);
-        m_pReward_Box->release();
-    } else {
+    else
         QV_LOGE(kTag, "reward popup could not be built");
-        m_pReward_Box->release();
-        m_pReward_Box = nullptr;
-    }
 
     // The board is still while stamps land; the last one gives it back.
     if (m_Stamp_Running > 0) Self_Run(false);

@@ -7,6 +7,7 @@
 #include "Mini_Game_Factory.h"
 #include "Scene_Result.h"
 #include "Scene_Select.h"
+#include "Screen_Util.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
 #include "engine/Director.h"
@@ -65,7 +66,5 @@ void Scene_Tip::Callback_Notice_End() {
         QV_LOGE(kTag, "Scene_Tip: next screen not built; staying");
         return;
     }
-    engine::Scene* s = engine::Scene::create();
-    s->addChild(next);
-    engine::Director::instance().replaceScene(s);
+    Screen_Util::Show_Scene(next);
 }

@@ -84,21 +84,15 @@ bool Scene_Action_Point::init() {
     addChild(m_pGage, 2);
     Show_Points();
 
-    m_pDimmer = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200), win.width, win.height);
-    m_pDimmer->setVisible(false);
-    addChild(m_pDimmer, kPopup_Z);
+    m_pDimmer = Screen_Place::Dimmer(this, kPopup_Z);
     Build_Points_Popup();
     Build_Bag_Popup();
 
-    m_pReward_Box = new Util_Effect_Tresure_Box();
-    if (m_pReward_Box->init()) {
+    m_pReward_Box = engine::createObject<Util_Effect_Tresure_Box>();
+    if (m_pReward_Box)
         addChild(m_pReward_Box, kReward_Z);
-        m_pReward_Box->release();
-    } else {
+    else
         QV_LOGE(kTag, "reward popup could not be built");
-        m_pReward_Box->release();
-        m_pReward_Box = nullptr;
-    }
     Screen_Util::Attach_Alarms(this);
     schedule(&Scene_Action_Point::updateTime_Process);
     return true;

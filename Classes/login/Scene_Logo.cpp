@@ -9,6 +9,7 @@
 
 #include "Java_Bridge.h"
 #include "Scene_Title.h"
+#include "Screen_Util.h"
 #include "Settings.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
@@ -72,12 +73,7 @@ void Scene_Logo::Read_Device_Address() {
 
 Scene_Logo* Scene_Logo::create() { return engine::createObject<Scene_Logo>(); }
 
-engine::Scene* Scene_Logo::scene() {
-    engine::Scene* s = engine::Scene::create();
-    Scene_Logo* layer = create();
-    if (s && layer) s->addChild(layer);
-    return s;
-}
+engine::Scene* Scene_Logo::scene() { return Screen_Util::Scene_With(create()); }
 
 bool Scene_Logo::init() {
     if (!Scene_Base::init()) return false;
@@ -119,7 +115,5 @@ void Scene_Logo::Callback_Go_Title() {
         QV_LOGE(kTag, "Scene_Logo: the title screen could not be created");
         return;
     }
-    engine::Scene* s = engine::Scene::create();
-    s->addChild(title);
-    engine::Director::instance().replaceSceneWithFade(s, FADE_SECONDS);
+    engine::Director::instance().replaceSceneWithFade(Screen_Util::Scene_With(title), FADE_SECONDS);
 }

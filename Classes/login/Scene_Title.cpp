@@ -574,18 +574,14 @@ void Scene_Title::Restart_At_Logo() {
     if (g_Client_Type == 2) mirelLOGOUT();
     Self_Clean();
     g_Info.Reset();
-    engine::Scene* s = engine::Scene::create();
-    if (Scene_Logo* logo = Scene_Logo::create()) s->addChild(logo);
-    engine::Director::instance().replaceScene(s);
+    Screen_Util::Show_Scene(Scene_Logo::create());
 }
 
 void Scene_Title::Leave_For_Lobby() {
     m_pDimmer->setVisible(false);
     m_pPopup[POP_JEWEL]->setVisible(false);
     Self_Clean();
-    engine::Scene* s = engine::Scene::create();
-    if (Scene_Base* lobby = Info::Make_Screen(2)) s->addChild(lobby);
-    engine::Director::instance().replaceScene(s);
+    Screen_Util::Show_Scene(Info::Make_Screen(2));
 }
 
 void Scene_Title::Callback_Login_Mirel(engine::Ref*) {

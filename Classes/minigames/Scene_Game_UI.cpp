@@ -720,9 +720,7 @@ void Scene_Game_UI::GAME_END() {
     Self_Clean();
     // The pause layer is shared by every frame: it is only taken off.
     Screen_Util::Detach_Shared(gp_Scene_Game_UI_Pause, this);
-    engine::Scene* s = engine::Scene::create();
-    if (Scene_Base* next = g_Game_End_Screen ? g_Game_End_Screen() : nullptr) s->addChild(next);
-    engine::Director::instance().replaceScene(s);
+    Screen_Util::Show_Scene(g_Game_End_Screen ? g_Game_End_Screen() : nullptr);
 }
 
 void Scene_Game_UI::Self_Run(bool enable) {

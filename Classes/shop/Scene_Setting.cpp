@@ -12,6 +12,7 @@
 #include "Net_Request.h"
 #include "Net_Thread.h"
 #include "Option_File.h"
+#include "Screen_Place.h"
 #include "Screen_Util.h"
 #include "Server_Config.h"
 #include "Shop_Java_Entry.h"
@@ -60,11 +61,7 @@ void Spinner(bool on) {
 
 Scene_Setting* Scene_Setting::create() { return engine::createObject<Scene_Setting>(); }
 
-engine::Scene* Scene_Setting::scene() {
-    engine::Scene* s = engine::Scene::create();
-    if (Scene_Setting* setting = create()) s->addChild(setting);
-    return s;
-}
+engine::Scene* Scene_Setting::scene() { return Screen_Util::Scene_With(create()); }
 
 Scene_Setting::Scene_Setting() : m_Net(this) {}
 
@@ -113,15 +110,12 @@ bool Scene_Setting::init() {
     Build_Popups();
 
     schedule(&Scene_Setting::updateTime_Process);
-    m_pCoupon_Box = new Util_Coupon_Box();
-    if (m_pCoupon_Box->init()) {
+    m_pCoupon_Box = engine::createObject<Util_Coupon_Box>();
+    if (m_pCoupon_Box) {
         m_pCoupon_Box->Set_Owner(this);
         addChild(m_pCoupon_Box, kCoupon_Z);
-        m_pCoupon_Box->release();
     } else {
         QV_LOGE(kTag, "the coupon box could not be built");
-        m_pCoupon_Box->release();
-        m_pCoupon_Box = nullptr;
     }
     Screen_Util::Attach_Alarms(this);
     return true;
@@ -182,24 +176,21 @@ void Scene_Setting::Build_Buttons() {
 }
 
 void Scene_Setting::Build_Popups() {
-    const engine::Size& win = engine::Director::instance().getWinSize();
-    m_pDim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200), win.width, win.height);
-    m_pDim->setVisible(false);
-    addChild(m_pDim, kDim_Z);
+    m_pDim = Screen_Place::Dimmer(this, kDim_Z);
     using Shop_Popup::Button;
     using Shop_Popup::CELL_NO;
     using Shop_Popup::CELL_OK;
-    auto on = [this](void (Scene_Setting::*cb)(engine::Ref*)) { return [this, cb](engine::Ref* s) { (this->*cb)(s); }; };
+    using Shop_Popup::On;
     const float sx = m_fScale_X, sy = m_fScale_Y;
-    m_Popup[POP_RELNU] = Shop_Popup::Build(this, kPopup_Z, g_TEXT.Get_Text(126), sx, sy, {Button{CELL_OK, on(&Scene_Setting::Callback_Relnu_Yes)}});
+    m_Popup[POP_RELNU] = Shop_Popup::Build(this, kPopup_Z, g_TEXT.Get_Text(126), sx, sy, {Button{CELL_OK, On(this, &Scene_Setting::Callback_Relnu_Yes)}});
     m_Popup[POP_INFO_OPEN] =
-        Shop_Popup::Build(this, kPopup_Z, g_TEXT.Get_Text(148), sx, sy, {Button{CELL_OK, on(&Scene_Setting::Callback_Info_Open_Yes)}});
+        Shop_Popup::Build(this, kPopup_Z, g_TEXT.Get_Text(148), sx, sy, {Button{CELL_OK, On(this, &Scene_Setting::Callback_Info_Open_Yes)}});
     m_Popup[POP_LOGOUT] = Shop_Popup::Build(this, kPopup_Z, g_TEXT.Get_Text(72), sx, sy,
-                                            {Button{CELL_NO, on(&Scene_Setting::Callback_LogOut_No)},
-                                             Button{CELL_OK, on(&Scene_Setting::Callback_LogOut_Yes)}});
+                                            {Button{CELL_NO, On(this, &Scene_Setting::Callback_LogOut_No)},
+                                             Button{CELL_OK, On(this, &Scene_Setting::Callback_LogOut_Yes)}});
     m_Popup[POP_GAMEOUT] = Shop_Popup::Build(this, kPopup_Z, g_TEXT.Get_Text(127), sx, sy,
-                                             {Button{CELL_NO, on(&Scene_Setting::Callback_GameOut_No)},
-                                              Button{CELL_OK, on(&Scene_Setting::Callback_GameOut_Yes)}});
+                                             {Button{CELL_NO, On(this, &Scene_Setting::Callback_GameOut_No)},
+                                              Button{CELL_OK, On(this, &Scene_Setting::Callback_GameOut_Yes)}});
 }
 
 void Scene_Setting::Show_Switch(engine::MenuItem* button, int value) {

@@ -17,6 +17,7 @@
 #include "Net_Request.h"
 #include "Net_Thread.h"
 #include "RankInfo.h"
+#include "Screen_Place.h"
 #include "Screen_Util.h"
 #include "Shop_Java_Entry.h"
 #include "Shoplist.h"
@@ -109,11 +110,7 @@ const Net_Info_Rank* Own_Row() { return g_Info.m_Friend_List.Get_INFO(g_Info.m_M
 
 Scene_Shop* Scene_Shop::create() { return engine::createObject<Scene_Shop>(); }
 
-engine::Scene* Scene_Shop::scene() {
-    engine::Scene* s = engine::Scene::create();
-    if (Scene_Shop* shop = create()) s->addChild(shop);
-    return s;
-}
+engine::Scene* Scene_Shop::scene() { return Screen_Util::Scene_With(create()); }
 
 Scene_Shop::Scene_Shop() : m_Net(this) {}
 
@@ -250,40 +247,37 @@ void Scene_Shop::Build_Back_Button() {
 }
 
 void Scene_Shop::Build_Popups() {
-    const engine::Size& win = engine::Director::instance().getWinSize();
-    m_pDim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200), win.width, win.height);
-    m_pDim->setVisible(false);
-    addChild(m_pDim, kDim_Z);
+    m_pDim = Screen_Place::Dimmer(this, kDim_Z);
 
     using Shop_Popup::Button;
     using Shop_Popup::CELL_NO;
     using Shop_Popup::CELL_OK;
-    auto on = [this](void (Scene_Shop::*cb)(engine::Ref*)) { return [this, cb](engine::Ref* s) { (this->*cb)(s); }; };
+    using Shop_Popup::On;
     const float sx = m_fScale_X, sy = m_fScale_Y;
     m_Popup[POP_SHORTAGE] = Shop_Popup::Build(this, kPopup_Z, g_TEXT.Get_Text(35), sx, sy,
-                                              {Button{CELL_OK, on(&Scene_Shop::Callback_Jewel_Shop_Yes)},
-                                               Button{CELL_NO, on(&Scene_Shop::Callback_Jewel_Shop_No)}});
+                                              {Button{CELL_OK, On(this, &Scene_Shop::Callback_Jewel_Shop_Yes)},
+                                               Button{CELL_NO, On(this, &Scene_Shop::Callback_Jewel_Shop_No)}});
     char text[GAME_INFO_TEXT::TEXT_SIZE];
     g_TEXT.Format_Text(text, sizeof text, 36, 0, 0);
     m_Popup[POP_MONEY_CONFIRM] = Shop_Popup::Build(this, kPopup_Z, text, sx, sy,
-                                                   {Button{CELL_OK, on(&Scene_Shop::Callback_Money_Yes)},
-                                                    Button{CELL_NO, on(&Scene_Shop::Callback_Money_No)}});
+                                                   {Button{CELL_OK, On(this, &Scene_Shop::Callback_Money_Yes)},
+                                                    Button{CELL_NO, On(this, &Scene_Shop::Callback_Money_No)}});
     m_Popup[POP_MONEY_DONE] =
-        Shop_Popup::Build(this, kPopup_Z, g_TEXT.Get_Text(37), sx, sy, {Button{CELL_OK, on(&Scene_Shop::Callback_Money_Ok)}});
+        Shop_Popup::Build(this, kPopup_Z, g_TEXT.Get_Text(37), sx, sy, {Button{CELL_OK, On(this, &Scene_Shop::Callback_Money_Ok)}});
     g_TEXT.Format_Text(text, sizeof text, 38, 0, 0);
     m_Popup[POP_CHOCO_CONFIRM] = Shop_Popup::Build(this, kPopup_Z, text, sx, sy,
-                                                   {Button{CELL_OK, on(&Scene_Shop::Callback_Choco_Yes)},
-                                                    Button{CELL_NO, on(&Scene_Shop::Callback_Choco_No)}});
+                                                   {Button{CELL_OK, On(this, &Scene_Shop::Callback_Choco_Yes)},
+                                                    Button{CELL_NO, On(this, &Scene_Shop::Callback_Choco_No)}});
     g_TEXT.Format_Text(text, sizeof text, 39, 0);
-    m_Popup[POP_CHOCO_DONE] = Shop_Popup::Build(this, kPopup_Z, text, sx, sy, {Button{CELL_OK, on(&Scene_Shop::Callback_Choco_Ok)}});
+    m_Popup[POP_CHOCO_DONE] = Shop_Popup::Build(this, kPopup_Z, text, sx, sy, {Button{CELL_OK, On(this, &Scene_Shop::Callback_Choco_Ok)}});
     m_Popup[POP_JEWEL_CONFIRM] = Shop_Popup::Build(this, kPopup_Z, "", sx, sy,
-                                                   {Button{CELL_OK, on(&Scene_Shop::Callback_Jewel_Yes)},
-                                                    Button{CELL_NO, on(&Scene_Shop::Callback_Jewel_No)}});
-    m_Popup[POP_JEWEL_DONE] = Shop_Popup::Build(this, kPopup_Z, "", sx, sy, {Button{CELL_OK, on(&Scene_Shop::Callback_Jewel_Ok)}});
+                                                   {Button{CELL_OK, On(this, &Scene_Shop::Callback_Jewel_Yes)},
+                                                    Button{CELL_NO, On(this, &Scene_Shop::Callback_Jewel_No)}});
+    m_Popup[POP_JEWEL_DONE] = Shop_Popup::Build(this, kPopup_Z, "", sx, sy, {Button{CELL_OK, On(this, &Scene_Shop::Callback_Jewel_Ok)}});
     m_Popup[POP_AGAIN] = Shop_Popup::Build(this, kPopup_Z, g_TEXT.Get_Text(128), sx, sy,
-                                           {Button{CELL_OK, on(&Scene_Shop::Callback_Again_Please_Close)}});
+                                           {Button{CELL_OK, On(this, &Scene_Shop::Callback_Again_Please_Close)}});
     m_Popup[POP_TOKEN_ERROR] = Shop_Popup::Build(this, kToken_Error_Z, g_TEXT.Get_Text(177), sx, sy,
-                                                 {Button{CELL_OK, on(&Scene_Shop::Callback_Token_Error_Yes)}});
+                                                 {Button{CELL_OK, On(this, &Scene_Shop::Callback_Token_Error_Yes)}});
 }
 
 void Scene_Shop::Build_Gift_View() {

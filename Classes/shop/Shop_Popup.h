@@ -21,6 +21,12 @@ struct Button {
     std::function<void(engine::Ref*)> callback;
 };
 
+// A button's callback: target's method.
+template <class T>
+std::function<void(engine::Ref*)> On(T* target, void (T::*method)(engine::Ref*)) {
+    return [target, method](engine::Ref* sender) { (target->*method)(sender); };
+}
+
 struct Popup {
     engine::Layer* m_pNode = nullptr;
     engine::Label* m_pLabel = nullptr;

@@ -10,6 +10,7 @@
 #include "Net_Request.h"
 #include "Net_Thread.h"
 #include "Scene_Base.h"
+#include "Screen_Place.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
 #include "Util_Effect_Egg_Box.h"
@@ -86,22 +87,16 @@ bool Util_Coupon_Box::init() {
     m_fScale_Y = win.height / 800.f;
     setTouchEnabled(true);
 
-    m_pDim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200), win.width, win.height);
-    m_pDim->setVisible(false);
-    addChild(m_pDim, 0);
+    m_pDim = Screen_Place::Dimmer(this, 0);
     Build_List_Panel();
     Build_Code_Panel();
     Build_Failure_Popup();
 
-    m_pEgg_Box = new Util_Effect_Egg_Box();
-    if (m_pEgg_Box->init()) {
+    m_pEgg_Box = engine::createObject<Util_Effect_Egg_Box>();
+    if (m_pEgg_Box)
         addChild(m_pEgg_Box, kEgg_Z);
-        m_pEgg_Box->release();
-    } else {
+    else
         QV_LOGE(kTag, "the egg reward popup could not be built");
-        m_pEgg_Box->release();
-        m_pEgg_Box = nullptr;
-    }
     schedule(&Util_Coupon_Box::updateTime_Process);
     return true;
 }

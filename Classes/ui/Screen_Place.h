@@ -14,4 +14,8 @@ float Scale_Y();
 // to parent at z; returns n.
 engine::Node* Put(engine::Node* parent, engine::Node* n, float fx, float fy, int z);
 
+// The black dimmer of opacity 200 over the whole window, hidden, added to
+// parent at z.
+engine::ColorLayer* Dimmer(engine::Node* parent, int z);
+
 }  // namespace Screen_Place

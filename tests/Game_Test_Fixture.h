@@ -38,6 +38,36 @@ inline void Make_Alarm_Layers() {
     }
 }
 
+// A fixture's own spinner and alarm box in place of the process-wide ones,
+// for tests that read what those show; Restore puts the kept ones back, once
+// no thread can post to this fixture's any more.
+class Own_Alarm_Layers {
+protected:
+    void Install_Alarm_Layers() {
+        m_pBox = new Util_Alarm_Box;
+        ASSERT_TRUE(m_pBox->init());
+        m_pSpinner = new Util_Alarm_Loading;
+        ASSERT_TRUE(m_pSpinner->init());
+        m_pKept_Box = gp_Util_Alarm_Box;
+        m_pKept_Spinner = gp_Util_Alarm_Loading;
+        gp_Util_Alarm_Box = m_pBox;
+        gp_Util_Alarm_Loading = m_pSpinner;
+    }
+    void Restore_Alarm_Layers() {
+        gp_Util_Alarm_Box = m_pKept_Box;
+        gp_Util_Alarm_Loading = m_pKept_Spinner;
+        m_pBox->release();
+        m_pSpinner->release();
+    }
+
+    Util_Alarm_Box* m_pBox = nullptr;
+    Util_Alarm_Loading* m_pSpinner = nullptr;
+
+private:
+    Util_Alarm_Box* m_pKept_Box = nullptr;
+    Util_Alarm_Loading* m_pKept_Spinner = nullptr;
+};
+
 // The pause layer as well, for screens that run a mini-game.
 inline void Make_Shared_Layers() {
     if (!gp_Scene_Game_UI_Pause) {

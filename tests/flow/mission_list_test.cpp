@@ -57,20 +57,13 @@ void Fill_Records() {
     g_Info.Set_Mission_Bonus_Count(4);
 }
 
-class Mission_List : public ::testing::Test {
+class Mission_List : public ::testing::Test, protected game_test_fixture::Own_Alarm_Layers {
 protected:
     void SetUp() override {
         m_Port = m_Peer.Listen();
         ASSERT_NE(m_Port, 0);
         Use_Port(m_Port);
-        m_pBox = new Util_Alarm_Box;
-        ASSERT_TRUE(m_pBox->init());
-        m_pSpinner = new Util_Alarm_Loading;
-        ASSERT_TRUE(m_pSpinner->init());
-        m_pKept_Box = gp_Util_Alarm_Box;
-        m_pKept_Spinner = gp_Util_Alarm_Loading;
-        gp_Util_Alarm_Box = m_pBox;
-        gp_Util_Alarm_Loading = m_pSpinner;
+        ASSERT_NO_FATAL_FAILURE(Install_Alarm_Layers());
         g_Info.m_Echo_Byte = 0x5A;
         g_Info.m_Play_Index = 0x01020304;
         g_Info.m_bSwitch[13] = 1;
@@ -78,10 +71,7 @@ protected:
         m_Request.Bind(&m_Owner, [this](bool on) { m_Input.push_back(on); });
     }
     void TearDown() override {
-        gp_Util_Alarm_Box = m_pKept_Box;
-        gp_Util_Alarm_Loading = m_pKept_Spinner;
-        m_pBox->release();
-        m_pSpinner->release();
+        Restore_Alarm_Layers();
         m_Peer.Stop();
         Set_GAME_SERVER_INFO(nullptr, 0);
     }
@@ -107,10 +97,6 @@ protected:
     Net_Owner m_Owner;
     Mission_List_Request m_Request;
     std::vector<bool> m_Input;  // every Self_Run the request asked for
-    Util_Alarm_Box* m_pBox = nullptr;
-    Util_Alarm_Loading* m_pSpinner = nullptr;
-    Util_Alarm_Box* m_pKept_Box = nullptr;
-    Util_Alarm_Loading* m_pKept_Spinner = nullptr;
 };
 
 TEST_F(Mission_List, SendsEchoAndPlayer) {

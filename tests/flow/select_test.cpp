@@ -59,22 +59,15 @@ void Set_List(const std::vector<int>& ids) {
     }
 }
 
-class Select : public ::testing::Test {
+class Select : public ::testing::Test, protected game_test_fixture::Own_Alarm_Layers {
 protected:
     void SetUp() override {
         g_Info.Reset();
         m_Port = m_Peer.Listen();
         ASSERT_NE(m_Port, 0);
         Use_Port(m_Port);
-        m_pBox = new Util_Alarm_Box;
-        ASSERT_TRUE(m_pBox->init());
-        m_pSpinner = new Util_Alarm_Loading;
-        ASSERT_TRUE(m_pSpinner->init());
-        m_pKept_Box = gp_Util_Alarm_Box;
-        m_pKept_Spinner = gp_Util_Alarm_Loading;
+        ASSERT_NO_FATAL_FAILURE(Install_Alarm_Layers());
         m_pKept_Time = gp_Util_Core_Time;
-        gp_Util_Alarm_Box = m_pBox;
-        gp_Util_Alarm_Loading = m_pSpinner;
         m_pTime = new Util_Core_Time();
         gp_Util_Core_Time = m_pTime;
         std::memset(g_Info.m_bSwitch, 0, sizeof g_Info.m_bSwitch);
@@ -93,11 +86,8 @@ protected:
         if (m_pScreen) m_pScreen->release();
         m_pScreen = nullptr;
         m_Kit.frame();
-        gp_Util_Alarm_Box = m_pKept_Box;
-        gp_Util_Alarm_Loading = m_pKept_Spinner;
+        Restore_Alarm_Layers();
         gp_Util_Core_Time = m_pKept_Time;
-        m_pBox->release();
-        m_pSpinner->release();
         m_pTime->release();
         Set_GAME_SERVER_INFO(nullptr, 0);
         g_Info.Reset();
@@ -155,11 +145,7 @@ protected:
     peers::Game_Server_Peer m_Peer{20.0};
     int m_Port = 0;
     Scene_Select* m_pScreen = nullptr;
-    Util_Alarm_Box* m_pBox = nullptr;
-    Util_Alarm_Loading* m_pSpinner = nullptr;
     Util_Core_Time* m_pTime = nullptr;
-    Util_Alarm_Box* m_pKept_Box = nullptr;
-    Util_Alarm_Loading* m_pKept_Spinner = nullptr;
     Util_Core_Time* m_pKept_Time = nullptr;
 };
 

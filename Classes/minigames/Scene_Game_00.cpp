@@ -88,23 +88,15 @@ bool Scene_Game_00::init() {
     if (!Scene_Game_Base::init()) return false;
     const engine::Size& win = engine::Director::instance().getWinSize();
     const float W = win.width, H = win.height;
-    m_fScale_X = W / 480.f;
-    m_fScale_Y = H / 800.f;
-    setTouchEnabled(true);
-    m_pPlay_Layer = engine::Node::create();
-    addChild(m_pPlay_Layer, 0);
+    m_pPlay_Layer = Open_Play_Field(m_fScale_X, m_fScale_Y);
     m_bGame_Start = m_bFever_Flag = false;
     m_bCook_Auto = m_Customer_Next = m_Customer_Now = m_Cook_Recipe_Index = 0;
     m_bMiss_Lock = m_bCustomer_Ready = m_Customer_Count = 0;
 
     // The pack may lack the row; then a step scores nothing and no cup is marked.
-    if (const MG_PARAM* row = Param_Row(GAME_ID)) {
-        m_Point = row->m_Value[0];
-        m_Auto_Range = row->m_Value[4];
-    } else {
-        QV_LOGW(kTag, "Scene_Game_00::init: no parameter row %d (%d rows)", GAME_ID, g_Info.m_MG_PARAM_Count);
-        m_Point = m_Auto_Range = 0;
-    }
+    const MG_PARAM* param = Param_Row(GAME_ID, "Scene_Game_00");
+    m_Point = param ? param->m_Value[0] : 0;
+    m_Auto_Range = param ? param->m_Value[4] : 0;
 
     auto scaled = [this](engine::Sprite* s, float ax, float ay) {
         s->setScaleX(m_fScale_X);

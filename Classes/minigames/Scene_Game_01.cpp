@@ -69,23 +69,14 @@ bool Scene_Game_01::init() {
     if (!Scene_Game_Base::init()) return false;
     const engine::Size& win = engine::Director::instance().getWinSize();
     const float W = win.width, H = win.height;
-    m_fScale_X = W / 480.f;
-    m_fScale_Y = H / 800.f;
-    setTouchEnabled(true);
-    m_pPlay_Layer = engine::Node::create();
-    addChild(m_pPlay_Layer, 0);
+    m_pPlay_Layer = Open_Play_Field(m_fScale_X, m_fScale_Y);
     m_bGame_Start = false;
     m_bFever_Flag = false;
 
     // The pack may lack the row; then a pair scores nothing and no bomb comes.
-    if (const MG_PARAM* row = Param_Row(GAME_ID)) {
-        m_Point = row->m_Value[0];
-        m_Bomb_Rate = row->m_Value[4];
-    } else {
-        QV_LOGW("QV", "Scene_Game_01::init: no parameter row %d (%d rows)", GAME_ID, g_Info.m_MG_PARAM_Count);
-        m_Point = 0;
-        m_Bomb_Rate = 0;
-    }
+    const MG_PARAM* param = Param_Row(GAME_ID, "Scene_Game_01");
+    m_Point = param ? param->m_Value[0] : 0;
+    m_Bomb_Rate = param ? param->m_Value[4] : 0;
 
     engine::Sprite* bg = engine::Sprite::create("MG_02_Bg(480x649).png", engine::Rect(0, 0, 480, 649));
     bg->setAnchorPoint(engine::Point(0.5f, 0.5f));

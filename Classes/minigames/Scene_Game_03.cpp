@@ -65,19 +65,11 @@ int Scene_Game_03::Next_Item_Count() {
 bool Scene_Game_03::init() {
     QV_LOGD("QV", "Scene_Game_03::init");
     if (!Scene_Game_Base::init()) return false;
-    setTouchEnabled(true);
-    m_pPlay_Layer = engine::Node::create();
-    addChild(m_pPlay_Layer, 0);
+    m_pPlay_Layer = Open_Play_Field(m_fScale_X, m_fScale_Y);
     const engine::Size& win = engine::Director::instance().getWinSize();
     const float W = win.width, H = win.height;
-    m_fScale_X = W / 480.f;
-    m_fScale_Y = H / 800.f;
-    if (const MG_PARAM* row = Param_Row(GAME_ID)) {
-        m_Item_Rate = row->m_Value[4];
-    } else {
-        QV_LOGW("QV", "Scene_Game_03::init: no parameter row %d (%d rows)", GAME_ID, g_Info.m_MG_PARAM_Count);
-        m_Item_Rate = 0;
-    }
+    const MG_PARAM* param = Param_Row(GAME_ID, "Scene_Game_03");
+    m_Item_Rate = param ? param->m_Value[4] : 0;
     auto scaled = [this](engine::Sprite* s, float f) {
         s->setScaleX(f * m_fScale_X);
         s->setScaleY(f * m_fScale_Y);

@@ -30,7 +30,15 @@ public:
     // The game's row of the parameter table, or null when the table is not
     // loaded or lacks it (the pack may be short); the caller says so in its log.
     static const MG_PARAM* Param_Row(int gameId);
+    // The same, with a warning naming screen (its init) when the row is missing.
+    static const MG_PARAM* Param_Row(int gameId, const char* screen);
 
     bool m_bGame_Start = false;
     bool m_bFever_Flag = false;
+
+protected:
+    // The opening of a play field's init: touches on, the design scale
+    // (window / 480 x 800) into scaleX and scaleY, and the node the play is
+    // drawn on, added at z 0.
+    engine::Node* Open_Play_Field(float& scaleX, float& scaleY);
 };

@@ -162,6 +162,15 @@ protected:
         m_pGame = nullptr;
     }
 
+    // The game's row of the parameter table: the points (value 0) and the
+    // chance of its special (value 4).
+    void Set_Param_Row(int points, int chance) {
+        MG_PARAM& row = m_Rows[Game::GAME_ID];
+        row.m_Game_ID = Game::GAME_ID;
+        row.m_Value[0] = points;
+        row.m_Value[4] = chance;
+    }
+
     engine::ScopedFakeClock m_Clock;
     engine::TestKit m_Kit;
     peers::Game_Server_Peer m_Peer{30.0};

@@ -20,10 +20,7 @@ class Game05Test : public game_test::Game_Fixture<Scene_Game_05> {
 protected:
     void SetUp() override {
         Game_Fixture::SetUp();
-        MG_PARAM& row = m_Rows[Scene_Game_05::GAME_ID];
-        row.m_Game_ID = Scene_Game_05::GAME_ID;
-        row.m_Value[0] = kBase;
-        row.m_Value[4] = 0;  // bomb rate
+        Set_Param_Row(kBase, 0);  // bomb rate
     }
     // Every monster of kind 0; the window timer off, so windows open only by Open().
     void Start_Quiet() { Start(std::vector<long>(9, 0)); }

@@ -23,10 +23,7 @@ class Game10Test : public game_test::Game_Fixture<Scene_Game_10> {
 protected:
     void SetUp() override {
         Game_Fixture::SetUp();
-        MG_PARAM& row = m_Rows[Scene_Game_10::GAME_ID];
-        row.m_Game_ID = Scene_Game_10::GAME_ID;
-        row.m_Value[0] = kBase;
-        row.m_Value[4] = 50;  // magnet chance out of 10000
+        Set_Param_Row(kBase, 50);  // magnet chance out of 10000
     }
     // The spawner runs only when a test ticks it, with the draws it gives.
     void Before_Opening() override {

@@ -24,10 +24,7 @@ class Game11Test : public game_test::Game_Fixture<Scene_Game_11> {
 protected:
     void SetUp() override {
         Game_Fixture::SetUp();
-        MG_PARAM& row = m_Rows[Scene_Game_11::GAME_ID];
-        row.m_Game_ID = Scene_Game_11::GAME_ID;
-        row.m_Value[0] = kBase;
-        row.m_Value[4] = 50;  // spring chance out of 10000
+        Set_Param_Row(kBase, 50);  // spring chance out of 10000
     }
     // The spring draw runs only when a test calls it.
     void Before_Opening() override {

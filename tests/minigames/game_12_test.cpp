@@ -24,10 +24,7 @@ class Game12Test : public game_test::Game_Fixture<Scene_Game_12> {
 protected:
     void SetUp() override {
         Game_Fixture::SetUp();
-        MG_PARAM& row = m_Rows[Scene_Game_12::GAME_ID];
-        row.m_Game_ID = Scene_Game_12::GAME_ID;
-        row.m_Value[0] = kBase;
-        row.m_Value[4] = 50;  // nuke chance out of 10000
+        Set_Param_Row(kBase, 50);  // nuke chance out of 10000
     }
     // The gun and the nuke draw run only when a test calls them.
     void Before_Opening() override {

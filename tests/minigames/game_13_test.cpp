@@ -73,10 +73,7 @@ class Game13Test : public game_test::Game_Fixture<Scene_Game_13> {
 protected:
     void SetUp() override {
         Game_Fixture::SetUp();
-        MG_PARAM& row = m_Rows[G::GAME_ID];
-        row.m_Game_ID = G::GAME_ID;
-        row.m_Value[0] = kBase;
-        row.m_Value[4] = 0;  // a bomb on a draw of 0 only
+        Set_Param_Row(kBase, 0);  // a bomb on a draw of 0 only
     }
     void TearDown() override {
         QV_Random_Script({});

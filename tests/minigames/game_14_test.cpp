@@ -74,10 +74,7 @@ class Game14Test : public game_test::Game_Fixture<Scene_Game_14> {
 protected:
     void SetUp() override {
         Game_Fixture::SetUp();
-        MG_PARAM& row = m_Rows[G::GAME_ID];
-        row.m_Game_ID = G::GAME_ID;
-        row.m_Value[0] = kBase;
-        row.m_Value[4] = 50;  // magnet chance out of 10001
+        Set_Param_Row(kBase, 50);  // magnet chance out of 10001
     }
     void TearDown() override {
         QV_Random_Script({});

@@ -13,6 +13,7 @@
 #include "JniHelper.h"
 #include "Jvm_Fixture.h"
 #include "Shop_Java_Entry.h"
+#include "shop/Shop_Entry_Flags.h"
 #include "engine/TestKit.h"
 
 namespace {
@@ -43,15 +44,7 @@ protected:
         GL_Thread_Set(m_GL_Before);
     }
     std::thread::id m_GL_Before;
-    static void Clear() {
-        g_CHK_SIG = 0;
-        g_CHK_SIG_ID = 0;
-        g_CHK_LogOut = 0;
-        g_CHK_GameOut = 0;
-        g_Receipt_Row = -1;
-        g_Info.m_bItem_Process = 0;
-        g_Info.m_Item_Process_Index = -1;
-    }
+    static void Clear() { Clear_Shop_Entry_Flags(); }
     static bool Unbound_Call() {
         for (const std::string& c : jvm::calls())
             if (c.rfind("unbound:", 0) == 0) return true;

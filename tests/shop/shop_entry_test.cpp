@@ -10,6 +10,7 @@
 #include "Info.h"
 #include "Java_Entry.h"
 #include "Shop_Java_Entry.h"
+#include "shop/Shop_Entry_Flags.h"
 #include "engine/Log.h"
 
 namespace {
@@ -31,15 +32,7 @@ protected:
         g_Info.Reset();
         GL_Thread_Set(m_GL_Before);
     }
-    static void Clear() {
-        g_CHK_SIG = 0;
-        g_CHK_SIG_ID = 0;
-        g_CHK_LogOut = 0;
-        g_CHK_GameOut = 0;
-        g_Receipt_Row = -1;
-        g_Info.m_bItem_Process = 0;
-        g_Info.m_Item_Process_Index = -1;
-    }
+    static void Clear() { Clear_Shop_Entry_Flags(); }
     bool Logged(const std::string& part) const {
         for (const std::string& l : m_Log)
             if (l.find(part) != std::string::npos) return true;

@@ -23,6 +23,7 @@
 #include "Scene_Base.h"
 #include "Settings.h"
 #include "Shop_Java_Entry.h"
+#include "shop/Shop_Entry_Flags.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
 #include "engine/Clock.h"
@@ -141,15 +142,7 @@ protected:
         copy(m_Kept_Palis, g_Info.m_Shop_Jewel_Palis);
     }
 
-    static void Clear_Flags() {
-        g_CHK_SIG = 0;
-        g_CHK_SIG_ID = 0;
-        g_CHK_LogOut = 0;
-        g_CHK_GameOut = 0;
-        g_Receipt_Row = -1;
-        g_Info.m_bItem_Process = 0;
-        g_Info.m_Item_Process_Index = -1;
-    }
+    static void Clear_Flags() { Clear_Shop_Entry_Flags(); }
 
     // The loopback game server answering as the sample shop.
     void Serve() {

@@ -18,6 +18,7 @@
 #include "Util_Alarm_Loading.h"
 #include "Util_Ani_Gage.h"
 #include "Util_Effect_Jewel_Box.h"
+#include "Util_Star_Burst.h"
 #include "engine/CallFunc.h"
 #include "engine/CallFuncN.h"
 #include "engine/ColorLayer.h"
@@ -29,14 +30,12 @@
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
 #include "engine/MoveTo.h"
-#include "engine/ParticleExplosion.h"
 #include "engine/Ref.h"
 #include "engine/ScaleTo.h"
 #include "engine/Scene.h"
 #include "engine/Sequence.h"
 #include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
-#include "engine/TextureCache.h"
 
 namespace {
 
@@ -537,21 +536,7 @@ void Scene_Mission::Callback_Point_Mark_End(engine::Node* stamp) {
 }
 
 void Scene_Mission::Callback_Point_Move_End(engine::Node* point) {
-    engine::ParticleExplosion* burst = engine::ParticleExplosion::createWithTotalParticles(16);
-    burst->setTexture(engine::TextureCache::instance().addImage("MG_Eff_Star(64x64).png"));
-    burst->setLife(0.3f);
-    burst->setLifeVar(0.1f);
-    burst->setSpeed(200.f);
-    burst->setSpeedVar(20.f);
-    burst->setStartSize(1.f);
-    burst->setStartSizeVar(1.f);
-    burst->setEndSize(30.f);
-    burst->setBlendAdditive(true);
-    burst->setScaleX(m_fScale_X);
-    burst->setScaleY(m_fScale_Y);
-    burst->setAutoRemoveOnFinish(true);
-    burst->setPosition(point->getPosition());
-    addChild(burst, 11);
+    Util_Star_Burst(this, point->getPosition(), 11, m_fScale_X, m_fScale_Y);
 
     // The points are a u16 on the record and on the wire: they stop at its top.
     int points = g_Info.Get_Mission_Bonus_Count() + g_Info.m_wMission_Value;

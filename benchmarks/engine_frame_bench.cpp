@@ -151,6 +151,23 @@ void BM_TapAmongMenus(benchmark::State& state) {
 }
 BENCHMARK(BM_TapAmongMenus)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// One step of a drag (a list scrolling under the finger) among the row menus,
+// which all refused its start.
+void BM_DragStepAmongMenus(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    TestKit kit;
+    Scene* scene = kit.run(Scene::create());
+    scene->addChild(listOfMenus(rows, nullptr));
+    kit.touchDown(240.f, 400.f);
+    float y = 400.f;
+    for (auto _ : state) {
+        y = y > 500.f ? 400.f : y + 1.f;
+        kit.touchMove(240.f, y);
+    }
+    kit.touchUp(240.f, y);
+}
+BENCHMARK(BM_DragStepAmongMenus)->Arg(1000)->Unit(benchmark::kNanosecond);
+
 // --- timers ---------------------------------------------------------------
 
 // A card view: a picture, a frame, a level and two badges, and five timers

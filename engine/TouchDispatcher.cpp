@@ -38,6 +38,7 @@ void TouchDispatcher::insert(const Params& p) {
     }
     Handler& h = m_handlers[index];
     h.p = p;
+    h.sequence = ++m_sequence;
     h.used = true;
     h.dead = false;
     h.gone = false;
@@ -120,7 +121,7 @@ void TouchDispatcher::removeAllDelegates() {
     for (Change& c : m_pending)
         if (!c.superseded && !c.gone) c.p.delegate->m_touchChange = -1;
     m_pending.clear();
-    m_swallowed.clear();
+    m_touches.clear();
     if (m_locked) {
         // The dispatch under way walks the lists: they empty once it is over.
         for (Handler& h : m_handlers) h.dead = true;
@@ -167,51 +168,139 @@ void TouchDispatcher::applyPending() {
     if (m_pending.empty()) m_pending.swap(pending);
 }
 
+void TouchDispatcher::retainNodes(const std::vector<Group>& groups) {
+    for (const Group& g : groups)
+        for (int i = g.head; i >= 0; i = m_handlers[i].next)
+            if (m_handlers[i].p.node) m_handlers[i].p.node->retain();
+}
+
+void TouchDispatcher::releaseNodes(const std::vector<Group>& groups) {
+    // One destroyed meanwhile (held by value) is not touched again.
+    for (const Group& g : groups)
+        for (int i = g.head; i >= 0; i = m_handlers[i].next)
+            if (m_handlers[i].p.node && !m_handlers[i].gone) m_handlers[i].p.node->release();
+}
+
+TouchDispatcher::TouchRecord* TouchDispatcher::record(int id) {
+    for (TouchRecord& r : m_touches)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+bool TouchDispatcher::current(const Claim& c) const {
+    return c.index >= 0 && c.index < static_cast<int>(m_handlers.size()) && m_handlers[c.index].used &&
+           m_handlers[c.index].sequence == c.sequence;
+}
+
+void TouchDispatcher::claim(int id, int index) {
+    TouchRecord* r = record(id);
+    if (!r) {
+        m_touches.push_back(TouchRecord{id, false, {}});
+        r = &m_touches.back();
+    }
+    const Claim c{index, m_handlers[index].sequence, m_handlers[index].p.priority};
+    std::vector<Claim>& claims = r->claims;
+    for (const Claim& e : claims)
+        if (e.index == c.index && e.sequence == c.sequence) return;
+    // Dispatch order: lower priority first, among equal ones the later registered.
+    auto at = std::find_if(claims.begin(), claims.end(), [&](const Claim& e) {
+        return e.priority > c.priority || (e.priority == c.priority && e.sequence < c.sequence);
+    });
+    claims.insert(at, c);
+}
+
+void TouchDispatcher::unclaim(int id, int index) {
+    if (TouchRecord* r = record(id)) {
+        std::vector<Claim>& claims = r->claims;
+        claims.erase(std::remove_if(claims.begin(), claims.end(), [&](const Claim& e) { return e.index == index; }),
+                     claims.end());
+    }
+}
+
+void TouchDispatcher::settle(int id, bool swallowed, Phase phase, bool* keptFromLayers) {
+    TouchRecord* r = record(id);
+    if (phase == Phase::Began) {
+        if (swallowed && !r) {
+            m_touches.push_back(TouchRecord{id, false, {}});
+            r = &m_touches.back();
+        }
+        if (r) r->swallowed = swallowed;
+    } else if (r) {
+        if (r->swallowed) {
+            *keptFromLayers = true;
+            if (phase != Phase::Moved) r->swallowed = false;
+        }
+        if (phase != Phase::Moved) {
+            // Claims of handlers gone meanwhile go with the touch.
+            std::vector<Claim>& claims = r->claims;
+            claims.erase(std::remove_if(claims.begin(), claims.end(), [&](const Claim& e) { return !current(e); }),
+                         claims.end());
+        }
+    }
+    if (r && !r->swallowed && r->claims.empty()) m_touches.erase(m_touches.begin() + (r - m_touches.data()));
+}
+
+bool TouchDispatcher::began(Touch* t) {
+    const int id = t->getID();
+    for (const Group& g : m_targeted)
+        for (int i = g.head; i >= 0; i = m_handlers[i].next) {
+            Handler& h = m_handlers[i];
+            if (h.dead || !h.p.delegate->ccTouchBegan(t)) continue;
+            if (!h.dead) claim(id, i);
+            if (h.p.swallows) return true;
+        }
+    return false;
+}
+
 void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
     if (!m_dispatchEvents || touches.empty()) return;
     // While locked every change waits in m_pending, so the lists stand still
     // and are walked in place: registrations made during the dispatch apply after it.
     ++m_locked;
-    for (const std::vector<Group>* groups : {&m_targeted, &m_standard})
-        for (const Group& g : *groups)
-            for (int i = g.head; i >= 0; i = m_handlers[i].next)
-                if (m_handlers[i].p.node) m_handlers[i].p.node->retain();
     std::vector<Touch*> held(touches.begin(), touches.end());
     for (Touch* t : held) t->retain();
+    // Whatever may be called is kept alive until the dispatch ends: at a
+    // touch's start every one-by-one handler (each may be offered it), later
+    // only the claimers, taken as they stand now; and the layers.
+    struct Visit {
+        std::size_t touch;
+        int index;
+    };
+    std::vector<Visit> visits;
+    if (phase == Phase::Began) {
+        retainNodes(m_targeted);
+    } else {
+        for (std::size_t k = 0; k < held.size(); ++k)
+            if (const TouchRecord* r = record(held[k]->getID()))
+                for (const Claim& c : r->claims)
+                    if (current(c)) visits.push_back(Visit{k, c.index});
+        for (const Visit& v : visits)
+            if (Node* n = m_handlers[v.index].p.node) n->retain();
+    }
+    retainNodes(m_standard);
 
     TouchSet rest;
-    for (Touch* t : held) {
-        bool swallowed = false;
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < held.size(); ++k) {
+        Touch* t = held[k];
         const int id = t->getID();
-        for (const Group& g : m_targeted) {
-            for (int i = g.head; i >= 0 && !swallowed; i = m_handlers[i].next) {
-                Handler& h = m_handlers[i];
-                if (h.dead) continue;
-                bool mine = false;
-                if (phase == Phase::Began) {
-                    if (h.p.delegate->ccTouchBegan(t)) {
-                        if (!h.dead) h.claimed.insert(id);
-                        mine = true;
-                    }
-                } else if (h.claimed.count(id)) {
-                    mine = true;
-                    if (phase == Phase::Ended || phase == Phase::Cancelled) h.claimed.erase(id);
-                    if (phase == Phase::Moved) h.p.delegate->ccTouchMoved(t);
-                    else if (phase == Phase::Ended) h.p.delegate->ccTouchEnded(t);
-                    else h.p.delegate->ccTouchCancelled(t);
-                }
-                if (mine && h.p.swallows) swallowed = true;
-            }
-            if (swallowed) break;
-        }
+        bool swallowed = false;
         if (phase == Phase::Began) {
-            if (swallowed) m_swallowed.insert(id);
-            else m_swallowed.erase(id);
-        } else if (m_swallowed.count(id)) {
-            swallowed = true;
-            if (phase != Phase::Moved) m_swallowed.erase(id);
+            swallowed = began(t);
+        } else {
+            for (; next < visits.size() && visits[next].touch == k; ++next) {
+                Handler& h = m_handlers[visits[next].index];
+                if (swallowed || h.dead) continue;
+                if (phase != Phase::Moved) unclaim(id, visits[next].index);
+                if (phase == Phase::Moved) h.p.delegate->ccTouchMoved(t);
+                else if (phase == Phase::Ended) h.p.delegate->ccTouchEnded(t);
+                else h.p.delegate->ccTouchCancelled(t);
+                if (h.p.swallows) swallowed = true;
+            }
         }
-        if (!swallowed) rest.push_back(t);
+        bool kept = swallowed;
+        settle(id, swallowed, phase, &kept);
+        if (!kept) rest.push_back(t);
     }
     if (!rest.empty()) {
         for (const Group& g : m_standard) {
@@ -228,11 +317,15 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
         }
     }
     // Still locked: a node freed here tells the dispatcher through m_pending.
-    // One destroyed meanwhile (held by value) is not touched again.
-    for (const std::vector<Group>* groups : {&m_targeted, &m_standard})
-        for (const Group& g : *groups)
-            for (int i = g.head; i >= 0; i = m_handlers[i].next)
-                if (m_handlers[i].p.node && !m_handlers[i].gone) m_handlers[i].p.node->release();
+    if (phase == Phase::Began) {
+        releaseNodes(m_targeted);
+    } else {
+        for (const Visit& v : visits) {
+            const Handler& h = m_handlers[v.index];
+            if (h.p.node && !h.gone) h.p.node->release();
+        }
+    }
+    releaseNodes(m_standard);
     --m_locked;
     if (!m_locked) applyPending();
     for (Touch* t : held) t->release();

@@ -4,8 +4,9 @@
 // Each priority keeps its handlers in a linked list, the latest registered
 // first, and every delegate knows its own record: adding or removing a handler
 // (every row of a list has a menu) costs the same however many there are.
+// A touch remembers the one-by-one handlers that claimed it, so its moves and
+// end go to them (and the layers) without a walk of every menu.
 #include <cstdint>
-#include <set>
 #include <vector>
 
 #include "engine/Touch.h"
@@ -50,11 +51,25 @@ private:
     };
     struct Handler {
         Params p;
+        std::uint64_t sequence = 0;  // its registration; a record reused gets a new one
         bool used = false;
-        bool dead = false;      // gets nothing more
-        bool gone = false;      // its delegate is destroyed: never touched again
+        bool dead = false;  // gets nothing more
+        bool gone = false;  // its delegate is destroyed: never touched again
         int prev = -1, next = -1;
-        std::set<int> claimed;  // touch ids this one-by-one handler holds
+    };
+    // A one-by-one handler holding a touch; stale once its record is reused.
+    struct Claim {
+        int index = -1;
+        std::uint64_t sequence = 0;
+        int priority = 0;
+    };
+    // What a touch id holds between its phases: its claims in dispatch order,
+    // and whether a swallowing handler took it (kept from the layers until it
+    // ends, even if that handler goes away meanwhile).
+    struct TouchRecord {
+        int id = 0;
+        bool swallowed = false;
+        std::vector<Claim> claims;
     };
     // The handlers of one priority, latest registered first.
     struct Group {
@@ -77,6 +92,15 @@ private:
     void clearAll();
     void applyPending();
     void pushChange(TouchDelegate* delegate, Change c);
+    void retainNodes(const std::vector<Group>& groups);
+    void releaseNodes(const std::vector<Group>& groups);
+    // Offers a new touch to the one-by-one handlers; true when one swallowed it.
+    bool began(Touch* t);
+    TouchRecord* record(int id);
+    void claim(int id, int index);
+    void unclaim(int id, int index);
+    void settle(int id, bool swallowed, Phase phase, bool* keptFromLayers);
+    bool current(const Claim& c) const;
 
     std::vector<Handler> m_handlers;  // records, reused through m_free
     std::vector<int> m_free;
@@ -84,9 +108,10 @@ private:
     std::vector<Group> m_standard;
     std::vector<Change> m_pending;  // in the order asked
     bool m_clearPending = false;    // every handler was removed during the dispatch
-    // Touches a swallowing handler accepted: kept from the layers until they end,
-    // even if that handler goes away meanwhile.
-    std::set<int> m_swallowed;
+    std::uint64_t m_sequence = 0;
+    // The touches down (a few fingers): a move or end reaches its claimers
+    // without walking every handler.
+    std::vector<TouchRecord> m_touches;
     int m_locked = 0;
     bool m_dispatchEvents = true;
 };

@@ -286,9 +286,19 @@ public:
         }
         return takes;
     }
+    void ccTouchMoved(Touch*) override {
+        m_log->push_back(m_name + ":M");
+        if (onMoved) {
+            std::function<void()> once;
+            once.swap(onMoved);
+            once();
+        }
+    }
     void ccTouchEnded(Touch*) override { m_log->push_back(m_name + ":E"); }
     void ccTouchesBegan(const TouchSet&) override { m_log->push_back(m_name + ":layer"); }
-    std::function<void()> onBegan;
+    void ccTouchesMoved(const TouchSet&) override { m_log->push_back(m_name + ":layerM"); }
+    void ccTouchesEnded(const TouchSet&) override { m_log->push_back(m_name + ":layerE"); }
+    std::function<void()> onBegan, onMoved;
     bool takes = false;
 
 private:
@@ -297,7 +307,7 @@ private:
 };
 
 class TouchOrder : public ::testing::Test {
-protected:
+public:  // cases act on the fixture from their steps
     TestKit kit;
     std::vector<std::string> log;
     TouchDispatcher& dispatcher = Director::instance().getTouchDispatcher();
@@ -327,23 +337,23 @@ TEST_F(TouchOrder, PriorityFirstThenTheLaterRegisteredAndReRegisteringMovesAhead
     targeted(early, kMenuHandlerPriority - 10);
     targeted(c, kMenuHandlerPriority);
     dispatcher.addStandardDelegate(layer, layer);
-    EXPECT_EQ(offered(), (std::vector<std::string>{"early", "c", "b", "a", "L:layer"}));
+    EXPECT_EQ(offered(), (std::vector<std::string>{"early", "c", "b", "a", "L:layer", "L:layerE"}));
 
     // Off and on again (a popup over a row): it is now the latest of its priority.
     dispatcher.removeDelegate(b);
-    EXPECT_EQ(offered(), (std::vector<std::string>{"early", "c", "a", "L:layer"}));
+    EXPECT_EQ(offered(), (std::vector<std::string>{"early", "c", "a", "L:layer", "L:layerE"}));
     targeted(b, kMenuHandlerPriority);
-    EXPECT_EQ(offered(), (std::vector<std::string>{"early", "b", "c", "a", "L:layer"}));
+    EXPECT_EQ(offered(), (std::vector<std::string>{"early", "b", "c", "a", "L:layer", "L:layerE"}));
     // Registering again with another priority replaces the registration.
     targeted(a, kMenuHandlerPriority - 20);
-    EXPECT_EQ(offered(), (std::vector<std::string>{"a", "early", "b", "c", "L:layer"}));
+    EXPECT_EQ(offered(), (std::vector<std::string>{"a", "early", "b", "c", "L:layer", "L:layerE"}));
 
     // The first taker that swallows ends the offer, and gets the end alone.
     c->takes = true;
     EXPECT_EQ(offered(), (std::vector<std::string>{"a", "early", "b", "c", "c:E"}));
     // One that does not swallow lets the others and the layers have it too.
     targeted(c, kMenuHandlerPriority, false);
-    EXPECT_EQ(offered(), (std::vector<std::string>{"a", "early", "c", "b", "L:layer", "c:E"}));
+    EXPECT_EQ(offered(), (std::vector<std::string>{"a", "early", "c", "b", "L:layer", "c:E", "L:layerE"}));
     dispatcher.removeAllDelegates();
     EXPECT_TRUE(offered().empty());
 }
@@ -417,6 +427,79 @@ TEST_F(TouchOrder, AHandlerDestroyedDuringTheDispatchGetsNothingMore) {
         };
         EXPECT_EQ(offered(), c.first);
         EXPECT_EQ(offered(), c.second);
+    }
+}
+
+// A gesture's moves and end reach the one-by-one handlers that claimed it at
+// its start, as their registrations stand, and the layers unless swallowed.
+TEST_F(TouchOrder, MovesAndEndsReachTheClaimersAsTheyStand) {
+    struct Hands {
+        Probe* a;                  // claims, lets the touch on
+        std::unique_ptr<Probe> b;  // claims and swallows; held by value
+        Probe* c;                  // offered first, refuses
+        Probe* late;               // registered by a case
+        Probe* layer;
+    };
+    using Step = std::function<void(TouchOrder&, Hands&)>;
+    struct Case {
+        const char* name;
+        Step down;     // before the touch goes down
+        Step between;  // after it went down
+        std::vector<std::string> began, moved, movedAgain, ended;
+    };
+    const Case cases[] = {
+        {"both claimers, the swallower last", nullptr, nullptr,
+         {"c", "a", "b"}, {"a:M", "b:M"}, {"a:M", "b:M"}, {"a:E", "b:E"}},
+        {"a claimer removed mid-gesture", nullptr,
+         [](TouchOrder& f, Hands& h) { f.dispatcher.removeDelegate(h.b.get()); },
+         {"c", "a", "b"}, {"a:M"}, {"a:M"}, {"a:E"}},
+        {"a claimer destroyed mid-gesture", nullptr, [](TouchOrder&, Hands& h) { h.b.reset(); },
+         {"c", "a", "b"}, {"a:M"}, {"a:M"}, {"a:E"}},
+        {"a claimer removed inside a move still gets that move", nullptr,
+         [](TouchOrder& f, Hands& h) {
+             Probe* b = h.b.get();
+             h.a->onMoved = [&f, b] { f.dispatcher.removeDelegate(b); };
+         },
+         {"c", "a", "b"}, {"a:M", "b:M"}, {"a:M"}, {"a:E"}},
+        {"a claimer destroyed inside a move gets nothing more", nullptr,
+         [](TouchOrder&, Hands& h) { h.a->onMoved = [&h] { h.b.reset(); }; },
+         {"c", "a", "b"}, {"a:M"}, {"a:M"}, {"a:E"}},
+        {"registered again mid-gesture: the new registration holds nothing", nullptr,
+         [](TouchOrder& f, Hands& h) { f.targeted(h.a, kMenuHandlerPriority, false); },
+         {"c", "a", "b"}, {"b:M"}, {"b:M"}, {"b:E"}},
+        {"one registered during the start gets none of that touch",
+         [](TouchOrder& f, Hands& h) {
+             h.late->takes = true;
+             h.a->onBegan = [&f, &h] { f.targeted(h.late, kMenuHandlerPriority - 1); };
+         },
+         [](TouchOrder& f, Hands& h) { EXPECT_TRUE(f.dispatcher.isRegistered(h.late)); },
+         {"c", "a", "b"}, {"a:M", "b:M"}, {"a:M", "b:M"}, {"a:E", "b:E"}},
+        {"nothing swallows: the layers get every phase", [](TouchOrder&, Hands& h) { h.b->takes = false; },
+         nullptr, {"c", "a", "b", "L:layer"}, {"a:M", "L:layerM"}, {"a:M", "L:layerM"}, {"a:E", "L:layerE"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        dispatcher.removeAllDelegates();
+        Hands h{probe("a"), std::make_unique<Probe>(), probe("c"), probe("late"), probe("L")};
+        h.b->init();
+        h.b->name(&log, "b");
+        h.a->takes = true;
+        h.b->takes = true;
+        dispatcher.addStandardDelegate(h.layer, h.layer);
+        targeted(h.b.get(), kMenuHandlerPriority);
+        targeted(h.a, kMenuHandlerPriority, false);
+        targeted(h.c, kMenuHandlerPriority - 2);
+        if (k.down) k.down(*this, h);
+        const auto step = [&](const std::function<void()>& act) {
+            log.clear();
+            act();
+            return log;
+        };
+        EXPECT_EQ(step([&] { kit.touchDown(10, 10); }), k.began);
+        if (k.between) k.between(*this, h);
+        EXPECT_EQ(step([&] { kit.touchMove(20, 10); }), k.moved);
+        EXPECT_EQ(step([&] { kit.touchMove(30, 10); }), k.movedAgain);
+        EXPECT_EQ(step([&] { kit.touchUp(30, 10); }), k.ended);
     }
 }
 

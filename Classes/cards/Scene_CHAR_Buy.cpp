@@ -148,6 +148,11 @@ void Scene_CHAR_Buy::Build_List() {
     m_nSlot_Room = std::max({g_Info.m_CHAR_Slot_Max, capacity, 0}) / COLS + 1;
     m_pSlot_List = new Char_Slot_Info[static_cast<size_t>(m_nSlot_Room)]();
     const std::vector<OWN_CHAR_INFO> owned = Own_Cards::Snapshot();
+    // The rows off screen get their card views as they come on.
+    m_fRow_0_Centre = kRow_0_Y * Win().height;
+    int shownFirst = 0, shownLast = -1;
+    Rows_Shown(m_fRow_0_Centre, shownFirst, shownLast);
+    m_Placed.Seen(shownFirst, shownLast);
     for (int r = 0; r < m_nSlot_Count; ++r) {
         Build_Row(r);
         for (int k = 0; k < COLS; ++k) {
@@ -157,8 +162,7 @@ void Scene_CHAR_Buy::Build_List() {
             item.m_nUID = owned[i].m_Unique_ID;
             item.m_nKind = owned[i].m_CHAR_Index;
             item.m_nLevel = owned[i].m_Lv;
-            item.m_Card.Init_GAME_INFO_CHAR(this, 0, 0, item.m_nKind, owned[i].m_Lv, kBag_Card_Scale,
-                                            GAME_INFO_CHAR::TYPE_FLIP);
+            if (r >= shownFirst && r <= shownLast) Build_Card_View(r, k);
             item.m_pUsed_Mark = Cell(kMark_Picture, 98, 0, 98, 133);
             item.m_pMark_2 = Cell(kMark_Picture, 0, 0, 98, 133);
             for (engine::Sprite* mark : {item.m_pUsed_Mark, item.m_pMark_2}) {

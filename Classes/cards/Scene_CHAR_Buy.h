@@ -18,6 +18,7 @@
 #include "Card_Rules.h"
 #include "GAME_INFO_CHAR.h"
 #include "Net_Owner.h"
+#include "Row_Window.h"
 #include "Scene_Base.h"
 #include "engine/Engine_Fwd.h"
 #include "engine/Point.h"
@@ -248,6 +249,11 @@ public:
     Char_Slot_Info* m_pSlot_List = nullptr;
     int m_nSlot_Room = 0;  // rows the list array holds
     int m_nSlot_Count = 0;
+    // A move places the rows on screen and those it takes off; a card's view
+    // is made when its row first comes on screen (every card's before the
+    // cards are turned, so that all turn as one).
+    Row_Window m_Placed;
+    float m_fRow_0_Centre = 0.f;  // row 0's centre as the rows stand
     pthread_t m_Thread{};
     int m_nCapsule_Kind = 0;
     unsigned short m_wCapsule_Result = 0;
@@ -332,6 +338,10 @@ private:
     float Row_Y(int r, float centre0) const;
     void Place_Item(int r, int k);
     void Layout_Rows(float centre0);
+    // Rows whose centre lies on screen or within two rows of it, for row 0's centre at centre0.
+    void Rows_Shown(float centre0, int& first, int& last) const;
+    // The view of the card at (r, k), made if it has none yet.
+    void Build_Card_View(int r, int k);
     void Refill_List();
     void Rebuild_List();
     void Show_Equipped_Marks();

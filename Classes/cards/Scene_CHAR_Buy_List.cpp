@@ -58,11 +58,31 @@ void Scene_CHAR_Buy::Place_Item(int r, int k) {
     if (item.m_pMark_2) item.m_pMark_2->setPosition(mark);
 }
 
+void Scene_CHAR_Buy::Rows_Shown(float centre0, int& first, int& last) const {
+    Row_Window::Rows_At(centre0, kRow_H * m_fScale_Y, Win().height, m_nSlot_Count, first, last);
+}
+
+void Scene_CHAR_Buy::Build_Card_View(int r, int k) {
+    Char_Item_Info& item = m_pSlot_List[r].m_pItem[k];
+    if (item.m_nUID == -1 || item.m_Card.Has_Card()) return;
+    item.m_Card.Init_GAME_INFO_CHAR(this, 0, 0, item.m_nKind, static_cast<unsigned short>(item.m_nLevel), kBag_Card_Scale,
+                                    GAME_INFO_CHAR::TYPE_FLIP);
+}
+
 void Scene_CHAR_Buy::Layout_Rows(float centre0) {
-    for (int r = 0; r < m_nSlot_Count; ++r) {
+    int first = 0, last = -1;
+    Rows_Shown(centre0, first, last);
+    auto place = [this, centre0, first, last](int r) {
         m_pSlot_List[r].m_pSlot_Bg->setPosition(0.5f * Win().width, Row_Y(r, centre0));
-        for (int k = 0; k < COLS; ++k) Place_Item(r, k);
-    }
+        for (int k = 0; k < COLS; ++k) {
+            if (r >= first && r <= last) Build_Card_View(r, k);
+            Place_Item(r, k);
+        }
+    };
+    m_Placed.Visit(first, last, m_nSlot_Count, place);
+    // Row 0 always follows: a drag takes its hold from row 0's box.
+    if (m_nSlot_Count > 0 && (first > 0 || last < 0)) place(0);
+    m_fRow_0_Centre = centre0;
 }
 
 Char_Item_Info* Scene_CHAR_Buy::Bag_Item(int row, int column) {
@@ -115,6 +135,8 @@ void Scene_CHAR_Buy::Refill_List() {
     // New views show their picture side: the others are turned back with them.
     Turn_Cards_Back();
     const std::vector<OWN_CHAR_INFO> owned = Own_Cards::Snapshot();
+    int first = 0, last = -1;
+    Rows_Shown(m_fRow_0_Centre, first, last);
     size_t i = 0;
     for (int r = 0; r < m_nSlot_Count; ++r) {
         for (int k = 0; k < COLS; ++k) {
@@ -124,8 +146,10 @@ void Scene_CHAR_Buy::Refill_List() {
                 item.m_nUID = card.m_Unique_ID;
                 item.m_nKind = card.m_CHAR_Index;
                 item.m_nLevel = card.m_Lv;
-                item.m_Card.Init_GAME_INFO_CHAR(this, 0, 0, item.m_nKind, card.m_Lv, kBag_Card_Scale,
-                                                GAME_INFO_CHAR::TYPE_FLIP);
+                // A row off screen without views gets them as it comes on.
+                if ((r >= first && r <= last) || item.m_Card.Has_Card())
+                    item.m_Card.Init_GAME_INFO_CHAR(this, 0, 0, item.m_nKind, card.m_Lv, kBag_Card_Scale,
+                                                    GAME_INFO_CHAR::TYPE_FLIP);
                 if (item.m_pUsed_Mark) item.m_pUsed_Mark->removeFromParent();
                 // Above the new card view, like the marks the list was built with.
                 item.m_pUsed_Mark = Cell(kMark_Picture, 98, 0, 98, 133);
@@ -168,6 +192,8 @@ void Scene_CHAR_Buy::Rebuild_List() {
     const int old = m_nSlot_Count;
     for (int r = old; r < rows; ++r) Build_Row(r);
     m_nSlot_Count = std::max(old, rows);
+    // Every row back at its rest place.
+    m_Placed.Reset();
     Layout_Rows(kRow_0_Y * Win().height);
     Compute_List_Limits();
     Show_Count_Label();
@@ -201,7 +227,9 @@ void Scene_CHAR_Buy::ccTouchesBegan(const engine::TouchSet& touches) {
     if (Take_Out(p)) return;
     if (!In_Band(p.y)) return;
     m_Touch_Begin = p;
-    for (int r = 0; r < m_nSlot_Count; ++r) {
+    int first = 0, last = -1;
+    Rows_Shown(m_fRow_0_Centre, first, last);
+    for (int r = first; r <= last; ++r) {
         for (int k = 0; k < COLS; ++k) {
             Char_Item_Info& item = m_pSlot_List[r].m_pItem[k];
             if (!Picture_Holds(item, p)) continue;
@@ -300,6 +328,14 @@ void Scene_CHAR_Buy::updateTime_Process(float) {
 
 void Scene_CHAR_Buy::Callback_CHAR_Info(engine::Ref*) {
     QV_LOGD(kTag, "Scene_CHAR_Buy::Callback_CHAR_Info");
+    // Every card turns at once: the rows that waited for their views get them now.
+    for (int r = 0; r < m_nSlot_Count; ++r) {
+        for (int k = 0; k < COLS; ++k) {
+            if (m_pSlot_List[r].m_pItem[k].m_Card.Has_Card()) continue;
+            Build_Card_View(r, k);
+            Place_Item(r, k);
+        }
+    }
     for (int r = 0; r < m_nSlot_Count; ++r)
         for (int k = 0; k < COLS; ++k)
             if (m_pSlot_List[r].m_pItem[k].m_Card.Has_Card()) m_pSlot_List[r].m_pItem[k].m_Card.Set_Evert();

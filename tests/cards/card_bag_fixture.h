@@ -232,6 +232,13 @@ protected:
     void Move(const engine::Point& p) { const engine::Point v = To_View(p); m_Kit.touchMove(v.x, v.y); }
     void Up(const engine::Point& p) { const engine::Point v = To_View(p); m_Kit.touchUp(v.x, v.y); }
     static engine::Point To_View(const engine::Point& p) { return engine::Director::instance().convertToUI(p); }
+    // A drag at x 240 from one height to another (fractions of the 800-point screen), in eight steps.
+    void Drag(float from, float to) {
+        Down(engine::Point(240, from * 800.f));
+        for (int i = 1; i <= 8; ++i) Move(engine::Point(240, (from + (to - from) * static_cast<float>(i) / 8.f) * 800.f));
+        Up(engine::Point(240, to * 800.f));
+        m_Kit.frame();
+    }
     void Press(engine::MenuItem* button) { Press_Button(m_Kit, button); }
     void Press(engine::Node* popup, Bag_Button button) { Press(Button(popup, button)); }
     // A real tap on a menu item, and its release animation run out.

@@ -123,12 +123,7 @@ TEST_F(Card_Bag, WaysOutKeepOrUseTheRememberedScene) {
 // ---- the list -------------------------------------------------------------------
 
 TEST_F(Card_Bag, DragScrollsOnlyBagsOfMoreThanFourRowsBetweenTheLimits) {
-    auto drag = [this](float from, float to) {
-        Down(engine::Point(240, from * 800.f));
-        for (int i = 1; i <= 8; ++i) Move(engine::Point(240, (from + (to - from) * static_cast<float>(i) / 8.f) * 800.f));
-        Up(engine::Point(240, to * 800.f));
-        m_Kit.frame();
-    };
+    auto drag = [this](float from, float to) { Drag(from, to); };
     for (int capacity : {16, 20}) {
         SCOPED_TRACE(capacity);
         Own(Cards(capacity), capacity);
@@ -144,6 +139,46 @@ TEST_F(Card_Bag, DragScrollsOnlyBagsOfMoreThanFourRowsBetweenTheLimits) {
         EXPECT_FLOAT_EQ(row0(), 0.43f * 800.f);
         EXPECT_FALSE(m_pBag->m_pPopup_Card_Info->isVisible());
     }
+}
+
+TEST_F(Card_Bag, RowsALongDragBringsOnScreenShowTheirCardsInPlace) {
+    Own(Cards(80), 80);
+    Open();
+    ASSERT_EQ(m_pBag->m_nSlot_Count, 20);
+    for (int i = 0; i < 12; ++i) Drag(0.15f, 0.5f);
+    const float row0 = m_pBag->m_pSlot_List[0].m_pSlot_Bg->getPositionY();
+    ASSERT_FLOAT_EQ(row0, m_pBag->m_fList_Bottom_Limit);
+    // Every row on screen stands in its place with its four cards.
+    int shown = 0;
+    for (int r = 0; r < 20; ++r) {
+        const float y = row0 - 138.f * static_cast<float>(r);
+        if (y < 0.f || y > 800.f) continue;
+        ++shown;
+        EXPECT_FLOAT_EQ(m_pBag->m_pSlot_List[r].m_pSlot_Bg->getPositionY(), y) << r;
+        const engine::Rect box = m_pBag->m_pSlot_List[r].m_pSlot_Bg->boundingBox();
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_TRUE(Item(r, k).m_Card.Has_Card()) << r << "," << k;
+            EXPECT_FLOAT_EQ(Item(r, k).m_Card.m_pChar_Sprite->getPositionY(), box.getMinY() + 0.75f * 86.5f) << r << "," << k;
+            EXPECT_EQ(Item(r, k).m_nUID, 100 + 4 * r + k);
+        }
+    }
+    EXPECT_GE(shown, 5);
+    // A card of the last rows takes its tap.
+    Down(Card_Point(18, 2));
+    Up(Card_Point(18, 2));
+    m_Kit.seconds(0.1f);
+    ASSERT_TRUE(m_pBag->m_pPopup_Card_Info->isVisible());
+    EXPECT_EQ(m_pBag->m_nInfo_UID, 100 + 4 * 18 + 2);
+    Press(m_pBag->m_pPopup_Card_Info, INFO_CORNER);
+    ASSERT_FALSE(m_pBag->m_pPopup_Card_Info->isVisible());
+    // Turning the cards turns every card of the bag, on screen or not.
+    Tap_Item(m_pBag->m_pBtn_Card_Back);
+    ASSERT_EQ(m_pBag->m_bCard_Back, 1);
+    for (int r = 0; r < 20; ++r)
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_TRUE(Item(r, k).m_Card.Has_Card()) << r << "," << k;
+            EXPECT_FALSE(Item(r, k).m_Card.m_pChar_Sprite->isVisible()) << r << "," << k;
+        }
 }
 
 TEST_F(Card_Bag, PressTapOrDragIsToldApartBySlopAndBand) {

@@ -291,26 +291,39 @@ void Scene_Post::Build_Row(int i) {
 }
 
 void Scene_Post::Place_Rows(float firstY) {
+    const int count = static_cast<int>(m_Rows.size());
+    int first = 0, last = -1;
+    Row_Window::Rows_At(firstY, kRow_Pitch * m_fScale_Y, Win().height, count, first, last);
+    m_Placed.Visit(first, last, count, [this, firstY](int i) { Place_Row(static_cast<size_t>(i), firstY); });
+    if (count > 0 && (first > 0 || last < 0)) Place_Row(0, firstY);
+}
+
+void Scene_Post::Place_Row(size_t i, float firstY) {
     const float h = Win().height;
-    for (size_t i = 0; i < m_Rows.size(); ++i) {
-        POST_ROW& row = m_Rows[i];
-        row.s_pBg->setPosition(0.5f * Win().width, firstY - static_cast<float>(i) * kRow_Pitch * m_fScale_Y);
-        const engine::Rect box = row.s_pBg->boundingBox();
-        auto at = [&box](float fx, float fy) {
-            return engine::Point(box.origin.x + fx * box.size.width, box.origin.y + fy * box.size.height);
-        };
-        if (row.s_pHead) row.s_pHead->setPosition(at(0.09f, 0.5f));
-        if (row.s_pName) row.s_pName->setPosition(at(0.24f, 0.92f));
-        if (row.s_pReward) row.s_pReward->setPosition(at(0.24f, 0.65f));
-        if (row.s_pStatus) row.s_pStatus->setPosition(at(0.24f, 0.38f));
-        if (!row.s_pMenu) continue;
-        row.s_pMenu->setPosition(at(0.89f, 0.5f));
-        // A button whose row lies wholly outside the band takes no touch.
-        row.s_pMenu->setEnabled(!(box.getMinY() > kButton_Top * h || box.getMaxY() < kButton_Bottom * h));
-    }
+    POST_ROW& row = m_Rows[i];
+    row.s_pBg->setPosition(0.5f * Win().width, firstY - static_cast<float>(i) * kRow_Pitch * m_fScale_Y);
+    const engine::Rect box = row.s_pBg->boundingBox();
+    auto at = [&box](float fx, float fy) {
+        return engine::Point(box.origin.x + fx * box.size.width, box.origin.y + fy * box.size.height);
+    };
+    if (row.s_pHead) row.s_pHead->setPosition(at(0.09f, 0.5f));
+    if (row.s_pName) row.s_pName->setPosition(at(0.24f, 0.92f));
+    if (row.s_pReward) row.s_pReward->setPosition(at(0.24f, 0.65f));
+    if (row.s_pStatus) row.s_pStatus->setPosition(at(0.24f, 0.38f));
+    if (!row.s_pMenu) return;
+    row.s_pMenu->setPosition(at(0.89f, 0.5f));
+    // A button whose row lies wholly outside the band takes no touch.
+    row.s_pMenu->setEnabled(!(box.getMinY() > kButton_Top * h || box.getMaxY() < kButton_Bottom * h));
+    Touch_Row(i);
+}
+
+void Scene_Post::Touch_Row(size_t i) {
+    if (m_Rows[i].s_pMenu) m_Rows[i].s_pMenu->setTouchEnabled(isTouchEnabled());
 }
 
 void Scene_Post::Free_Rows() {
+    m_Placed.Reset();
+    m_Touched.Reset();
     for (POST_ROW& row : m_Rows) {
         for (engine::Node* n : std::initializer_list<engine::Node*>{row.s_pBg, row.s_pHead, row.s_pName, row.s_pReward,
                                                                     row.s_pStatus, row.s_pMenu}) {
@@ -369,8 +382,12 @@ void Scene_Post::Self_Run(bool on) {
     setTouchEnabled(on);
     setKeypadEnabled(on);
     if (m_pTop_Menu) m_pTop_Menu->setTouchEnabled(on);
-    for (POST_ROW& row : m_Rows) {
-        if (row.s_pMenu) row.s_pMenu->setTouchEnabled(on);
+    if (!m_Rows.empty()) {
+        // The rows on screen at once, the others as a move brings them on.
+        const int count = static_cast<int>(m_Rows.size());
+        int first = 0, last = -1;
+        Row_Window::Rows_At(m_Rows[0].s_pBg->getPositionY(), kRow_Pitch * m_fScale_Y, Win().height, count, first, last);
+        m_Touched.Visit(first, last, count, [this](int i) { Touch_Row(static_cast<size_t>(i)); });
     }
     if (!on) m_bDrag = false;
 }

@@ -14,6 +14,7 @@
 #include "Net_Owner.h"
 #include "POST_INFO.h"
 #include "Post_Replies.h"
+#include "Row_Window.h"
 #include "Scene_Base.h"
 #include "engine/Engine_Fwd.h"
 #include "engine/HttpClient.h"
@@ -117,8 +118,13 @@ private:
     void Take_Reply();
     void Take_Up_List();
     void Build_Row(int i);
-    // Every row laid out from row 0's centre height; read buttons outside the band are off.
+    // The rows laid out from row 0's centre height: those on screen, those it
+    // takes off and row 0 (a drag holds the list by it); read buttons outside
+    // the band are off.
     void Place_Rows(float firstY);
+    void Place_Row(size_t i, float firstY);
+    // A row's read button takes touches as the screen does.
+    void Touch_Row(size_t i);
     void Free_Rows();
     void Enable_Receive_All();
     // The popup of a post being read: its head and two lines.
@@ -147,6 +153,9 @@ private:
     engine::Sprite* m_pEmpty = nullptr;
 
     std::vector<POST_ROW> m_Rows;
+    // What the last layout and input switch reached (the first after a take-up reaches every row).
+    Row_Window m_Placed;
+    Row_Window m_Touched;
     // Posts of the last reply; rows shown once a list is taken up (filler rows included).
     unsigned short m_wPost_List_Count_Max = 0;
     std::vector<POST_INFO> m_Posts;

@@ -549,6 +549,35 @@ TEST_F(Mailbox, DraggingScrollsWithinTheBoundsAndSwitchesTheButtons) {
     EXPECT_FLOAT_EQ(m_pPost->Row(0).s_pBg->getPositionY(), m_pPost->Low_Bound());
 }
 
+TEST_F(Mailbox, ALongListDraggedToItsEndKeepsItsRowsInPlaceAndItsButtonsInTheBand) {
+    std::vector<Sample_Social::Post> posts;
+    for (int i = 0; i < 40; ++i) posts.push_back({i, 0, 0, 4, "T", 1});
+    Open(Server(posts));
+    const float x = 0.3f * W(), pitch = 80.f * H() / 800.f;
+    for (int stroke = 0; stroke < 12; ++stroke) {
+        Down(x, 0.26f * H());
+        for (float y = 0.26f; y <= 0.73f; y += 0.01f) Move(x, y * H());
+        Up(x, 0.73f * H());
+    }
+    const float top = m_pPost->High_Bound();
+    ASSERT_FLOAT_EQ(m_pPost->Row(0).s_pBg->getPositionY(), top);
+    int shown = 0;
+    for (int i = 0; i < m_pPost->Row_Count(); ++i) {
+        const POST_ROW& row = m_pPost->Row(i);
+        const engine::Rect b = row.s_pBg->boundingBox();
+        // Only a row inside the band takes a read; those off screen are all off.
+        EXPECT_EQ(row.s_pMenu->isEnabled(), !(b.getMinY() > 0.72f * H() || b.getMaxY() < 0.275f * H())) << i;
+        const float y = top - pitch * static_cast<float>(i);
+        if (y < 0.f || y > H()) continue;
+        ++shown;
+        EXPECT_FLOAT_EQ(row.s_pBg->getPositionY(), y) << i;
+        EXPECT_FLOAT_EQ(row.s_pMenu->getPositionY(), y) << i;
+    }
+    EXPECT_GE(shown, 8);
+    EXPECT_TRUE(m_pPost->Row(39).s_pMenu->isEnabled());
+    EXPECT_FALSE(m_pPost->Row(30).s_pMenu->isEnabled());
+}
+
 TEST_F(Mailbox, BackReturnsToTheScreenThatOpenedIt) {
     Open(Sample_Social());
     g_Back_Scene_ID_Post = 2;

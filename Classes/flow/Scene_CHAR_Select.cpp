@@ -17,6 +17,7 @@
 #include "Net_Thread.h"
 #include "RankInfo.h"
 #include "Scene_Ready.h"
+#include "Screen_Place.h"
 #include "Sheet_Loop.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
@@ -128,9 +129,7 @@ bool Scene_CHAR_Select::init(Scene_Ready* owner) {
     m_pStart_Effect->setVisible(false);
     addChild(m_pStart_Effect, 10);
 
-    m_pDim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200));
-    m_pDim->setVisible(false);
-    addChild(m_pDim, 100);
+    m_pDim = Screen_Place::Dimmer(this, 100);
 
     m_pPay_Popup = engine::Layer::create();
     engine::Sprite* panel = Picture("Pop_common(460x333).png", 0, 0, 460, 333);

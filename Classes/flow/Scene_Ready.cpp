@@ -18,6 +18,7 @@
 #include "Scene_Select.h"
 #include "Scene_Table.h"
 #include "Scene_Tip.h"
+#include "Screen_Place.h"
 #include "Screen_Util.h"
 #include "Sheet_Loop.h"
 #include "Text_Copy.h"
@@ -451,9 +452,7 @@ void Scene_Ready::Build_Choco() {
 void Scene_Ready::Build_Popups() {
     const engine::Size& win = engine::Director::instance().getWinSize();
     const float w = win.width, h = win.height;
-    m_pDim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200));
-    m_pDim->setVisible(false);
-    addChild(m_pDim, kPopup_Z);
+    m_pDim = Screen_Place::Dimmer(this, kPopup_Z);
     const int texts[POP_COUNT] = {114, 32, 8};
     for (int i = 0; i < POP_COUNT; ++i) {
         engine::Layer* popup = engine::Layer::create();

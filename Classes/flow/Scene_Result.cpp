@@ -19,6 +19,7 @@
 #include "Rank_List_Codec.h"
 #include "Scene_Game_UI.h"
 #include "Scene_Select.h"
+#include "Screen_Place.h"
 #include "Screen_Util.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
@@ -136,9 +137,7 @@ bool Scene_Result::init() {
     Fill_Card_Slots(sources);
     Place_Cards();
 
-    m_pDim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200));
-    m_pDim->setVisible(false);
-    addChild(m_pDim, 10);
+    m_pDim = Screen_Place::Dimmer(this, 10);
     if (m_bCHK_LV_UP) Build_Level_Up_Popup(true);
     if (m_bCHK_RANK_UP) Build_Rank_Up_Popup();
 

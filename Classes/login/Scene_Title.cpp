@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Info.h"
+#include "Screen_Place.h"
 #include "Screen_Util.h"
 #include "Java_Bridge.h"
 #include "Java_Entry.h"
@@ -257,9 +258,7 @@ void Scene_Title::Build_Screen() {
     m_pLogin_Layer->setVisible(false);
     addChild(m_pLogin_Layer, kPopup_Z);
 
-    m_pDimmer = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200));
-    m_pDimmer->setVisible(false);
-    addChild(m_pDimmer, kPopup_Z);
+    m_pDimmer = Screen_Place::Dimmer(this, kPopup_Z);
 }
 
 void Scene_Title::Build_Popups() {

@@ -17,6 +17,7 @@
 #include "Scene_Game_Base.h"
 #include "Scene_Game_UI_Pause.h"
 #include "Scene_Game_UI_Tutorial.h"
+#include "Screen_Place.h"
 #include "Screen_Util.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
@@ -526,9 +527,7 @@ void Scene_Game_UI::Build_Target_Box() {
 void Scene_Game_UI::Build_Offers() {
     const float W = engine::Director::instance().getWinSize().width;
     const float H = engine::Director::instance().getWinSize().height;
-    m_pDark_Layer = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200));
-    m_pDark_Layer->setVisible(false);
-    addChild(m_pDark_Layer, kPopup_Z);
+    m_pDark_Layer = Screen_Place::Dimmer(this, kPopup_Z);
 
     // Reversal ticket (its pictures are set when it is offered).
     m_pReversal_Popup = engine::Node::create();

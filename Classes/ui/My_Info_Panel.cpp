@@ -9,6 +9,7 @@
 #include "RankInfo.h"
 #include "Scene_Base.h"
 #include "Scene_Table.h"
+#include "Screen_Place.h"
 #include "Util_Head.h"
 #include "Util_Nickname.h"
 #include "engine/CallFunc.h"
@@ -56,9 +57,7 @@ void My_Info_Panel::Build(engine::Node* owner, engine::Node* popups, My_Info_Hos
     auto at = [this](engine::Node* n, float x, float y, int z) { Place(m_My_Info_Layer, n, x, y, z); };
     auto scaled = [&](engine::Node* n, float factor = 1.f) { return Scaled(n, sx, sy, factor); };
 
-    m_pInfo_Dim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200));
-    m_pInfo_Dim->setVisible(false);
-    owner->addChild(m_pInfo_Dim, look.dim_z);
+    m_pInfo_Dim = Screen_Place::Dimmer(owner, look.dim_z);
     m_My_Info_Layer = engine::Layer::create();
     m_My_Info_Layer->setPosition(engine::Point(0, 0));
     owner->addChild(m_My_Info_Layer, look.panel_z);

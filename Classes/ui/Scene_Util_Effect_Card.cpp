@@ -8,6 +8,7 @@
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Scene_Base.h"
+#include "Screen_Place.h"
 #include "engine/Animate.h"
 #include "engine/Animation.h"
 #include "engine/CallFunc.h"
@@ -100,9 +101,7 @@ bool Scene_Util_Effect_Card::init() {
         m_pLid_Texture[i]->retain();
     }
 
-    m_pDim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200));
-    m_pDim->setVisible(false);
-    addChild(m_pDim, 100);
+    m_pDim = Screen_Place::Dimmer(this, 100);
     m_pEffect_Node = engine::Node::create();
     m_pEffect_Node->setVisible(false);
     addChild(m_pEffect_Node, 100);

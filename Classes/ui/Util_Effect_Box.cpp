@@ -3,6 +3,7 @@
 #include "Info.h"
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
+#include "Screen_Place.h"
 #include "engine/CallFunc.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
@@ -40,9 +41,7 @@ bool Util_Effect_Box::init() {
     m_fScale_X = win.width / 480.0f;
     m_fScale_Y = win.height / 800.0f;
 
-    m_pDim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200));
-    m_pDim->setVisible(false);
-    addChild(m_pDim, 0);
+    m_pDim = Screen_Place::Dimmer(this, 0);
     m_pBox_Layer = engine::Layer::create();
     m_pBox_Layer->setVisible(false);
     addChild(m_pBox_Layer, 10);

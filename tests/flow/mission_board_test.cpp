@@ -116,11 +116,7 @@ protected:
     bool Busy() const { return m_pBoard->Request_Running(); }
     template <class T>
     static bool Running() {
-        engine::Scene* s = engine::Director::instance().getRunningScene();
-        if (!s) return false;
-        for (engine::Node* c : s->getChildren())
-            if (dynamic_cast<T*>(c)) return true;
-        return false;
+        return game_test_fixture::Running_Screen<T>() != nullptr;
     }
     bool Board_Enabled() const { return m_pBoard->Main_Menu()->isEnabled(); }
     std::string Points_Text() const { return m_pBoard->Point_Label()->getString(); }

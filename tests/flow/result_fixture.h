@@ -157,11 +157,7 @@ protected:
 
     template <class T>
     static bool Running() {
-        engine::Scene* s = engine::Director::instance().getRunningScene();
-        if (!s) return false;
-        for (engine::Node* c : s->getChildren())
-            if (dynamic_cast<T*>(c)) return true;
-        return false;
+        return game_test_fixture::Running_Screen<T>() != nullptr;
     }
 
     // Reply frames.

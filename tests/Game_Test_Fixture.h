@@ -98,6 +98,18 @@ bool Frames_Until(engine::TestKit& kit, Cond cond, int maxFrames, float dt = eng
     return cond();
 }
 
+// Frames of the kit's frame time until cond holds, at most maxSeconds of
+// them, with no real-time pause (for screens that start no thread); whether
+// it held.
+template <class Cond>
+bool Seconds_Until(engine::TestKit& kit, Cond cond, float maxSeconds) {
+    for (float t = 0.f; t < maxSeconds; t += engine::TestKit::kFrame) {
+        if (cond()) return true;
+        kit.frame();
+    }
+    return cond();
+}
+
 // Frames, with short real-time waits, until no background thread is at work,
 // then `after` frames more, so that the steps the threads posted (an alarm,
 // the release of a screen) run before the kit's reset could drop them. False

@@ -128,11 +128,7 @@ protected:
     // Frames until cond holds, at most maxSeconds; whether it held.
     template <class Cond>
     bool Until(Cond cond, float maxSeconds) {
-        for (float t = 0.f; t < maxSeconds; t += engine::TestKit::kFrame) {
-            if (cond()) return true;
-            m_Kit.frame();
-        }
-        return cond();
+        return game_test_fixture::Seconds_Until(m_Kit, cond, maxSeconds);
     }
     // READY (0.3 + 2.4 + 0.2) and GO (0.2 + 0.2 + 0.2): frames until play starts.
     void Through_Opening() {

@@ -48,11 +48,7 @@ protected:
     // Frames until cond holds, at most maxSeconds; whether it held.
     template <class Cond>
     bool Until(Cond cond, float maxSeconds) {
-        for (float t = 0.f; t < maxSeconds; t += engine::TestKit::kFrame) {
-            if (cond()) return true;
-            m_Kit.frame();
-        }
-        return cond();
+        return game_test_fixture::Seconds_Until(m_Kit, cond, maxSeconds);
     }
     // The hero and his foot box at once (the box follows him at the end of each frame).
     void Put_Hero(float x, float y) {

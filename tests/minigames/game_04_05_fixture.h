@@ -34,6 +34,17 @@ namespace game_test {
 
 using game_test_fixture::Plays;
 
+// Frames of dt until the frame's trend requests are done, so no thread
+// outlives the frame (real waits only meanwhile), then one frame more.
+inline void Settle_Trends(engine::TestKit& kit, Scene_Game_UI* ui, float dt = engine::TestKit::kFrame) {
+    for (int i = 0; i < 400; ++i) {
+        if (!ui->m_Net_Trend.Busy() && ui->m_Trend_Pending.load() <= 0 && !game_test_fixture::Threads_Busy()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        kit.frame(dt);
+    }
+    kit.frame(dt);
+}
+
 template <class Game>
 class Game_Fixture : public ::testing::Test {
 protected:
@@ -110,13 +121,7 @@ protected:
     // Frames until the frame's trend requests are done, so no thread outlives the frame.
     void Settle() {
         if (!m_pGame || !Game_Running()) return;
-        for (int i = 0; i < 400; ++i) {
-            if (!UI()->m_Net_Trend.Busy() && UI()->m_Trend_Pending.load() <= 0 && !game_test_fixture::Threads_Busy())
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            m_Kit.frame();
-        }
-        m_Kit.frame();
+        Settle_Trends(m_Kit, UI());
     }
     int Trend_Requests() const {
         int n = 0;

@@ -27,6 +27,7 @@
 #include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
 #include "engine/TestKit.h"
+#include "game_04_05_fixture.h"
 #include "peers/Game_Server_Peer.h"
 
 namespace {
@@ -114,13 +115,7 @@ protected:
     // Frames until the trend requests asked for are answered (the frame is
     // kept alive while one runs).
     int Trend_Requests() {
-        for (int i = 0; i < 400; ++i) {
-            if (!UI()->m_Net_Trend.Busy() && UI()->m_Trend_Pending.load() <= 0 && !game_test_fixture::Threads_Busy())
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            m_Kit.frame();
-        }
-        m_Kit.frame();
+        game_test::Settle_Trends(m_Kit, UI());
         int n = 0;
         for (const peers::Peer_Request& r : m_Peer.Requests()) n += r.m_Type == Scene_Game_UI::PT_CS_TREND_EVENT;
         return n;

@@ -88,13 +88,7 @@ protected:
     // Frames until the frame's trend requests are done, so no thread outlives the test.
     void Settle_Frame() {
         if (!m_pUI) return;
-        for (int i = 0; i < 400; ++i) {
-            if (!m_pUI->m_Net_Trend.Busy() && m_pUI->m_Trend_Pending.load() <= 0 && !game_test_fixture::Threads_Busy())
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            m_Kit.frame(kStep);
-        }
-        m_Kit.frame(kStep);
+        game_test::Settle_Trends(m_Kit, m_pUI, kStep);
     }
 
     static Scene_Game_UI* Frame_Of(engine::Node* game) {

@@ -89,7 +89,6 @@ bool Scene_Game_00::init() {
     const engine::Size& win = engine::Director::instance().getWinSize();
     const float W = win.width, H = win.height;
     m_pPlay_Layer = Open_Play_Field(m_fScale_X, m_fScale_Y);
-    m_bGame_Start = m_bFever_Flag = false;
     m_bCook_Auto = m_Customer_Next = m_Customer_Now = m_Cook_Recipe_Index = 0;
     m_bMiss_Lock = m_bCustomer_Ready = m_Customer_Count = 0;
 

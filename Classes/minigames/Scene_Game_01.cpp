@@ -70,8 +70,6 @@ bool Scene_Game_01::init() {
     const engine::Size& win = engine::Director::instance().getWinSize();
     const float W = win.width, H = win.height;
     m_pPlay_Layer = Open_Play_Field(m_fScale_X, m_fScale_Y);
-    m_bGame_Start = false;
-    m_bFever_Flag = false;
 
     // The pack may lack the row; then a pair scores nothing and no bomb comes.
     const MG_PARAM* param = Param_Row(GAME_ID, "Scene_Game_01");

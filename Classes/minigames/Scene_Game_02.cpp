@@ -37,8 +37,6 @@ bool Scene_Game_02::init() {
     const engine::Size& win = engine::Director::instance().getWinSize();
     const float W = win.width, H = win.height;
     m_pPlay_Layer = Open_Play_Field(m_fScale_X, m_fScale_Y);
-    m_bGame_Start = false;
-    m_bFever_Flag = false;
     m_bMiss = false;
     m_Target_Count = 0;
     m_Auto_Count = 0;

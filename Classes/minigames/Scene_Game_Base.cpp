@@ -16,6 +16,8 @@ const MG_PARAM* Scene_Game_Base::Param_Row(int gameId, const char* screen) {
 }
 
 engine::Node* Scene_Game_Base::Open_Play_Field(float& scaleX, float& scaleY) {
+    m_bGame_Start = false;
+    m_bFever_Flag = false;
     const engine::Size& win = engine::Director::instance().getWinSize();
     scaleX = win.width / 480.f;
     scaleY = win.height / 800.f;

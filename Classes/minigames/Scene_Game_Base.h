@@ -37,8 +37,8 @@ public:
     bool m_bFever_Flag = false;
 
 protected:
-    // The opening of a play field's init: touches on, the design scale
-    // (window / 480 x 800) into scaleX and scaleY, and the node the play is
-    // drawn on, added at z 0.
+    // The opening of a play field's init: not started and no fever, touches
+    // on, the design scale (window / 480 x 800) into scaleX and scaleY, and
+    // the node the play is drawn on, added at z 0.
     engine::Node* Open_Play_Field(float& scaleX, float& scaleY);
 };

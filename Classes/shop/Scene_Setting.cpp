@@ -88,15 +88,10 @@ bool Scene_Setting::init() {
     m_Leave.store(0);
 
     addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), w, h), 0);
-    auto put = [this](engine::Node* n, float x, float y) {
-        n->setScaleX(m_fScale_X);
-        n->setScaleY(m_fScale_Y);
-        n->setPosition(x, y);
-        addChild(n, 0);
-    };
-    put(Cell("UI_Sub_Bg(480x800).png", 0, 0, 480, 800), 0.5f * w, 0.5f * h);
-    put(Cell("UI_Sub_Title(256x28).png", 0, 140, 256, 28), 0.33f * w, 0.82f * h);
-    put(Cell("UI_Sub_Option_Bg(392x367).png", 0, 0, 392, 367), 0.5f * w, 0.5f * h);
+    using Screen_Place::Put;
+    Put(this, Cell("UI_Sub_Bg(480x800).png", 0, 0, 480, 800), 0.5f, 0.5f, 0);
+    Put(this, Cell("UI_Sub_Title(256x28).png", 0, 140, 256, 28), 0.33f, 0.82f, 0);
+    Put(this, Cell("UI_Sub_Option_Bg(392x367).png", 0, 0, 392, 367), 0.5f, 0.5f, 0);
     if (g_Client_Type == 2) {
         char number[16], text[GAME_INFO_TEXT::TEXT_SIZE];
         std::snprintf(number, sizeof number, "%08d", g_Info.m_Play_Index + kMember_Base);
@@ -104,7 +99,7 @@ bool Scene_Setting::init() {
         m_pMember_Label = engine::Label::create(text, "Arial", 20);
         m_pMember_Label->setColor(engine::Color3B(0, 0, 0));
         m_pMember_Label->setAnchorPoint(engine::Point(0, 0.5f));
-        put(m_pMember_Label, 0.13f * w, 0.37f * h);
+        Put(this, m_pMember_Label, 0.13f, 0.37f, 0);
     }
     Build_Buttons();
     Build_Popups();

@@ -161,27 +161,15 @@ void Scene_Shop::Build_Background() {
     const engine::Size& win = engine::Director::instance().getWinSize();
     const float w = win.width, h = win.height;
     addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), w, h), 0);
-    engine::Sprite* bg = Cell("UI_Sub_Bg(480x800).png", 0, 0, 480, 800);
-    bg->setScaleX(m_fScale_X);
-    bg->setScaleY(m_fScale_Y);
-    bg->setPosition(0.5f * w, 0.5f * h);
-    addChild(bg, 0);
+    Screen_Place::Put(this, Cell("UI_Sub_Bg(480x800).png", 0, 0, 480, 800), 0.5f, 0.5f, 0);
 
     // The hero banner runs its six frames forever.
     engine::Sprite* hero = engine::Sprite::create("UI_Image_Kettlowe(205x81).png");
     std::vector<engine::SpriteFrame*> frames;
     for (int i = 0; i < 6; ++i) frames.push_back(engine::SpriteFrame::create("UI_Image_Kettlowe(206x82).png", engine::Rect(0, 82.f * i, 206, 82)));
     hero->runAction(engine::RepeatForever::create(engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, 0.1f))));
-    hero->setScaleX(m_fScale_X);
-    hero->setScaleY(m_fScale_Y);
-    hero->setPosition(0.5f * w, 0.905f * h);
-    addChild(hero, 0);
-
-    engine::Sprite* title = Cell("UI_Sub_Title(256x28).png", 0, 28, 256, 28);
-    title->setScaleX(m_fScale_X);
-    title->setScaleY(m_fScale_Y);
-    title->setPosition(0.32f * w, 0.82f * h);
-    addChild(title, 0);
+    Screen_Place::Put(this, hero, 0.5f, 0.905f, 0);
+    Screen_Place::Put(this, Cell("UI_Sub_Title(256x28).png", 0, 28, 256, 28), 0.32f, 0.82f, 0);
 }
 
 void Scene_Shop::Build_Tabs() {

@@ -165,14 +165,7 @@ protected:
         EXPECT_FLOAT_EQ(button->getScaleY(), 1.f);
     }
 
-    bool Tip_Is_Running() const {
-        engine::Scene* s = engine::Director::instance().getRunningScene();
-        if (!s) return false;
-        for (engine::Node* c : s->getChildren()) {
-            if (dynamic_cast<Scene_Tip*>(c)) return true;
-        }
-        return false;
-    }
+    bool Tip_Is_Running() const { return game_test_fixture::Running_Screen<Scene_Tip>() != nullptr; }
 
     engine::ScopedFakeClock m_Clock;
     engine::TestKit m_Kit;

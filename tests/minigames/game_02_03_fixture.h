@@ -101,13 +101,7 @@ protected:
             n += c.op == engine::SoundEngine::Op::PlayEffect && c.file == sound;
         return n;
     }
-    static bool Tip_Is_Running() {
-        engine::Scene* s = engine::Director::instance().getRunningScene();
-        if (!s) return false;
-        for (engine::Node* c : s->getChildren())
-            if (dynamic_cast<Scene_Tip*>(c)) return true;
-        return false;
-    }
+    static bool Tip_Is_Running() { return game_test_fixture::Running_Screen<Scene_Tip>() != nullptr; }
     // Lets the clock run out (no extension is offered) and the FINISH banner end.
     void Run_Out_Clock() {
         m_pUI->Set_Time(0.05f);

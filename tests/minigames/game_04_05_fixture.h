@@ -136,14 +136,7 @@ protected:
         }
         return false;
     }
-    bool Tip_Is_Running() const {
-        engine::Scene* s = engine::Director::instance().getRunningScene();
-        if (!s) return false;
-        for (engine::Node* c : s->getChildren()) {
-            if (dynamic_cast<Scene_Tip*>(c)) return true;
-        }
-        return false;
-    }
+    bool Tip_Is_Running() const { return game_test_fixture::Running_Screen<Scene_Tip>() != nullptr; }
     // Taps (or, for a move, drags onto) a node's position in the play layer.
     engine::Point World(const engine::Node* node) const {
         return m_pGame->Get_Play_Layer()->convertToWorldSpace(node->getPosition());

@@ -180,11 +180,7 @@ protected:
 
     template <class T>
     T* Running() const {
-        engine::Scene* s = engine::Director::instance().getRunningScene();
-        if (!s) return nullptr;
-        for (engine::Node* c : s->getChildren())
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
+        return game_test_fixture::Running_Screen<T>();
     }
 
     // A finger on a menu item's centre, down and up, and the release

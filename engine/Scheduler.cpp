@@ -100,39 +100,35 @@ void Scheduler::unscheduleUpdate(const void* owner) {
     purge();
 }
 
-Scheduler::Entry* Scheduler::timerOf(const void* owner, const std::string& key) {
+Scheduler::Entry* Scheduler::timerOf(const void* owner, Ref* keepAlive, const std::string& key, float interval,
+                                     bool paused) {
     Owner& o = m_owners[owner];
+    Entry* found = nullptr;
     for (Entry* e : o.timers)
         if (e->key == key) {
-            // Re-armed with the new interval.
-            e->at().accumulated = 0.f;
-            return e;
+            found = e;
+            break;
         }
-    return nullptr;
+    if (found) {
+        // Re-armed with the new interval.
+        found->at().accumulated = 0.f;
+    } else {
+        found = add(m_timers, owner, keepAlive, interval, paused);
+        found->key = key;
+        o.timers.push_back(found);
+    }
+    found->at().interval = interval;
+    return found;
 }
 
 void Scheduler::schedule(const void* owner, Ref* keepAlive, const std::string& key, Callback fn, float interval,
                          bool paused) {
-    Entry* e = timerOf(owner, key);
-    if (!e) {
-        e = add(m_timers, owner, keepAlive, interval, paused);
-        e->key = key;
-        m_owners[owner].timers.push_back(e);
-    }
-    e->at().interval = interval;
-    setFunction(e, std::move(fn));
+    setFunction(timerOf(owner, keepAlive, key, interval, paused), std::move(fn));
 }
 
 void Scheduler::schedule(const void* owner, Ref* keepAlive, const std::string& key, const Call& call, float interval,
                          bool paused) {
-    Entry* e = timerOf(owner, key);
-    if (!e) {
-        e = add(m_timers, owner, keepAlive, interval, paused);
-        e->key = key;
-        m_owners[owner].timers.push_back(e);
-    }
-    e->at().interval = interval;
-    setCall(e, call);
+    setCall(timerOf(owner, keepAlive, key, interval, paused), call);
 }
 
 void Scheduler::unschedule(const void* owner, const std::string& key) {

@@ -117,7 +117,8 @@ private:
     // Sets what the entry calls: a function (fn) or a member call.
     static void setFunction(Entry* e, Callback fn);
     static void setCall(Entry* e, const Call& call);
-    Entry* timerOf(const void* owner, const std::string& key);
+    // The owner's timer of that key, made if new, armed with the interval.
+    Entry* timerOf(const void* owner, Ref* keepAlive, const std::string& key, float interval, bool paused);
     void kill(Entry* e);
     void run(Phase& phase, float dt, bool timers);
     // Frees the callbacks of dead schedules; not while running.

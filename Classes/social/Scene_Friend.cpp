@@ -17,6 +17,7 @@
 #include "RankInfo.h"
 #include "Screen_Util.h"
 #include "Social_Java_Entry.h"
+#include "Screen_Place.h"
 #include "Social_Parts.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
@@ -84,7 +85,7 @@ bool Scene_Friend::init() {
 
     Build_Frame();
     Build_Grid();
-    m_pDimmer = Social_Parts::Make_Dimmer(this, kPopup_Z);
+    m_pDimmer = Screen_Place::Dimmer(this, kPopup_Z);
     Build_Confirm_Popup();
     Build_Reward_Popup();
     Screen_Util::Attach_Alarms(this);

@@ -12,6 +12,7 @@
 #include "RankInfo.h"
 #include "Scene_Util_Effect_Card.h"
 #include "Screen_Util.h"
+#include "Screen_Place.h"
 #include "Social_Parts.h"
 #include "Util_Effect_Jewel_Box.h"
 #include "engine/ColorLayer.h"
@@ -82,7 +83,7 @@ bool Scene_Post::init() {
 
     Build_Frame();
     Build_Top_Menu();
-    m_pDimmer = Social_Parts::Make_Dimmer(this, kPopup_Z);
+    m_pDimmer = Screen_Place::Dimmer(this, kPopup_Z);
     Build_Result_Popup();
     Build_Shortage_Popup();
     Build_Effects();

@@ -3,7 +3,6 @@
 #include "Screen_Place.h"
 #include "engine/CallFunc.h"
 #include "engine/ColorLayer.h"
-#include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/ScaleTo.h"
@@ -16,14 +15,6 @@ namespace Social_Parts {
 const char* const kClick = "SOUND_UI_Click.wav";
 
 void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound); }
-
-engine::ColorLayer* Make_Dimmer(engine::Node* parent, int z) {
-    const engine::Size& win = engine::Director::instance().getWinSize();
-    engine::ColorLayer* dim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 200), win.width, win.height);
-    dim->setVisible(false);
-    parent->addChild(dim, z);
-    return dim;
-}
 
 engine::Layer* Make_Popup(engine::Node* parent, int z) {
     engine::Layer* popup = engine::Layer::create();

@@ -14,8 +14,6 @@ extern const char* const kClick;
 
 void Play(const char* sound);
 
-// A black layer of opacity 200 over the screen, hidden, added at z.
-engine::ColorLayer* Make_Dimmer(engine::Node* parent, int z);
 // A hidden popup layer with the common panel at the centre, added at z.
 engine::Layer* Make_Popup(engine::Node* parent, int z);
 // A label in "Arial" of that size and colour, scaled by the design scale.

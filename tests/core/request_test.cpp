@@ -442,29 +442,18 @@ TEST(Net_Thread, AlarmKindOfEachOutcome) {
     for (int outcome = 0; outcome <= 6; ++outcome) EXPECT_EQ(Net_Alarm_Kind(outcome), kinds[outcome]) << outcome;
 }
 
-class Request_Thread : public Request {
+class Request_Thread : public Request, protected game_test_fixture::Own_Alarm_Layers {
 protected:
     void SetUp() override {
         Request::SetUp();
-        m_pBox = new Util_Alarm_Box;
-        ASSERT_TRUE(m_pBox->init());
-        m_pSpinner = new Util_Alarm_Loading;
-        ASSERT_TRUE(m_pSpinner->init());
-        // The shared layers an earlier test made live for the process: put back after.
-        m_pKept_Box = gp_Util_Alarm_Box;
-        m_pKept_Spinner = gp_Util_Alarm_Loading;
-        gp_Util_Alarm_Box = m_pBox;
-        gp_Util_Alarm_Loading = m_pSpinner;
+        Install_Alarm_Layers();
     }
     void TearDown() override {
         // What a thread still posts goes to this test's layers, not the kept ones.
         m_Peer.Stop();
         Wait_For_Threads();
         m_Kit.frames(2);
-        gp_Util_Alarm_Box = m_pKept_Box;
-        gp_Util_Alarm_Loading = m_pKept_Spinner;
-        m_pBox->release();
-        m_pSpinner->release();
+        Restore_Alarm_Layers();
         Request::TearDown();
     }
     // Runs the request as a game screen does and waits for its thread to end.
@@ -492,10 +481,6 @@ protected:
     }
 
     engine::TestKit m_Kit;
-    Util_Alarm_Box* m_pBox = nullptr;
-    Util_Alarm_Loading* m_pSpinner = nullptr;
-    Util_Alarm_Box* m_pKept_Box = nullptr;
-    Util_Alarm_Loading* m_pKept_Spinner = nullptr;
     Net_Owner* m_pOwner = nullptr;
     bool m_bSilent = false;
 };

@@ -2,10 +2,21 @@
 // The fixed parts of a composite action (sequence, spawn): up to N inside the
 // action itself, more in one block, so that a composite of a few steps makes
 // no allocation of its own and steps through memory it already holds.
+#include <cstdarg>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace engine {
+
+class Array;
+class FiniteTimeAction;
+
+// The steps a composite is created from: those of a null-ended argument list
+// after first (one block of the right size), or the finite-time actions of an
+// array, in their order.
+std::vector<FiniteTimeAction*> Action_List(FiniteTimeAction* first, va_list rest);
+std::vector<FiniteTimeAction*> Action_List(Array* actions);
 
 template <class T, std::size_t N>
 class ActionParts {

@@ -4,23 +4,14 @@
 #include <cstdarg>
 #include <memory>
 
-#include "engine/Array.h"
-
 namespace engine {
 
 Spawn* Spawn::create(FiniteTimeAction* first, ...) {
-    // Counted first, so that the list is read into a block of the right size.
-    std::size_t count = 0;
-    va_list args;
-    va_start(args, first);
-    for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*)) ++count;
-    va_end(args);
-    std::unique_ptr<FiniteTimeAction*[]> list(new FiniteTimeAction*[count]);
-    va_start(args, first);
-    std::size_t i = 0;
-    for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*)) list[i++] = a;
-    va_end(args);
-    return createWith<Spawn>([&](Spawn* s) { return s->initWithActions(list.get(), count); });
+    va_list rest;
+    va_start(rest, first);
+    const std::vector<FiniteTimeAction*> list = Action_List(first, rest);
+    va_end(rest);
+    return createWith<Spawn>([&](Spawn* s) { return s->initWithActions(list); });
 }
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -28,10 +19,7 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 Spawn* Spawn::createWithArray(Array* actions) {
-    std::vector<FiniteTimeAction*> list;
-    if (actions)
-        for (Ref* r : *actions)
-            if (auto* a = dynamic_cast<FiniteTimeAction*>(r)) list.push_back(a);
+    const std::vector<FiniteTimeAction*> list = Action_List(actions);
     return createWith<Spawn>([&](Spawn* s) { return s->initWithActions(list); });
 }
 

@@ -59,6 +59,30 @@ protected:
     void SetUp() override { scene = kit.run(Scene::create()); }
     // View y is 800 - GL y in the default window.
     void tapGL(float x, float y) { kit.tap(x, 800 - y); }
+
+    // A button "btn" at (100, 100) in a menu under a holder node, over a layer
+    // that logs what the menu refuses; Remove takes both off the scene.
+    struct Held_Button {
+        Node* holder;
+        Menu* menu;
+        MenuItem* item;
+        RecLayer* layer;
+        void Remove() {
+            holder->removeFromParent();
+            layer->removeFromParent();
+        }
+    };
+    Held_Button Button_In_Holder() {
+        Held_Button b{};
+        b.holder = Node::create();
+        scene->addChild(b.holder);
+        b.item = button(&log, "btn");
+        b.menu = menuAt(b.item, Point(100, 100));
+        b.holder->addChild(b.menu);
+        b.layer = RecLayer::make(&log, "layer");
+        scene->addChild(b.layer);
+        return b;
+    }
 };
 
 TEST_F(TouchRouting, MenuGoesBeforeLayersWhateverTheZOrderAndSwallows) {
@@ -90,19 +114,12 @@ TEST_F(TouchRouting, MenuRefusesWhenNotAbleToTakeTheTouch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
-        Node* holder = Node::create();
-        scene->addChild(holder);
-        MenuItem* item = button(&log, "btn");
-        Menu* menu = menuAt(item, Point(100, 100));
-        holder->addChild(menu);
-        RecLayer* layer = RecLayer::make(&log, "layer");
-        scene->addChild(layer);
-        c.spoil(menu, item, holder);
+        Held_Button b = Button_In_Holder();
+        c.spoil(b.menu, b.item, b.holder);
         tapGL(100, 100);
         // The refused touch reaches the layer; nothing is activated.
         EXPECT_EQ(log, (std::vector<std::string>{"layer:B1", "layer:E1"}));
-        holder->removeFromParent();
-        layer->removeFromParent();
+        b.Remove();
     }
 }
 
@@ -549,25 +566,18 @@ TEST_F(TouchRouting, ANodeScaledToZeroTakesNoTouch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
-        Node* holder = Node::create();
-        scene->addChild(holder);
-        MenuItem* item = button(&log, "btn");
-        Menu* menu = menuAt(item, Point(100, 100));
-        holder->addChild(menu);
-        RecLayer* layer = RecLayer::make(&log, "layer");
-        scene->addChild(layer);
+        Held_Button b = Button_In_Holder();
         tapGL(100, 100);
         ASSERT_EQ(log, (std::vector<std::string>{"btn:activate"}));
 
         log.clear();
-        c.shrink(holder, menu, item);
+        c.shrink(b.holder, b.menu, b.item);
         // Where the item shrank to, and the corner a missing inverse once mapped onto it.
-        const Point shrunk = item->convertToWorldSpaceAR(Point());
+        const Point shrunk = b.item->convertToWorldSpaceAR(Point());
         tapGL(shrunk.x, shrunk.y);
         tapGL(20, 20);
         EXPECT_EQ(log, (std::vector<std::string>{"layer:B1", "layer:E1", "layer:B1", "layer:E1"}));
-        holder->removeFromParent();
-        layer->removeFromParent();
+        b.Remove();
     }
 
     // A screen's own hit test in a panel scaled to 0.

@@ -285,19 +285,29 @@ protected:
         g_Info.m_Equip_CHAR[2] = 12345;  // not owned: stays empty
     }
     void TearDown() override {
+        if (m_pDog) *m_pDog = m_Dog_Kept;
         Frame_Score::TearDown();
         delete[] g_Info.m_pCHAR_INFO;
         g_Info.m_pCHAR_INFO = nullptr;
         g_Info.m_CHAR_INFO_Count = 0;
     }
+    // The dog bonus of record 1 running for 30 s, its score bonus set to
+    // points (the record's own value comes back at the end).
+    void Dog_Bonus(float points) {
+        g_Info.m_fWD_Bonus_Time = 30.f;
+        g_Info.m_WD_Bonus_Index = 1;
+        m_pDog = &g_Info.m_WD_BONUS_INFO[1].m_Bonus[2];
+        m_Dog_Kept = *m_pDog;
+        *m_pDog = points;
+    }
+
+private:
+    float* m_pDog = nullptr;
+    float m_Dog_Kept = 0.f;
 };
 
 TEST_F(Frame_Cards, StartBonusIsAddedOncePerSlotAfterAllArrived) {
-    g_Info.m_fWD_Bonus_Time = 30.f;
-    g_Info.m_WD_Bonus_Index = 1;
-    float& dog = g_Info.m_WD_BONUS_INFO[1].m_Bonus[2];
-    const float kept = dog;
-    dog = 50.7f;
+    Dog_Bonus(50.7f);
     Start(0);
     EXPECT_EQ(m_pUI->m_Bonus_Card_Slot[0].index, -1);
     EXPECT_EQ(m_pUI->m_Bonus_Card_Slot[1].index, 1);
@@ -316,7 +326,6 @@ TEST_F(Frame_Cards, StartBonusIsAddedOncePerSlotAfterAllArrived) {
     EXPECT_FALSE(m_pUI->m_Card_View[4].Has_Card());
     m_Kit.seconds(3.f);
     EXPECT_EQ(m_pUI->Get_Score(), 190);
-    dog = kept;
 }
 
 TEST_F(Frame_Cards, ACardOwnedPastTheBagMaximumCountsAndTheDogOfTheStartStaysForTheGame) {
@@ -325,11 +334,7 @@ TEST_F(Frame_Cards, ACardOwnedPastTheBagMaximumCountsAndTheDogOfTheStartStaysFor
     g_Info.m_pOWN_CHAR_INFO = new OWN_CHAR_INFO[4]{{700, 0, 0}, {701, 0, 0}, {702, 0, 0}, {777, 1, 2}};
     g_Info.m_CHAR_Count = 4;
     g_Info.m_CHAR_Slot_Max = 2;
-    g_Info.m_fWD_Bonus_Time = 30.f;
-    g_Info.m_WD_Bonus_Index = 1;
-    float& dog = g_Info.m_WD_BONUS_INFO[1].m_Bonus[2];
-    const float kept = dog;
-    dog = 50.7f;
+    Dog_Bonus(50.7f);
     Start(0);
     EXPECT_EQ(m_pUI->m_Bonus_Card_Slot[1].index, 1);
     EXPECT_EQ(m_pUI->m_Bonus_Card_Slot[1].level, 2);
@@ -344,7 +349,6 @@ TEST_F(Frame_Cards, ACardOwnedPastTheBagMaximumCountsAndTheDogOfTheStartStaysFor
     Through_Opening();
     m_Kit.seconds(3.f);
     EXPECT_EQ(m_pUI->Get_Score(), 190);  // 140 for the card, 50 for the dog
-    dog = kept;
 }
 
 TEST_F(Frame_Cards, AGameOpeningWhileTheBagIsReplacedSeesOneWholeList) {

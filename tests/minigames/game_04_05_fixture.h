@@ -117,6 +117,15 @@ protected:
     }
     virtual void Before_Opening() {}
     Scene_Game_UI* UI() const { return m_pGame->Get_UI(); }
+    // Runs the time out and steps into the end; the frame comes back held, to
+    // read its final score after the game has gone (the test releases it).
+    Scene_Game_UI* Time_Over_Holding_Frame() {
+        Scene_Game_UI* ui = UI();
+        ui->retain();
+        ui->Set_Time(0.01f);
+        m_Kit.frames(2);
+        return ui;
+    }
 
     // Frames until the frame's trend requests are done, so no thread outlives the frame.
     void Settle() {

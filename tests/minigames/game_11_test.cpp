@@ -326,10 +326,7 @@ TEST_F(Game11Test, AStarTheMagnetPullsInAfterTimeIsOverCountsInTheResultAndTheMi
     Exact_End_Missions(Scene_Game_11::GAME_ID, {0, 400});  // at FINISH, or 100 x the bonus-time rate 4
     Star_At(0.5f * W + 100.f, 0.5f * H);
     m_Kit.frame();
-    Scene_Game_UI* ui = UI();
-    ui->retain();  // to read the final score after the game has gone
-    UI()->Set_Time(0.01f);
-    m_Kit.frames(2);
+    Scene_Game_UI* ui = Time_Over_Holding_Frame();
     ASSERT_EQ(UI()->m_Game_State, Scene_Game_UI::STATE_FINISHED);
     EXPECT_EQ(UI()->Get_Score(), 0);
     m_Kit.seconds(0.4f);  // its 0.3 s flight ends in the FINISH banner

@@ -224,10 +224,7 @@ TEST_F(Game12Test, ANukeLandingAfterTimeIsOverCountsInTheResultAndTheMissionsOfT
     m_pGame->monsterLoop(0.5f);
     Tap(Tagged(Scene_Game_12::TAG_NUKE));
     ASSERT_EQ(Plays("SOUND_throw.wav"), 1);
-    Scene_Game_UI* ui = UI();
-    ui->retain();  // to read the final score after the game has gone
-    UI()->Set_Time(0.01f);
-    m_Kit.frames(2);
+    Scene_Game_UI* ui = Time_Over_Holding_Frame();
     ASSERT_EQ(UI()->m_Game_State, Scene_Game_UI::STATE_FINISHED);
     EXPECT_EQ(UI()->Get_Score(), 0);
     EXPECT_TRUE(Reported().empty());

@@ -711,10 +711,7 @@ TEST_F(Game13Test, WhenTimeIsOverEveryItemLeftFiresCrossesFirstThenTheGameEndsWi
     // The cross takes the line item of its column with it: that one never fires.
     Play_On({"45B45V", "545454", "454545", "H45H54", "454545", "C54545"});
     const int trends = Trend_Requests();
-    Scene_Game_UI* ui = UI();
-    ui->retain();  // to read the final score after the game has gone
-    UI()->Set_Time(0.01f);
-    m_Kit.frames(2);
+    Scene_Game_UI* ui = Time_Over_Holding_Frame();
     ASSERT_EQ(UI()->m_Game_State, Scene_Game_UI::STATE_FINISHED);
     m_Kit.frames(3);
     EXPECT_EQ(Hits(), 4);

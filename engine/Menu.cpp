@@ -127,10 +127,25 @@ void Menu::ccTouchEnded(Touch* touch) {
 
 void Menu::ccTouchCancelled(Touch* touch) {
     (void)touch;
+    cancelTracking();
+}
+
+void Menu::cancelTracking() {
     if (m_state != State::TrackingTouch) return;
     m_state = State::Waiting;
     m_trackedTouchId = -1;
     if (m_selectedItem) m_selectedItem->unselected();
+}
+
+void Menu::setEnabled(bool enabled) {
+    if (!enabled) cancelTracking();
+    m_enabled = enabled;
+}
+
+void Menu::setTouchEnabled(bool enabled) {
+    // The dispatcher forgets a registration that goes: its touch would never end here.
+    if (!enabled) cancelTracking();
+    Layer::setTouchEnabled(enabled);
 }
 
 void Menu::registerWithTouchDispatcher() {
@@ -138,11 +153,7 @@ void Menu::registerWithTouchDispatcher() {
 }
 
 void Menu::onExit() {
-    if (m_state == State::TrackingTouch) {
-        if (m_selectedItem) m_selectedItem->unselected();
-        m_state = State::Waiting;
-        m_trackedTouchId = -1;
-    }
+    cancelTracking();
     Layer::onExit();
 }
 

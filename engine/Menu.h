@@ -30,7 +30,10 @@ public:
     void alignItemsHorizontally() { alignItemsHorizontallyWithPadding(5.f); }
     void alignItemsHorizontallyWithPadding(float padding);
 
-    virtual void setEnabled(bool enabled) { m_enabled = enabled; }
+    // Switching a menu off (or its touch registration) ends a touch under way
+    // without running its item: the next touch starts afresh.
+    virtual void setEnabled(bool enabled);
+    void setTouchEnabled(bool enabled) override;
     bool isEnabled() const { return m_enabled; }
     State getState() const { return m_state; }
     MenuItem* getSelectedItem() const { return m_selectedItem; }
@@ -50,6 +53,8 @@ protected:
     MenuItem* itemForTouch(Touch* touch);
     // May the menu take a new touch now?
     bool canTakeTouch() const;
+    // Ends the touch being tracked, if any: its item unselected, the menu waiting.
+    virtual void cancelTracking();
 
     State m_state = State::Waiting;
     MenuItem* m_selectedItem = nullptr;

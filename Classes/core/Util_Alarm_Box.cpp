@@ -10,6 +10,7 @@
 #include "engine/CallFunc.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/ScaleTo.h"
@@ -21,6 +22,7 @@ Util_Alarm_Box* gp_Util_Alarm_Box = nullptr;
 
 namespace {
 
+const char* const kTag = "QV";
 const char* const BUTTON_PICTURE = "Btn_Etc(113x51).png";
 // Texts of the kinds 0 to 5 (the tip label starts with the timeout text).
 const int KIND_TEXT[Util_Alarm_Box::KIND_COUNT] = {137, 138, 139, 140, 141, 141};
@@ -96,6 +98,8 @@ void Util_Alarm_Box::Set_Alarm_Tip(const char* text) {
 }
 
 void Util_Alarm_Box::Open(int kind, int packetType) {
+    // Its kind's buttons come when it has grown; until then none takes a touch.
+    Show_Kind(-1, -1);
     setVisible(true);
     setTouchEnabled(true);
     setScale(0.f);
@@ -107,18 +111,28 @@ void Util_Alarm_Box::Open(int kind, int packetType) {
 }
 
 void Util_Alarm_Box::Callback_Visible_On_End() {
-    for (int k = 0; k < KIND_COUNT; ++k) m_pLabel[k]->setVisible(k == m_Kind);
-    if (m_Kind < 0 || m_Kind >= KIND_COUNT) return;
-    m_pReconnect->setVisible(m_Kind == 0);
-    m_pQuit->setVisible(m_Kind == 0);
-    m_pVersion->setVisible(m_Kind >= 1 && m_Kind <= 4);
-    m_pTip->setVisible(m_Kind == 5);
+    if (m_Kind >= 0 && m_Kind < KIND_COUNT) {
+        m_Button_Kind = m_Kind;
+    } else {
+        QV_LOGW(kTag, "alarm kind %d is not one of the box's: its buttons stay those of kind %d", m_Kind, m_Button_Kind);
+    }
+    Show_Kind(m_Kind, m_Button_Kind);
+}
+
+void Util_Alarm_Box::Show_Kind(int label_kind, int button_kind) {
+    for (int k = 0; k < KIND_COUNT; ++k) m_pLabel[k]->setVisible(k == label_kind);
+    m_pReconnect->setVisible(button_kind == 0);
+    m_pQuit->setVisible(button_kind == 0);
+    m_pVersion->setVisible(button_kind >= 1 && button_kind <= 4);
+    m_pTip->setVisible(button_kind == 5);
 }
 
 void Util_Alarm_Box::Hide_Box() {
     setVisible(false);
     setTouchEnabled(false);
     setScale(0.f);
+    // No kind's buttons while the next alarm grows in.
+    Show_Kind(-1, -1);
 }
 
 void Util_Alarm_Box::Answer(int action) {

@@ -53,12 +53,18 @@ public:
 private:
     void Open(int kind, int packetType);
     void Hide_Box();
+    // The label of label_kind and the buttons of button_kind shown, every
+    // other hidden (-1: none).
+    void Show_Kind(int label_kind, int button_kind);
     void Answer(int action);
 
     float m_fScale_X = 1.f;
     float m_fScale_Y = 1.f;
     int m_Kind = 0;
     int m_Packet_Type = 0;
+    // The last kind from the table whose buttons the box showed: a kind
+    // outside the table keeps them (-1: none yet).
+    int m_Button_Kind = -1;
     Scene_Base* m_pBase = nullptr;
     engine::Sprite* m_pPanel = nullptr;
     engine::Label* m_pLabel[KIND_COUNT] = {};

@@ -87,6 +87,15 @@ void Menu_Ex::ccTouchEnded(engine::Touch*) {
     m_trackedTouchId = -1;
 }
 
+void Menu_Ex::cancelTracking() {
+    if (m_state == State::TrackingTouch && m_selectedItem != nullptr) {
+        m_selectedItem->stopAllActions();
+        m_selectedItem->setScaleX(m_Scale_X);
+        m_selectedItem->setScaleY(m_Scale_Y);
+    }
+    engine::Menu::cancelTracking();
+}
+
 void Menu_Ex::TouchBegan_End(engine::Node* item) {
     // The released item runs its action, even when a new touch has meanwhile
     // selected another one (that one runs on its own release).

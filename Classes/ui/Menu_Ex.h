@@ -26,6 +26,10 @@ public:
     float m_Scale_X = 0.f;  // the items' normal scale
     float m_Scale_Y = 0.f;
 
+protected:
+    // A touch ended without its action: the pressed item back at its normal scale.
+    void cancelTracking() override;
+
 private:
     void Scale_Item(engine::MenuItem* item, float factor);
 };

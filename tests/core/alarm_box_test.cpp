@@ -75,6 +75,38 @@ protected:
 TEST_F(Alarm_Box, StartsHidden) {
     EXPECT_FALSE(m_pBox->isVisible());
     EXPECT_FLOAT_EQ(m_pBox->getScale(), 0.f);
+    EXPECT_EQ(Buttons(), "");
+}
+
+// While it grows in, the box shows no button (neither every button at the
+// first alarm nor the previous kind's later), so a tap there answers nothing.
+TEST_F(Alarm_Box, NoButtonTakesATapWhileItOpens) {
+    struct Case {
+        const char* what;
+        int before;     // kind opened before (-1: none)
+        bool answered;  // and answered, or still open
+    } cases[] = {{"first alarm", -1, false},
+                 {"after a kind 0", 0, true},
+                 {"after a kind 5", 5, true},
+                 {"over an open kind 0", 0, false}};
+    for (const Case& c : cases) {
+        m_pScreen->m_Answers.clear();
+        if (c.before >= 0) {
+            Open(c.before, 11);
+            if (c.answered) Press(c.before == 5 ? m_pBox->Get_Tip() : m_pBox->Get_Reconnect());
+            m_pScreen->m_Answers.clear();
+        }
+        m_pBox->Set_Alarm(4, 13);
+        m_Kit.frame();
+        EXPECT_EQ(Buttons(), "") << c.what;
+        m_Kit.seconds(0.07f);  // 0.09 s into the opening
+        for (engine::MenuItem* item : {m_pBox->Get_Reconnect(), m_pBox->Get_Quit(), m_pBox->Get_Tip()}) Press(item);
+        EXPECT_TRUE(m_pScreen->m_Answers.empty()) << c.what;
+        m_Kit.seconds(0.05f);
+        EXPECT_EQ(Buttons(), "V") << c.what;
+        Press(m_pBox->Get_Version());
+        EXPECT_EQ(m_pScreen->m_Answers, (std::vector<std::pair<int, int>>{{13, 2}})) << c.what;
+    }
 }
 
 struct KindCase {

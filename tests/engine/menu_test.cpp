@@ -80,4 +80,28 @@ TEST(Menus, RemovingTheSelectedItemWhileTrackingIsSafe) {
     EXPECT_EQ(menu->getState(), Menu::State::Waiting);
 }
 
+// A menu that loses its touch registration mid-touch (its input switched off
+// and on) ends that touch unselected and waits for the next one.
+TEST(Menus, InputSwitchedOffAndOnMidTouchCancelsThatTouch) {
+    TestKit kit;
+    Scene* s = kit.run(Scene::create());
+    int presses = 0;
+    ItemImages img;
+    MenuItem* a = MenuItem::create(img.normal, img.selected, img.disabled, [&](Ref*) { ++presses; });
+    Menu* menu = Menu::createWithItems({a});
+    menu->setPosition(Point(0, 0));
+    a->setPosition(Point(100, 100));
+    s->addChild(menu);
+    kit.touchDown(100, 700);
+    ASSERT_TRUE(a->isSelected());
+    menu->setTouchEnabled(false);
+    menu->setTouchEnabled(true);
+    EXPECT_FALSE(a->isSelected());
+    EXPECT_EQ(menu->getState(), Menu::State::Waiting);
+    kit.touchUp(100, 700);
+    EXPECT_EQ(presses, 0);
+    kit.tap(100, 700);
+    EXPECT_EQ(presses, 1);
+}
+
 }  // namespace

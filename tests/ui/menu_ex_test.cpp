@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,13 +141,45 @@ TEST_F(MenuExTest, SecondFingerIsRefused) {
     EXPECT_EQ(fired, std::vector<std::string>{"A"});
 }
 
-TEST_F(MenuExTest, CancelledTouchFiresNothing) {
-    kit.touchDown(100, 100);
-    kit.seconds(0.1f);
-    kit.touchCancel();
-    kit.seconds(0.2f);
-    EXPECT_TRUE(fired.empty());
-    EXPECT_EQ(menu->getState(), engine::Menu::State::Waiting);
+// A touch that ends without the menu (cancelled, or the menu's input switched
+// off and on while the finger is down, as a request does) fires nothing,
+// leaves the item at its normal size, and the next tap is taken.
+TEST_F(MenuExTest, TouchLostMidPressFiresNothingAndTheNextTapIsTaken) {
+    struct Case {
+        const char* what;
+        std::function<void()> lose;
+    };
+    const Case cases[] = {
+        {"cancelled", [this] { kit.touchCancel(); }},
+        {"touch off and on",
+         [this] {
+             menu->setTouchEnabled(false);
+             menu->setTouchEnabled(true);
+         }},
+        {"menu off and on",
+         [this] {
+             menu->setEnabled(false);
+             menu->setEnabled(true);
+         }},
+        {"touch off", [this] { menu->setTouchEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        fired.clear();
+        kit.touchDown(100, 100);
+        kit.seconds(0.1f);
+        ASSERT_TRUE(a->isSelected()) << c.what;
+        c.lose();
+        EXPECT_FALSE(a->isSelected()) << c.what;
+        EXPECT_EQ(menu->getState(), engine::Menu::State::Waiting) << c.what;
+        kit.touchUp(100, 100);
+        kit.seconds(0.2f);
+        EXPECT_TRUE(fired.empty()) << c.what;
+        Expect_Normal(a);
+        menu->setTouchEnabled(true);
+        kit.tap(100, 100);
+        kit.seconds(0.2f);
+        EXPECT_EQ(fired, std::vector<std::string>{"A"}) << c.what;
+    }
 }
 
 TEST_F(MenuExTest, QuickPressOfAnotherItemDoesNotFireItEarly) {

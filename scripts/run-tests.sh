@@ -14,6 +14,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 JOBS=${JOBS:-$(nproc)}
 ROOT=$PWD
+source scripts/run-jobs.sh
 
 # Prints one line per test program of a build: "program<TAB>environment", the
 # environment being the one its ctest cases run with (entries split by \x1f).
@@ -32,30 +33,7 @@ for exe in sorted(seen):
 '
 }
 
-# Runs "name command..." jobs from standard input, JOBS at a time; each job's
-# output goes to LOGDIR/name.log. Prints each failure's log tail; fails if any.
-run_jobs() {
-  local logdir=$1 failed=0 name
-  mkdir -p "$logdir"
-  local -a pids=() names=()
-  while IFS=$'\t' read -r name cmd; do
-    while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do sleep 0.2; done
-    bash -c "$cmd" >"$logdir/$name.log" 2>&1 &
-    pids+=($!)
-    names+=("$name")
-  done
-  for i in "${!pids[@]}"; do
-    if ! wait "${pids[$i]}"; then
-      tail -60 "$logdir/${names[$i]}.log"
-      echo "run-tests: ${names[$i]} failed (log: $logdir/${names[$i]}.log)"
-      failed=1
-    fi
-  done
-  return $failed
-}
-
-# The ctest environment of a program as "export" lines, with its sanitizer
-# options changed by the edit function given.
+# The ctest environment of a program as "export" lines.
 env_lines() {
   local env=$1 entry
   local IFS=$'\x1f'

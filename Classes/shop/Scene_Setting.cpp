@@ -208,14 +208,11 @@ void Scene_Setting::updateTime_Process(float dt) {
         Restart_At_Logo();
         return;
     }
-    if (m_bLogout_Pending) {
-        // The record is gone already: without an answer the screen would stay dimmed for good.
-        m_fLogout_Waited += dt;
-        if (m_fLogout_Waited >= kLogout_Wait) {
-            QV_LOGW(kTag, "Scene_Setting: no logout answer within %.0f s: restarting at the logo", kLogout_Wait);
-            Restart_At_Logo();
-            return;
-        }
+    // The record is gone already: without an answer the screen would stay dimmed for good.
+    if (m_Logout_Wait.Gave_Up(dt)) {
+        QV_LOGW(kTag, "Scene_Setting: no logout answer within %.0f s: restarting at the logo", kLogout_Wait);
+        Restart_At_Logo();
+        return;
     }
     if (g_CHK_GameOut.exchange(0, std::memory_order_acq_rel) == 1) {
         Restart_At_Logo();
@@ -343,8 +340,7 @@ void Scene_Setting::Callback_LogOut_Yes(engine::Ref*) { Close_Popup(POP_LOGOUT, 
 void Scene_Setting::Callback_LogOut_Yes_End() {
     // The dimmer stays and the menu stays off until the Java side answers.
     m_Popup[POP_LOGOUT].m_pNode->setVisible(false);
-    m_bLogout_Pending = true;
-    m_fLogout_Waited = 0.f;
+    m_Logout_Wait.Start();
     g_Info.Reset();
     if (g_Client_Type == 2) mirelLOGOUT();
 }
@@ -373,7 +369,7 @@ void Scene_Setting::Callback_Customer(engine::Ref*) {
 
 void Scene_Setting::Callback_Back(engine::Ref*) {
     // The record was reset by the logout: nothing may be written from it now.
-    if (m_bLogout_Pending) {
+    if (m_Logout_Wait.Waiting()) {
         QV_LOGW(kTag, "Scene_Setting: logout under way, the back key waits for its answer");
         return;
     }

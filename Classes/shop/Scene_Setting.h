@@ -13,6 +13,7 @@
 
 #include <atomic>
 
+#include "Java_Wait.h"
 #include "Net_Owner.h"
 #include "Scene_Base.h"
 #include "Shop_Popup.h"
@@ -32,7 +33,7 @@ public:
     static constexpr int kMember_Base = 12280824;
     // Seconds a confirmed logout waits for the Java side's answer before it
     // restarts at the logo without it.
-    static constexpr float kLogout_Wait = 5.f;
+    static constexpr float kLogout_Wait = Java_Wait::LIMIT;
 
     static Scene_Setting* create();
     static engine::Scene* scene();
@@ -90,7 +91,7 @@ public:
     engine::Label* Get_Member_Label() const { return m_pMember_Label; }
     Util_Coupon_Box* Get_Coupon_Box() const { return m_pCoupon_Box; }
     bool Request_Running() const { return m_Net.Busy(); }
-    bool Logout_Pending() const { return m_bLogout_Pending; }
+    bool Logout_Pending() const { return m_Logout_Wait.Waiting(); }
 
 private:
     void Build_Buttons();
@@ -126,8 +127,7 @@ private:
     std::atomic<int> m_Option_Failed{0};
     // Logout confirmed: the record is reset, the Java side's answer awaited
     // for at most kLogout_Wait seconds of frames.
-    bool m_bLogout_Pending = false;
-    float m_fLogout_Waited = 0.f;
+    Java_Wait m_Logout_Wait;
     // What request 71 sends, taken on the GL thread before its thread starts.
     int m_Send_Switch[3] = {};
     bool m_bLeft = false;

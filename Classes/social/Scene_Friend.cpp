@@ -12,6 +12,7 @@
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Net_Info_Rank.h"
+#include "Popup_Kit.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
 #include "RankInfo.h"
@@ -78,7 +79,7 @@ bool Scene_Friend::init() {
     m_fDrag_Offset = m_fDrag_Low = m_fDrag_High = 0.f;
     m_Open_ID.clear();
     m_Invite_Open_ID.clear();
-    m_bAnswer_Wait = false;
+    m_Answer_Wait.Stop();
     m_nReward_Popup_State.store(0);
     m_bInvited_List_Ready.store(0);
     m_bInvite_Refused.store(0);
@@ -245,7 +246,7 @@ void Scene_Friend::Show_Invited_Count() {
 
 void Scene_Friend::updateTime_Process(float dt) {
     if (m_nReward_Popup_State.exchange(0, std::memory_order_acquire) == REWARD_POPUP) {
-        Social_Parts::Open_Popup(m_pDimmer, m_pReward_Popup);
+        Popup_Kit::Open(m_pDimmer, m_pReward_Popup);
         Show_Invited_Count();
         CHK_Friend_Account();
     }
@@ -257,7 +258,7 @@ void Scene_Friend::updateTime_Process(float dt) {
         } else {
             m_Request_Open_ID = std::move(m_Invite_Open_ID);
             m_Invite_Open_ID.clear();
-            m_bAnswer_Wait = false;
+            m_Answer_Wait.Stop();
             if (answer == 1) {
                 Start_Invite();
             } else {
@@ -265,13 +266,9 @@ void Scene_Friend::updateTime_Process(float dt) {
             }
         }
     }
-    if (m_bAnswer_Wait) {
-        m_fAnswer_Time += dt;
-        if (m_fAnswer_Time >= ANSWER_WAIT) {
-            QV_LOGW(kTag, "no answer to the invitation within %.0f s: the screen is usable again", ANSWER_WAIT);
-            m_bAnswer_Wait = false;
-            Self_Run(true);
-        }
+    if (m_Answer_Wait.Gave_Up(dt)) {
+        QV_LOGW(kTag, "no answer to the invitation within %.0f s: the screen is usable again", ANSWER_WAIT);
+        Self_Run(true);
     }
     if (m_bInvited_List_Ready.exchange(0, std::memory_order_acquire) != 0) {
         Show_Invited_Count();
@@ -333,6 +330,9 @@ void Scene_Friend::ccTouchesMoved(const engine::TouchSet& touches) {
 void Scene_Friend::ccTouchesEnded(const engine::TouchSet&) { m_bDrag = false; }
 
 void Scene_Friend::Self_Run(bool on) {
+    // Nothing under a popup takes a touch; its closing gives the input back.
+    if (on && ((m_pConfirm_Popup && m_pConfirm_Popup->isVisible()) || (m_pReward_Popup && m_pReward_Popup->isVisible())))
+        on = false;
     setTouchEnabled(on);
     setKeypadEnabled(on);
     if (m_pClose_Menu) m_pClose_Menu->setTouchEnabled(on);
@@ -374,42 +374,44 @@ void Scene_Friend::Callback_Invate(engine::Ref* sender) {
     char text[GAME_INFO_TEXT::TEXT_SIZE];
     g_TEXT.Format_Text(text, sizeof text, 99, f.m_Nickname.c_str());
     m_pConfirm_Text->setString(text);
-    Social_Parts::Open_Popup(m_pDimmer, m_pConfirm_Popup);
+    Popup_Kit::Open(m_pDimmer, m_pConfirm_Popup);
     m_Open_ID = f.m_Open_ID;
     // An answer still outstanding belongs to the invitation before: dropped when it comes.
     m_Invite_Open_ID.clear();
-    m_bAnswer_Wait = false;
+    m_Answer_Wait.Stop();
 }
 
 void Scene_Friend::Callback_Invate_No(engine::Ref*) {
-    Social_Parts::Close_Popup(m_pConfirm_Popup, [this] { Callback_Invate_No_End(); });
+    Play(Social_Parts::kClick);
+    Popup_Kit::Close(m_pConfirm_Popup, [this] { Callback_Invate_No_End(); });
 }
 
 void Scene_Friend::Callback_Invate_No_End() {
-    Social_Parts::Hide_Popup(m_pDimmer, m_pConfirm_Popup);
+    Popup_Kit::Hide(m_pDimmer, m_pConfirm_Popup);
     Self_Run(true);
 }
 
 void Scene_Friend::Callback_Invate_Yes(engine::Ref*) {
     // From here the answer of the Java side belongs to this friend.
     m_Invite_Open_ID = m_Open_ID;
-    m_bAnswer_Wait = true;
-    m_fAnswer_Time = 0.f;
-    Social_Parts::Close_Popup(m_pConfirm_Popup, [this] { Callback_Invate_Yes_End(); });
+    m_Answer_Wait.Start();
+    Play(Social_Parts::kClick);
+    Popup_Kit::Close(m_pConfirm_Popup, [this] { Callback_Invate_Yes_End(); });
 }
 
 void Scene_Friend::Callback_Invate_Yes_End() {
-    Social_Parts::Hide_Popup(m_pDimmer, m_pConfirm_Popup);
+    Popup_Kit::Hide(m_pDimmer, m_pConfirm_Popup);
     // The Java side sends the invitation and answers through ChocoPresentInvite.
     JXFriendInvite();
 }
 
 void Scene_Friend::Callback_Reward_Yes(engine::Ref*) {
-    Social_Parts::Close_Popup(m_pReward_Popup, [this] { Callback_Reward_Yes_End(); });
+    Play(Social_Parts::kClick);
+    Popup_Kit::Close(m_pReward_Popup, [this] { Callback_Reward_Yes_End(); });
 }
 
 void Scene_Friend::Callback_Reward_Yes_End() {
-    Social_Parts::Hide_Popup(m_pDimmer, m_pReward_Popup);
+    Popup_Kit::Hide(m_pDimmer, m_pReward_Popup);
     Self_Run(true);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Java_Wait.h"
 #include "Net_Owner.h"
 #include "Scene_Base.h"
 #include "engine/Engine_Fwd.h"
@@ -37,7 +38,7 @@ public:
     enum { REWARD_POPUP = 20 };
     // Game seconds the screen stays locked waiting for the Java side's answer
     // to an invitation; the answer is still taken after it.
-    static constexpr float ANSWER_WAIT = 60.f;
+    static constexpr float ANSWER_WAIT = Java_Wait::LIMIT;
 
     // A friend of the grid, as the invitable friends list held it on opening.
     struct Friend {
@@ -59,7 +60,8 @@ public:
     void keyBackClicked() override { Callback_Back(nullptr); }
     void keyMenuClicked() override {}
 
-    // Touch, keys, the close button and every invite button, together.
+    // Touch, keys, the close button and every invite button, together; on
+    // only while no popup is open.
     void Self_Run(bool on);
     void Self_Clean() override;
     void Result_Alarm_Box(int packetType, int action) override;
@@ -99,7 +101,7 @@ public:
     engine::MenuItem* Reward_OK() const { return m_pReward_OK; }
     float Low_Bound() const { return m_fDrag_Low; }
     float High_Bound() const { return m_fDrag_High; }
-    bool Answer_Waiting() const { return m_bAnswer_Wait; }
+    bool Answer_Waiting() const { return m_Answer_Wait.Waiting(); }
     bool Request_Running() const { return m_Net.Busy(); }
     bool Input_On() const;
 
@@ -143,8 +145,7 @@ private:
     // answer is awaited (empty: none): an answer acts only on that one.
     std::string m_Open_ID;
     std::string m_Invite_Open_ID;
-    bool m_bAnswer_Wait = false;
-    float m_fAnswer_Time = 0.f;
+    Java_Wait m_Answer_Wait;
     // The friend request 65 reports (read by the request thread; kept for Reconnect).
     std::string m_Request_Open_ID;
 

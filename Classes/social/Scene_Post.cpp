@@ -8,6 +8,7 @@
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "Own_Cards.h"
+#include "Popup_Kit.h"
 #include "Post_Rules.h"
 #include "RankInfo.h"
 #include "Scene_Util_Effect_Card.h"
@@ -187,10 +188,7 @@ void Scene_Post::updateTime_Process(float) {
         if (Post_Rules::Plays_Coin_Sound(m_nReward_Type)) Play("SOUND_capsule_money.wav");
         m_nReward_Type = -1;
     }
-    if (m_nOverlay == OVERLAY_CARDS && !(m_pCard_Effect && m_pCard_Effect->Get_Visible())) {
-        m_nOverlay = OVERLAY_NONE;
-        Self_Run(true);
-    } else if (m_nOverlay == OVERLAY_BOX && !(m_pReward_Box && m_pReward_Box->m_pBox_Layer->isVisible())) {
+    if (m_nOverlay != OVERLAY_NONE && !Cards_Shown() && !Box_Shown()) {
         m_nOverlay = OVERLAY_NONE;
         Self_Run(true);
     }
@@ -222,7 +220,7 @@ void Scene_Post::Take_Reply() {
     if (Post_Rules::Locks_Input(reward.m_Type)) Self_Run(false);
     if (Post_Rules::Shows_Popup(reward.m_Type)) {
         Self_Run(false);
-        Social_Parts::Open_Popup(m_pDimmer, m_pResult_Popup);
+        Popup_Kit::Open(m_pDimmer, m_pResult_Popup);
     }
     m_nReward_Type = reward.m_Type;
     m_Reply_Reward = Post_Reply::Reward{};
@@ -242,16 +240,10 @@ void Scene_Post::Take_Up_List() {
         Place_Rows(m_fDrag_Low);
     }
     Enable_Receive_All();
+    if (Cards_Shown()) m_nOverlay = OVERLAY_CARDS;
+    if (Box_Shown()) m_nOverlay = OVERLAY_BOX;
+    // Back on unless a popup or an effect still covers the list.
     Self_Run(true);
-    if (m_pResult_Popup->isVisible()) Self_Run(false);
-    if (m_pCard_Effect && m_pCard_Effect->Get_Visible()) {
-        Self_Run(false);
-        m_nOverlay = OVERLAY_CARDS;
-    }
-    if (m_pReward_Box && m_pReward_Box->m_pBox_Layer->isVisible()) {
-        Self_Run(false);
-        m_nOverlay = OVERLAY_BOX;
-    }
 }
 
 void Scene_Post::Build_Row(int i) {
@@ -379,7 +371,18 @@ void Scene_Post::ccTouchesMoved(const engine::TouchSet& touches) {
 
 void Scene_Post::ccTouchesEnded(const engine::TouchSet&) { m_bDrag = false; }
 
+bool Scene_Post::Cards_Shown() const { return m_pCard_Effect && m_pCard_Effect->Get_Visible(); }
+
+bool Scene_Post::Box_Shown() const { return m_pReward_Box && m_pReward_Box->m_pBox_Layer->isVisible(); }
+
+bool Scene_Post::Modal_Open() const {
+    return m_pResult_Popup->isVisible() || m_pShortage_Popup->isVisible() || Cards_Shown() || Box_Shown() ||
+           m_bJewel_Box;
+}
+
 void Scene_Post::Self_Run(bool on) {
+    // The list stays off while anything covers it; the last to go gives it back.
+    if (on && Modal_Open()) on = false;
     setTouchEnabled(on);
     setKeypadEnabled(on);
     if (m_pTop_Menu) m_pTop_Menu->setTouchEnabled(on);
@@ -427,7 +430,7 @@ void Scene_Post::Callback_List_Post(engine::Ref* sender) {
         }
         if (!Post_Rules::Room_For(slots, Own_Cards::Count(), capacity)) {
             Self_Run(false);
-            Social_Parts::Open_Popup(m_pDimmer, m_pShortage_Popup);
+            Popup_Kit::Open(m_pDimmer, m_pShortage_Popup);
             return;
         }
     }
@@ -471,19 +474,21 @@ void Scene_Post::Read(int mode) {
 }
 
 void Scene_Post::Callback_Post_Close(engine::Ref*) {
-    Social_Parts::Close_Popup(m_pResult_Popup, [this] { Callback_Post_Close_End(); });
+    Play(Social_Parts::kClick);
+    Popup_Kit::Close(m_pResult_Popup, [this] { Callback_Post_Close_End(); });
 }
 
 void Scene_Post::Callback_Post_Close_End() {
-    Social_Parts::Hide_Popup(m_pDimmer, m_pResult_Popup);
+    Popup_Kit::Hide(m_pDimmer, m_pResult_Popup);
     Self_Run(true);
 }
 
 void Scene_Post::Callback_Shortage_Yes(engine::Ref*) {
-    Social_Parts::Close_Popup(m_pShortage_Popup, [this] { Callback_Shortage_Yes_End(); });
+    Play(Social_Parts::kClick);
+    Popup_Kit::Close(m_pShortage_Popup, [this] { Callback_Shortage_Yes_End(); });
 }
 
 void Scene_Post::Callback_Shortage_Yes_End() {
-    Social_Parts::Hide_Popup(m_pDimmer, m_pShortage_Popup);
+    Popup_Kit::Hide(m_pDimmer, m_pShortage_Popup);
     Self_Run(true);
 }

@@ -56,7 +56,8 @@ public:
     void keyBackClicked() override { Callback_Back(nullptr); }
     void keyMenuClicked() override {}
 
-    // Touch, keys, the top menu and every read button, together.
+    // Touch, keys, the top menu and every read button, together; on only
+    // while no popup or effect covers the list.
     void Self_Run(bool on);
     void Self_Clean() override;
     void Result_Alarm_Box(int packetType, int action) override;
@@ -130,9 +131,10 @@ private:
     // The popup of a post being read: its head and two lines.
     void Compose_Result_Popup(const POST_INFO& post);
 
-    void Open_Popup(engine::Layer* popup);
-    void Close_Popup(engine::Layer* popup, void (Scene_Post::*end)());
-    void Hide_Popup(engine::Layer* popup);
+    bool Cards_Shown() const;
+    bool Box_Shown() const;
+    // A popup or an effect covers the list: the input stays off.
+    bool Modal_Open() const;
 
     void Start_List();
     void Start_Read();

@@ -14,22 +14,20 @@
 #include "Net_Reply.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
+#include "Popup_Kit.h"
 #include "RankInfo.h"
 #include "School_Tables.h"
 #include "Screen_Place.h"
 #include "Screen_Util.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
-#include "engine/CallFunc.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
-#include "engine/ScaleTo.h"
 #include "engine/Scene.h"
-#include "engine/Sequence.h"
 #include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
@@ -250,13 +248,13 @@ void Scene_School_Admission::Build_Friends() {
 // ===========================================================================
 
 void Scene_School_Admission::updateTime_Process(float) {
-    if (m_nRefused.exchange(0, std::memory_order_acq_rel) != 0) m_pMain_Menu->setEnabled(true);
+    if (m_nRefused.exchange(0, std::memory_order_acq_rel) != 0) Self_Run(true);
     if (m_nLeave.exchange(0, std::memory_order_acq_rel) != 0) Leave();
 }
 
 void Scene_School_Admission::Leave() {
     Self_Clean();
-    m_pMain_Menu->setEnabled(false);
+    Self_Run(false);
     g_TAB_RANK_SELECT = 1;
     Screen_Util::Show_Scene(Info::Make_Screen(2));
 }
@@ -283,8 +281,9 @@ void Scene_School_Admission::Open_List_Of(int kind, const std::vector<std::strin
         QV_LOGW(kTag, "list of %d entries: the first %d shown", n, static_cast<int>(LIST_ROWS));
         n = LIST_ROWS;
     }
-    m_pMain_Menu->setEnabled(false);
     m_pList_Popup->setVisible(true);
+    Popup_Kit::Menus_On(m_pList_Popup, true);
+    Self_Run(false);
     m_nList_Kind = kind;
     m_nRows_Used = n;
     for (int i = 0; i < LIST_ROWS; ++i) {
@@ -326,9 +325,18 @@ void Scene_School_Admission::Place_Friends(float first) {
         row.m_pNode->setPosition(at(0.18f, 0.3f));
         const engine::Point b = at(0.89f, 0.5f);
         if (engine::Node* item = row.m_pRent_Menu->getChildByTag(i)) item->setPosition(b);
-        const bool in = b.y >= FRIEND_BAND_LOW * win.height && b.y <= FRIEND_BAND_HIGH * win.height;
-        row.m_pRent_Menu->setEnabled(in);
+        Friend_Button_By_Band(i);
     }
+}
+
+void Scene_School_Admission::Friend_Button_By_Band(int i) {
+    const Game_Info_Rank& row = m_pFriend_Rows[i];
+    const engine::Node* item = row.m_pRent_Menu->getChildByTag(i);
+    if (!item) return;
+    const float h = engine::Director::instance().getWinSize().height;
+    const float y = item->getPositionY();
+    const bool in = y >= FRIEND_BAND_LOW * h && y <= FRIEND_BAND_HIGH * h;
+    row.m_pRent_Menu->setEnabled(m_bInput && in);
 }
 
 void Scene_School_Admission::Callback_A(engine::Ref*) {
@@ -372,15 +380,15 @@ void Scene_School_Admission::Choose(int row) {
     s.row = row;
     s.label->setString(s.text.c_str());
     if (m_nList_Kind == SLOT_SCHOOL) m_wChosen = m_Rows[row].id;
-    m_pList_Popup->setVisible(false);
-    m_nList_Kind = LIST_NONE;
-    m_pMain_Menu->setEnabled(true);
+    Close_List();
 }
 
-void Scene_School_Admission::Callback_Find_School_Close(engine::Ref*) {
+void Scene_School_Admission::Callback_Find_School_Close(engine::Ref*) { Close_List(); }
+
+void Scene_School_Admission::Close_List() {
     m_pList_Popup->setVisible(false);
     m_nList_Kind = LIST_NONE;
-    m_pMain_Menu->setEnabled(true);
+    Self_Run(true);
 }
 
 // ===========================================================================
@@ -404,7 +412,7 @@ void Scene_School_Admission::ccTouchesBegan(const engine::TouchSet& touches) {
         return;
     }
     const float h = engine::Director::instance().getWinSize().height;
-    m_bFriend_Drag = m_nFriends > 0 && p.y >= FRIEND_BAND_LOW * h && p.y <= FRIEND_BAND_HIGH * h;
+    m_bFriend_Drag = m_bInput && m_nFriends > 0 && p.y >= FRIEND_BAND_LOW * h && p.y <= FRIEND_BAND_HIGH * h;
     if (m_bFriend_Drag) m_fFriend_Offset = m_pFriend_Rows[0].m_pBG->getPositionY() - p.y;
 }
 
@@ -445,24 +453,33 @@ void Scene_School_Admission::Notice(int text) {
     Open_Popup(m_pNotice);
 }
 
+bool Scene_School_Admission::Modal_Open() const {
+    return m_pList_Popup->isVisible() || m_pNotice->isVisible() || m_pConfirm->isVisible();
+}
+
+void Scene_School_Admission::Self_Run(bool on) {
+    if (on && Modal_Open()) on = false;
+    m_bInput = on;
+    if (!on) m_bFriend_Drag = false;
+    m_pMain_Menu->setEnabled(on);
+    for (int i = 0; i < m_nFriends; ++i) Friend_Button_By_Band(i);
+}
+
 void Scene_School_Admission::Open_Popup(engine::Layer* popup) {
-    m_pMain_Menu->setEnabled(false);
-    m_pDim->setVisible(true);
-    popup->setVisible(true);
-    popup->stopAllActions();
-    popup->setScale(0.f);
-    popup->runAction(engine::ScaleTo::create(0.2f, 1.f));
+    Self_Run(false);
+    Popup_Kit::Open(m_pDim, popup);
 }
 
 void Scene_School_Admission::Close_Popup(engine::Layer* popup, bool join) {
-    m_pMain_Menu->setEnabled(true);
     Play(kClick);
-    popup->stopAllActions();
-    popup->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, 0.f), engine::CallFunc::create([this, popup, join] {
-                                                   m_pDim->setVisible(false);
-                                                   popup->setVisible(false);
-                                                   if (join) Start_Admission();
-                                               })}));
+    Popup_Kit::Close(popup, [this, popup, join] {
+        Popup_Kit::Hide(m_pDim, popup);
+        if (join) {
+            Start_Admission();
+        } else {
+            Self_Run(true);
+        }
+    });
 }
 
 void Scene_School_Admission::Callback_Admission(engine::Ref*) {
@@ -501,14 +518,15 @@ void Scene_School_Admission::Start_Admission() {
     QV_LOGD(kTag, "===============>> %d", m_wChosen);
     if (!School_Tables::Find(m_wChosen)) {
         QV_LOGE(kTag, "school %d is in no school table: not joined", m_wChosen);
+        Self_Run(true);
         return;
     }
     m_Admission.m_School = m_wChosen;
     School_Requests::Own_Texts(m_Admission);
-    m_pMain_Menu->setEnabled(false);
+    Self_Run(false);
     if (Net_Start(&m_Net, &Scene_School_Admission::do_Socket_School_Admission, this, &m_Thread)) return;
     QV_LOGE(kTag, "PT_CS_SCHOOL_ADMISSION: request not started");
-    m_pMain_Menu->setEnabled(true);
+    Self_Run(true);
 }
 
 void Scene_School_Admission::Callback_Close(engine::Ref*) {

@@ -109,6 +109,14 @@ private:
     void Place_List(float first);
     void Place_Friends(float first);
     void Choose(int row);
+    void Close_List();
+    // A friend row's select button takes touches while the screen does and it lies in the band.
+    void Friend_Button_By_Band(int i);
+    // The list, the notice or the confirmation covers the screen.
+    bool Modal_Open() const;
+    // The main menu, the friend rows' buttons and their drag; on only while
+    // no popup covers the screen.
+    void Self_Run(bool on);
     void Notice(int text);
     void Open_Popup(engine::Layer* popup);
     void Close_Popup(engine::Layer* popup, bool join);
@@ -117,6 +125,7 @@ private:
 
     float m_fScale_X = 1.f;
     float m_fScale_Y = 1.f;
+    bool m_bInput = true;
     bool m_bDragging = false;
     float m_fDrag_Offset = 0.f;
     float m_fLowest = 0.f;

@@ -7,6 +7,7 @@
 #include "Info.h"
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
+#include "Popup_Kit.h"
 #include "Screen_Place.h"
 #include "Social_Java_Entry.h"
 #include "School_Tables.h"
@@ -15,9 +16,9 @@
 #include "Util_Alarm_Loading.h"
 #include "Util_School_Invite_Box.h"
 #include "engine/CallFunc.h"
-#include "engine/CallFuncN.h"
 #include "engine/ColorLayer.h"
 #include "engine/DigitLabel.h"
+#include "engine/DelayTime.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -35,7 +36,6 @@ const char* const kTag = "Scene_Student_Rank";
 const char* const kClick = "SOUND_UI_Click.wav";
 const char* const kButtons = "Btn_Etc(113x51).png";
 const int kPopup_Z = 100;
-const float kPopup_Time = 0.2f;
 
 using Screen_Place::Put;
 
@@ -372,6 +372,8 @@ void Scene_Student_Rank::updateTime_Process(float) {
         m_bGift_Wait_Post = false;
     }
 
+    if (m_bInput_Owed && !Modal_Open()) Self_Run(true);
+
     if (m_bOwn_School && m_pRows) Update_Countdowns();
 }
 
@@ -379,7 +381,19 @@ void Scene_Student_Rank::updateTime_Process(float) {
 // callbacks: the screen as a whole
 // ===========================================================================
 
+bool Scene_Student_Rank::Modal_Open() const {
+    for (const engine::Layer* popup : m_pPopup)
+        if (popup && popup->isVisible()) return true;
+    for (const Info_Parts& info : m_pInfo)
+        if (info.layer && info.layer->isVisible()) return true;
+    return m_nInvite_Box_Open != 0;
+}
+
 void Scene_Student_Rank::Self_Run(bool active) {
+    // Nothing under a popup, an info layer or the invite box takes a touch:
+    // the input asked back while one is open comes back once the last is gone.
+    m_bInput_Owed = active && Modal_Open();
+    if (m_bInput_Owed) active = false;
     m_nInactive = active ? 0 : 1;
     if (m_pMain_Menu) m_pMain_Menu->setTouchEnabled(active);
     Touch_Rows();
@@ -436,19 +450,16 @@ void Scene_Student_Rank::Callback_Close(engine::Ref*) {
 
 void Scene_Student_Rank::Open_Popup(engine::Layer* popup) {
     Self_Run(false);
-    m_pDim->setVisible(true);
-    popup->setVisible(true);
-    popup->stopAllActions();
-    popup->setScale(0.f);
-    popup->runAction(engine::ScaleTo::create(kPopup_Time, 1.f));
+    Popup_Kit::Open(m_pDim, popup);
 }
 
 void Scene_Student_Rank::Close_Popup(engine::Layer* popup, void (Scene_Student_Rank::*end)(), bool click) {
     if (click) Play(kClick);
-    popup->stopAllActions();
-    engine::FiniteTimeAction* then = end ? static_cast<engine::FiniteTimeAction*>(engine::CallFunc::create(this, end))
-                                         : engine::CallFuncN::create(this, &Scene_Student_Rank::Callback_Popup_Closed_End);
-    popup->runAction(engine::Sequence::create({engine::ScaleTo::create(kPopup_Time, 0.f), then}));
+    if (end) {
+        Popup_Kit::Close(popup, [this, end] { (this->*end)(); });
+    } else {
+        Popup_Kit::Close(popup, [this, popup] { Callback_Popup_Closed_End(popup); });
+    }
 }
 
 void Scene_Student_Rank::Callback_Popup_Closed_End(engine::Node* popup) {
@@ -457,17 +468,12 @@ void Scene_Student_Rank::Callback_Popup_Closed_End(engine::Node* popup) {
     if (!m_Net.Busy()) Self_Run(true);
 }
 
-void Scene_Student_Rank::Hide_Popup(engine::Layer* popup) {
-    m_pDim->setVisible(false);
-    if (popup) popup->setVisible(false);
-}
+void Scene_Student_Rank::Hide_Popup(engine::Layer* popup) { Popup_Kit::Hide(m_pDim, popup); }
 
 void Scene_Student_Rank::Open_Layer(engine::Layer* layer) {
-    m_pDim->setVisible(true);
-    layer->setVisible(true);
-    layer->stopAllActions();
-    layer->setScale(0.f);
-    layer->runAction(engine::Sequence::create({engine::ScaleTo::create(kPopup_Time, 1.f),
+    Popup_Kit::Open(m_pDim, layer);
+    // The click once it has grown.
+    layer->runAction(engine::Sequence::create({engine::DelayTime::create(Popup_Kit::kTime),
                                                engine::CallFunc::create(this, &Scene_Student_Rank::Callback_Info_Layer_Show_End)}));
 }
 

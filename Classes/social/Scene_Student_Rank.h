@@ -71,6 +71,8 @@ public:
     void Result_Alarm_Box(int packetType, int action) override;
 
     void updateTime_Process(float dt);
+    // The close/invite menu and the rows' gift menus; on only while no popup,
+    // info layer or invite box is open.
     void Self_Run(bool active);
     void Set_Rank_List_Index(int index);
 
@@ -206,6 +208,8 @@ private:
     // Row i holds a student and its nodes stand.
     bool Has_Student(int i) const;
     // ---- popups
+    // A popup, an info layer or the invite box covers the screen.
+    bool Modal_Open() const;
     void Open_Popup(engine::Layer* popup);
     // Scales popup to 0, then runs end (none: popup and dim hidden, input back).
     void Close_Popup(engine::Layer* popup, void (Scene_Student_Rank::*end)(), bool click = true);
@@ -233,6 +237,7 @@ private:
     unsigned short m_wSchool_ID = 0;
     bool m_bOwn_School = false;
     int m_nInactive = 0;
+    bool m_bInput_Owed = false;  // Self_Run(true) came while a modal was open
     int m_nLeave = LEAVE_STAY;
 
     // ---- header

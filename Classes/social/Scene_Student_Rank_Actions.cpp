@@ -8,6 +8,7 @@
 #include "Game_Info_Rank.h"
 #include "Info.h"
 #include "Player_Info_Parts.h"
+#include "Popup_Kit.h"
 #include "RankInfo.h"
 #include "Scene_Student_Rank.h"
 #include "Scene_Table.h"
@@ -15,15 +16,12 @@
 #include "School_Tables.h"
 #include "Screen_Util.h"
 #include "Util_School_Invite_Box.h"
-#include "engine/CallFunc.h"
 #include "engine/ColorLayer.h"
 #include "engine/DigitLabel.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
 #include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
 
@@ -111,10 +109,8 @@ void Scene_Student_Rank::Callback_Player_Info_Layer_Score(engine::Ref*) {
 void Scene_Student_Rank::Callback_Player_Info_Layer_Present(engine::Ref*) {
     if (!Has_Student(m_nSelected_Row)) return;
     engine::Layer* layer = m_pInfo[LAYER_PLAYER].layer;
-    layer->stopAllActions();
     // Hidden once it has shrunk: a layer at zero size would still take touches.
-    layer->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.2f, 0.f), engine::CallFunc::create([layer] { layer->setVisible(false); })}));
+    Popup_Kit::Close(layer, [layer] { layer->setVisible(false); });
     Play(kClick);
     char text[256];
     g_TEXT.Format_Text(text, sizeof text, 28, m_pRows[m_nSelected_Row].m_Nickname);
@@ -187,9 +183,8 @@ void Scene_Student_Rank::Callback_Choco_Present_No(engine::Ref*) { Close_Popup(m
 void Scene_Student_Rank::Callback_Choco_Present_Yes(engine::Ref*) {
     Play(kClick);
     engine::Layer* popup = m_pPopup[POP_CHOCO_PRESENT];
-    popup->stopAllActions();
-    // It stays at zero size over the dim layer until the gift is decided.
-    popup->runAction(engine::ScaleTo::create(0.2f, 0.f));
+    // Its buttons off at once; the dim layer stays up until the gift is decided.
+    Popup_Kit::Close(popup, [popup] { popup->setVisible(false); });
     if (!Has_Student(m_nSelected_Row)) {
         Give_Up_Gift("the confirmed row holds no student");
         return;

@@ -1,12 +1,8 @@
 #include "Social_Parts.h"
 
 #include "Screen_Place.h"
-#include "engine/CallFunc.h"
-#include "engine/ColorLayer.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
 #include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
 
@@ -30,26 +26,6 @@ engine::Label* Text(const char* text, float size, const engine::Color3B& color) 
     l->setScaleX(Screen_Place::Scale_X());
     l->setScaleY(Screen_Place::Scale_Y());
     return l;
-}
-
-void Open_Popup(engine::ColorLayer* dimmer, engine::Layer* popup) {
-    dimmer->setVisible(true);
-    popup->setVisible(true);
-    popup->stopAllActions();
-    popup->setScale(0.f);
-    popup->runAction(engine::ScaleTo::create(kPopup_Time, 1.f));
-}
-
-void Close_Popup(engine::Layer* popup, std::function<void()> end) {
-    Play(kClick);
-    popup->stopAllActions();
-    popup->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(kPopup_Time, 0.f), engine::CallFunc::create(std::move(end))}));
-}
-
-void Hide_Popup(engine::ColorLayer* dimmer, engine::Layer* popup) {
-    dimmer->setVisible(false);
-    popup->setVisible(false);
 }
 
 }  // namespace Social_Parts

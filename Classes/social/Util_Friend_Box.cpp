@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "GAME_INFO_TEXT.h"
 #include "Info.h"
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
@@ -11,19 +12,17 @@
 #include "Net_Reply.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
+#include "Popup_Kit.h"
 #include "RankInfo.h"
 #include "Scene_Base.h"
 #include "Screen_Place.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
-#include "engine/CallFunc.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
 #include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
@@ -186,8 +185,13 @@ bool Util_Friend_Box::Build(const Look& look) {
 // per-frame update
 // ===========================================================================
 
-void Util_Friend_Box::updateTime_Process(float) {
+void Util_Friend_Box::updateTime_Process(float dt) {
     if (m_nActive_Back.exchange(0, std::memory_order_acq_rel) != 0) Self_Run(true);
+    if (m_Java_Wait.Gave_Up(dt)) {
+        // An answer that comes after this finds no post under way and is dropped.
+        QV_LOGW(kTag, "no messenger answer within %.0f s: the box is usable again", Java_Wait::LIMIT);
+        Self_Run(true);
+    }
     // The next step starts a request: it waits for the one still ending.
     if (m_pNet && m_pNet->Busy()) return;
     if (m_nOption_Ready.exchange(0, std::memory_order_acq_rel) != 0) On_Option(m_Option);
@@ -206,15 +210,15 @@ void Util_Friend_Box::Place_Rows(float top) {
         c.head->setPosition(At(box, 0.21f, 0.5f));
         c.name->setPosition(At(box, 0.43f, 0.73f));
         c.menu->setPosition(At(box, 0.68f, 0.3f));
+        Button_By_Band(c);
     }
 }
 
-void Util_Friend_Box::Buttons_By_Band() {
+void Util_Friend_Box::Button_By_Band(Cell& c) {
     const float h = engine::Director::instance().getWinSize().height;
-    for (Cell& c : m_Cells) {
-        const float y = c.menu->getPositionY();
-        c.menu->setEnabled(!(y > BAND_HIGH * h || y + 34.f * m_fScale_Y < BUTTON_LOW * h));
-    }
+    const float y = c.menu->getPositionY();
+    const bool in = !(y > BAND_HIGH * h || y + 34.f * m_fScale_Y < BUTTON_LOW * h);
+    c.menu->setEnabled(m_bActive && in);
 }
 
 void Util_Friend_Box::ccTouchesBegan(const engine::TouchSet& touches) {
@@ -234,8 +238,8 @@ void Util_Friend_Box::ccTouchesBegan(const engine::TouchSet& touches) {
 }
 
 void Util_Friend_Box::ccTouchesMoved(const engine::TouchSet& touches) {
+    // An open popup keeps the box inactive: its buttons stay off.
     if (touches.empty() || !m_bActive) return;
-    if (!m_pPopup[POP_INVITE]->isVisible() && !m_pPopup[POP_REWARD]->isVisible()) Buttons_By_Band();
     const engine::Point p = touches.front()->getLocation();
     const float h = engine::Director::instance().getWinSize().height;
     if (p.y > BAND_HIGH * h || p.y < BAND_LOW * h) return;
@@ -262,7 +266,7 @@ void Util_Friend_Box::Self_Run(bool active) {
     setTouchEnabled(active);
     setKeypadEnabled(active);
     if (m_pBack_Menu) m_pBack_Menu->setTouchEnabled(active);
-    for (Cell& c : m_Cells) c.menu->setEnabled(active);
+    for (Cell& c : m_Cells) Button_By_Band(c);
 }
 
 void Util_Friend_Box::Callback_Back(engine::Ref*) {
@@ -301,28 +305,38 @@ void Util_Friend_Box::Then_Option_Check() { Start(&Util_Friend_Box::do_Socket_Op
 
 void Util_Friend_Box::Then_Reward() { On_Reward_Yes(); }
 
-void Util_Friend_Box::Open_Popup(int popup) {
-    m_pDim->setVisible(true);
-    engine::Layer* p = m_pPopup[popup];
-    p->setVisible(true);
-    p->setScale(0.f);
-    p->stopAllActions();
-    p->runAction(engine::ScaleTo::create(0.2f, 1.f));
-}
+void Util_Friend_Box::Open_Popup(int popup) { Popup_Kit::Open(m_pDim, m_pPopup[popup]); }
 
 void Util_Friend_Box::Close_Popup(int popup, void (Util_Friend_Box::*then)()) {
     Play(kClick);
-    engine::Layer* p = m_pPopup[popup];
-    p->stopAllActions();
-    p->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, 0.f), engine::CallFunc::create([this, popup, then] {
-                                               Hide_Popup(popup);
-                                               (this->*then)();
-                                           })}));
+    Popup_Kit::Close(m_pPopup[popup], [this, popup, then] {
+        Hide_Popup(popup);
+        (this->*then)();
+    });
 }
 
-void Util_Friend_Box::Hide_Popup(int popup) {
-    m_pPopup[popup]->setVisible(false);
-    m_pDim->setVisible(false);
+void Util_Friend_Box::Hide_Popup(int popup) { Popup_Kit::Hide(m_pDim, m_pPopup[popup]); }
+
+void Util_Friend_Box::Wait_For_Java() { m_Java_Wait.Start(); }
+
+void Util_Friend_Box::Take_Java_Answer(int answer, int doneText) {
+    if (answer == 0) return;
+    if (!m_Java_Wait.Waiting()) {
+        QV_LOGW(kTag, "messenger answer %d without a post under way, ignored", answer);
+        return;
+    }
+    m_Java_Wait.Stop();
+    if (answer != 1) {
+        Self_Run(true);
+        return;
+    }
+    Open_Popup(POP_REWARD);
+    if (const Net_Info_Rank* f = Friend(m_nSelected)) {
+        char text[256];
+        g_TEXT.Format_Text(text, sizeof text, doneText, f->m_Nickname);
+        m_pPopup_Label[POP_REWARD]->setString(text);
+        if (Cell* c = Cell_Of(m_nSelected)) c->item->setEnabled(false);
+    }
 }
 
 void Util_Friend_Box::Result_Alarm_Box(int packetType, int action) {

@@ -5,15 +5,17 @@
 // inside the list band moves the rows; a confirmation, a done and a
 // cannot-send popup over a dim layer; the close button. Choosing a friend
 // asks the server whether the friend takes messenger messages (request 73);
-// what follows is the derived box's. The box's requests run against its
-// owner screen's request owner, whose alarm answers the owner hands on to
-// Result_Alarm_Box.
+// the derived box then hands its messenger post to the Java side, whose
+// answer the box waits for a few seconds at most. The box's requests run
+// against its owner screen's request owner, whose alarm answers the owner
+// hands on to Result_Alarm_Box.
 #include <pthread.h>
 
 #include <atomic>
 #include <string>
 #include <vector>
 
+#include "Java_Wait.h"
 #include "NET_INFO_MGR.h"
 #include "School_Requests.h"
 #include "engine/Engine_Fwd.h"
@@ -81,6 +83,8 @@ public:
     engine::ColorLayer* Dim_Layer() const { return m_pDim; }
     int Selected_Friend() const { return m_nSelected; }
     bool Active() const { return m_bActive; }
+    // Waiting for the Java side's answer to a messenger post.
+    bool Java_Pending() const { return m_Java_Wait.Waiting(); }
     float Scroll_Min() const { return m_fScroll_Min; }
     float Scroll_Max() const { return m_fScroll_Max; }
 
@@ -109,6 +113,13 @@ protected:
     void Then_Active() { Self_Run(true); }
     void Then_Option_Check();
     void Then_Reward();
+    // The messenger post went to the Java side: the box stays inactive until
+    // its answer, or until the wait gives up.
+    void Wait_For_Java();
+    // The Java side's answer (0 none yet, 1 sent, other refused), taken only
+    // while a post waits for it: sent shows the done popup with doneText
+    // (the friend's nickname in it) and disables that friend's button.
+    void Take_Java_Answer(int answer, int doneText);
 
     const Net_Info_Rank* Friend(int i) const { return m_Friends.Get_INFO(i); }
     Cell* Cell_Of(int friendIndex);
@@ -142,9 +153,12 @@ protected:
     School_Requests::Option_Reply m_Option;
     std::atomic<int> m_nOption_Ready{0};
     std::atomic<int> m_nActive_Back{0};
+    Java_Wait m_Java_Wait;
     pthread_t m_Thread{};
 
 private:
+    // Cells placed for the first row's centre at top, each button judged.
     void Place_Rows(float top);
-    void Buttons_By_Band();
+    // A cell's button takes touches while the box is active and the button lies in its band.
+    void Button_By_Band(Cell& c);
 };

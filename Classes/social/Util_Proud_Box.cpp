@@ -45,28 +45,12 @@ void Util_Proud_Box::On_Option(const School_Requests::Option_Reply& o) {
     char score[16];
     std::snprintf(score, sizeof score, "%d", g_Info.Get_Total_Score());
     QV_LOGD(kTag, "brag to a friend (id of %zu bytes)", std::strlen(m_Target_Open_ID));
-    m_bPending = true;
+    Wait_For_Java();
     JXFriendProud(m_Target_Open_ID, own.m_Nickname, score);
 }
 
 void Util_Proud_Box::updateTime_Process(float dt) {
-    if (const int sent = g_CHK_CHOCO_PRESENT_PROUD.exchange(0, std::memory_order_acq_rel)) {
-        if (!m_bPending) {
-            QV_LOGW(kTag, "brag answer %d without a brag under way, ignored", sent);
-        } else if (sent == 1) {
-            m_bPending = false;
-            Open_Popup(POP_REWARD);
-            if (const Net_Info_Rank* f = Friend(m_nSelected)) {
-                char text[256];
-                g_TEXT.Format_Text(text, sizeof text, 166, f->m_Nickname);
-                m_pPopup_Label[POP_REWARD]->setString(text);
-                if (Cell* c = Cell_Of(m_nSelected)) c->item->setEnabled(false);
-            }
-        } else {
-            m_bPending = false;
-            Self_Run(true);
-        }
-    }
+    Take_Java_Answer(g_CHK_CHOCO_PRESENT_PROUD.exchange(0, std::memory_order_acq_rel), 166);
     if (m_nProud_Done.exchange(0, std::memory_order_acq_rel) != 0) Self_Run(true);
     Util_Friend_Box::updateTime_Process(dt);
 }

@@ -23,7 +23,7 @@ public:
     static void* do_Socket_Proud(void* arg);
 
     // Waiting for the Java side's answer to a brag.
-    bool Brag_Pending() const { return m_bPending; }
+    bool Brag_Pending() const { return Java_Pending(); }
 
 protected:
     void On_Invate(const Net_Info_Rank& f) override;
@@ -32,6 +32,5 @@ protected:
     void Retry(int packetType) override;
 
 private:
-    bool m_bPending = false;
     std::atomic<int> m_nProud_Done{0};
 };

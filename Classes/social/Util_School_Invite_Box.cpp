@@ -10,7 +10,6 @@
 #include "School_Tables.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
-#include "engine/MenuItem.h"
 
 namespace {
 const char* const kTag = "Util_School_Invite_Box";
@@ -47,27 +46,11 @@ void Util_School_Invite_Box::On_Option(const School_Requests::Option_Reply& o) {
     const std::string name = School_Tables::Field(school->m_Name, sizeof school->m_Name);
     // The friend's messenger id is the messenger's own: only its length is logged.
     QV_LOGD(kTag, "school invitation to a friend (id of %zu bytes)", std::strlen(m_Target_Open_ID));
-    m_bPending = true;
+    Wait_For_Java();
     mirelSendMessage_School_Invite(m_Target_Open_ID, own.m_Nickname, name.c_str(), INVITE_CODE, INVITE_PICTURE);
 }
 
 void Util_School_Invite_Box::updateTime_Process(float dt) {
-    if (const int sent = g_CHK_SCHOLL_INVITE.exchange(0, std::memory_order_acq_rel)) {
-        if (!m_bPending) {
-            QV_LOGW(kTag, "invitation answer %d without an invitation under way, ignored", sent);
-        } else if (sent == 1) {
-            m_bPending = false;
-            Open_Popup(POP_REWARD);
-            if (const Net_Info_Rank* f = Friend(m_nSelected)) {
-                char text[256];
-                g_TEXT.Format_Text(text, sizeof text, 168, f->m_Nickname);
-                m_pPopup_Label[POP_REWARD]->setString(text);
-                if (Cell* c = Cell_Of(m_nSelected)) c->item->setEnabled(false);
-            }
-        } else {
-            m_bPending = false;
-            Self_Run(true);
-        }
-    }
+    Take_Java_Answer(g_CHK_SCHOLL_INVITE.exchange(0, std::memory_order_acq_rel), 168);
     Util_Friend_Box::updateTime_Process(dt);
 }

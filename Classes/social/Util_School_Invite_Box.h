@@ -17,13 +17,10 @@ public:
     void Set_Owner(Scene_Student_Rank* owner);
     void updateTime_Process(float dt) override;
     // Waiting for the Java side's answer to an invitation.
-    bool Invitation_Pending() const { return m_bPending; }
+    bool Invitation_Pending() const { return Java_Pending(); }
 
 protected:
     void On_Invate(const Net_Info_Rank& f) override;
     void On_Option(const School_Requests::Option_Reply& o) override;
     void On_Reward_Yes() override { Self_Run(true); }
-
-private:
-    bool m_bPending = false;
 };

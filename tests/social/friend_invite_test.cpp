@@ -195,6 +195,20 @@ TEST_F(Friends, NoLeavesTheFriendUninvited) {
     EXPECT_TRUE(m_pFriend->Input_On());
 }
 
+TEST_F(Friends, YesWhileTheConfirmationClosesAfterNoInvitesNobody) {
+    Open(Server({}));
+    Tap(m_pFriend->Invite_Button(0));
+    m_Kit.seconds(0.25f);
+    Tap(m_pFriend->No_Button());
+    Tap(m_pFriend->Yes_Button());
+    m_Kit.seconds(0.25f);
+    EXPECT_FALSE(m_pFriend->Answer_Waiting());
+    EXPECT_TRUE(m_pFriend->Input_On());
+    EXPECT_EQ(Plays("SOUND_UI_Click.wav"), 1);
+    Answer_With(0);
+    EXPECT_TRUE(Frames(65).empty());
+}
+
 TEST_F(Friends, EachFailureCodeShowsItsMessageAndGivesTheInputBack) {
     const struct {
         int code;

@@ -263,6 +263,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Read_Case{"ActionPoints", 15, 1, 100, 10, 8, 2, false, true, false, false}),
     [](const ::testing::TestParamInfo<Read_Case>& i) { return std::string(i.param.name); });
 
+TEST_F(Mailbox, APopupsOKTakesOnePress) {
+    Open(Server({{500, 0, 0, 3, "Event", 2}}));
+    Read_Post(500);
+    ASSERT_TRUE(m_pPost->Result_Popup()->isVisible());
+    m_Kit.seconds(0.25f);
+    const int clicks = Plays("SOUND_UI_Click.wav");
+    Tap(m_pPost->Result_OK());
+    Tap(m_pPost->Result_OK());  // while it shrinks
+    m_Kit.seconds(0.25f);
+    EXPECT_EQ(Plays("SOUND_UI_Click.wav"), clicks + 1);
+    EXPECT_FALSE(m_pPost->Result_Popup()->isVisible());
+    EXPECT_TRUE(m_pPost->Input_On());
+}
+
 TEST_F(Mailbox, ActionPointPopupReadsDifferentlyFromItsRow) {
     Open(Server({{500, 0, 0, 15, "Event", 20}}));
     EXPECT_STREQ(m_pPost->Row(0).s_pReward->getString(), "【巧克力饼干20个】");

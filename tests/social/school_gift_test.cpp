@@ -293,6 +293,41 @@ TEST_F(School_Gift, TheSwitchFlipsAtOnceAndTellsTheServer) {
     EXPECT_FALSE(m_pScreen->Inactive());
 }
 
+TEST_F(School_Gift, ASecondYesWhileTheSwitchPopupClosesFlipsNothingBack) {
+    Open_Gifts();
+    ASSERT_EQ(g_Info.m_Option_Choco, 1);
+    Tap(Gift_Item(Row_Of(ME)));
+    Wait();
+    engine::MenuItem* yes = m_pScreen->Popup_Button(Scene_Student_Rank::POP_CHOCO_SET, 0);
+    Tap(yes);
+    Tap(yes);  // 0.1 s later, while the popup shrinks
+    Settle();
+    Wait();
+    EXPECT_EQ(Sent(51), 1);
+    EXPECT_EQ(Last(51)->m_Frame, Frame(51, Le32(0)));
+    EXPECT_EQ(g_Info.m_Option_Choco, 0);
+    EXPECT_FALSE(m_pScreen->Inactive());
+}
+
+TEST_F(School_Gift, ASecondYesWhileTheConfirmationClosesKeepsTheGift) {
+    peers::Sample_School content;
+    content.m_Message = 0;
+    Open_Gifts(content);
+    Tap(Gift_Item(0));
+    Wait();
+    engine::MenuItem* yes = m_pScreen->Popup_Button(Scene_Student_Rank::POP_CHOCO_PRESENT, 0);
+    Tap(yes);
+    Tap(yes);
+    for (int i = 0; i < 3; ++i) Settle();
+    Wait();
+    EXPECT_EQ(Sent(73), 1);
+    ASSERT_EQ(Sent(53), 1);
+    EXPECT_EQ(Last(53)->m_Frame, Frame(53, std::string("momo\0", 5) + Le32(2001) + Le32(-1)));
+    ASSERT_TRUE(Result()->isVisible());
+    EXPECT_EQ(m_pScreen->Popup_Label(Scene_Student_Rank::POP_CHOCO_RESULT)->getString(), Text_Of(112));
+    EXPECT_EQ(g_Info.m_Choco_Present_Count, 1);
+}
+
 TEST_F(School_Gift, JavaAnswersRaiseTheirFlagAndNameTheRefusal) {
     // Called on the GL thread here: the flag is there at once.
     const struct {

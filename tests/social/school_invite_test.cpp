@@ -2,6 +2,7 @@
 // friends, an invitation through the option check and the Java side, its
 // answers, and the alarm of its option check answered in the box.
 #include "GAME_INFO_TEXT.h"
+#include "Java_Wait.h"
 #include "Util_School_Invite_Box.h"
 #include "engine/ColorLayer.h"
 #include "engine/Label.h"
@@ -130,6 +131,49 @@ TEST_F(School_Invite_Box, InviteButtonsTakeTapsOnlyInsideTheirBand) {
     EXPECT_EQ(box->Selected_Friend(), 9);
 }
 
+TEST_F(School_Invite_Box, TheBandDecidesTheButtonsWheneverTheBoxTakesInput) {
+    Util_School_Invite_Box* box = Box(12);
+    ASSERT_FLOAT_EQ(H(), 800.f);
+    // At the first opening the sixth row's buttons lie below the band.
+    for (int i : {10, 11}) EXPECT_FALSE(box->Cell_At(i).menu->isEnabled()) << i;
+    Tap(box->Cell_At(10).item);
+    Wait();
+    EXPECT_FALSE(box->Popup_Layer(Util_Friend_Box::POP_INVITE)->isVisible());
+    // Lifted by 140: the first row's buttons above the band, the sixth's inside it.
+    const engine::Rect b = box->Cell_At(6).bg->boundingBox();
+    const float x = b.origin.x + 0.1f * b.size.width, y = b.origin.y + 0.8f * b.size.height;
+    Down(x, y);
+    for (int k = 1; k <= 7; ++k) Move(x, y + 20.f * k);
+    Up(x, y + 140.f);
+    ASSERT_FLOAT_EQ(box->Cell_At(0).bg->getPositionY(), box->Scroll_Min() + 140.f);
+    EXPECT_FALSE(box->Cell_At(0).menu->isEnabled());
+    EXPECT_TRUE(box->Cell_At(10).menu->isEnabled());
+    // A confirmation opened and closed gives the input back by the band too.
+    Tap(box->Cell_At(6).item);
+    Wait();
+    Tap(box->Popup_Button(Util_Friend_Box::POP_INVITE, 1));
+    Wait();
+    ASSERT_TRUE(box->Active());
+    for (int i : {0, 1}) EXPECT_FALSE(box->Cell_At(i).menu->isEnabled()) << i;
+    Tap(box->Cell_At(0).item);
+    Wait();
+    EXPECT_FALSE(box->Popup_Layer(Util_Friend_Box::POP_INVITE)->isVisible());
+    EXPECT_EQ(box->Selected_Friend(), 6);
+}
+
+TEST_F(School_Invite_Box, YesWhileTheConfirmationClosesAfterNoSendsNothing) {
+    Util_School_Invite_Box* box = Box(2);
+    Tap(box->Cell_At(0).item);
+    Wait();
+    Tap(box->Popup_Button(Util_Friend_Box::POP_INVITE, 1));
+    Tap(box->Popup_Button(Util_Friend_Box::POP_INVITE, 0));
+    Wait();
+    Settle();
+    EXPECT_EQ(Sent(73), 0);
+    EXPECT_FALSE(box->Popup_Layer(Util_Friend_Box::POP_INVITE)->isVisible());
+    EXPECT_TRUE(box->Active());
+}
+
 TEST_F(School_Invite_Box, AnInvitationSentDisablesThatFriendForGood) {
     Util_School_Invite_Box* box = Box(3);
     Tap(box->Cell_At(1).item);
@@ -195,6 +239,29 @@ TEST_F(School_Invite_Box, ARefusedInvitationLeavesTheFriendOpen) {
     Social_Entry_SchoolInvite(0);
     m_Kit.frame();
     EXPECT_FALSE(box->Popup_Layer(Util_Friend_Box::POP_REWARD)->isVisible());
+}
+
+TEST_F(School_Invite_Box, WithoutAJavaAnswerTheBoxGivesUpAndALateOneIsDropped) {
+    Util_School_Invite_Box* box = Box(2);
+    Choose_Friend(box, 0);
+    ASSERT_TRUE(box->Invitation_Pending());
+    m_Kit.seconds(Java_Wait::LIMIT - 0.5f);
+    EXPECT_FALSE(box->Active());
+    m_Kit.seconds(1.f);
+    EXPECT_FALSE(box->Invitation_Pending());
+    EXPECT_TRUE(box->Active());
+    // The answer after the give-up finds no invitation under way.
+    Social_Entry_SchoolInvite(0);
+    m_Kit.frame();
+    Wait();
+    EXPECT_FALSE(box->Popup_Layer(Util_Friend_Box::POP_REWARD)->isVisible());
+    EXPECT_TRUE(box->Cell_At(0).item->isEnabled());
+    EXPECT_TRUE(box->Active());
+    // Close works again, and the school screen comes back.
+    Tap(box->Close_Button());
+    m_Kit.frame();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(m_pScreen->Inactive());
 }
 
 TEST_F(School_Invite_Box, TheBoxAnswersTheAlarmOfItsOptionCheck) {

@@ -1,5 +1,7 @@
 // The school picker: its four choices and what each list holds, the notice
 // that names the first choice missing, friends' schools, and joining.
+#include <functional>
+
 #include "GAME_INFO_TEXT.h"
 #include "Scene_School_Admission.h"
 #include "engine/ColorLayer.h"
@@ -157,6 +159,58 @@ TEST_F(School_Picker, FriendsWithASchoolGetARow) {
     Wait();
     EXPECT_FALSE(m_pPicker->Confirm_Popup()->isVisible());
     EXPECT_EQ(Sent(95), 0);
+}
+
+TEST_F(School_Picker, FriendRowsTakeNoTapUnderAnyPopup) {
+    for (int play : {7001, 7002}) {
+        Net_Info_Rank* f = side_test::Entry(play, 0, "f");
+        f->m_wSchool_ID = play == 7001 ? 20001 : 30000;
+        g_Info.m_Friend_List.Add(f);
+    }
+    Open_Picker();
+    auto select = [this](int i) {
+        return static_cast<engine::MenuItem*>(m_pPicker->Friend_Row(i).m_pRent_Menu->getChildByTag(i));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::function<engine::Layer*()> popup;
+    } cases[] = {
+        {"level list", [&] { Tap(m_pPicker->Button(P::BTN_LEVEL)); }, [&] { return m_pPicker->List_Popup(); }},
+        {"notice", [&] { Tap(m_pPicker->Button(P::BTN_JOIN)); }, [&] { return m_pPicker->Notice_Popup(); }},
+        {"confirmation", [&] { Tap(select(1)); }, [&] { return m_pPicker->Confirm_Popup(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        Wait();
+        ASSERT_TRUE(c.popup()->isVisible());
+        const unsigned short chosen = m_pPicker->Chosen_School();
+        Tap(select(0));
+        Wait();
+        EXPECT_EQ(m_pPicker->Chosen_School(), chosen);
+        EXPECT_STRNE(m_pPicker->Confirm_Name()->getString(), "Port Middle");
+        if (c.popup() == m_pPicker->List_Popup()) {
+            Tap(m_pPicker->List_Close());
+        } else {
+            Tap(c.popup() == m_pPicker->Notice_Popup() ? m_pPicker->Notice_OK() : m_pPicker->Confirm_No());
+            Wait();
+        }
+        EXPECT_FALSE(c.popup()->isVisible());
+    }
+    // With every popup gone the friend's button works again.
+    Tap(select(0));
+    Wait();
+    EXPECT_TRUE(m_pPicker->Confirm_Popup()->isVisible());
+    EXPECT_EQ(m_pPicker->Chosen_School(), 20001);
+    // Yes while the confirmation closes after No joins nothing.
+    Tap(m_pPicker->Confirm_No());
+    Tap(m_pPicker->Confirm_Yes());
+    Wait();
+    Settle_Picker();
+    EXPECT_EQ(Sent(95), 0);
+    EXPECT_FALSE(m_pPicker->Confirm_Popup()->isVisible());
+    EXPECT_TRUE(m_pPicker->Main_Menu()->isEnabled());
 }
 
 TEST_F(School_Picker, ARefusalGivesTheMenuBack) {

@@ -2,6 +2,7 @@
 // brag asked of the Java side, its answers, and the acknowledgement (105)
 // whatever the server says, with the alarm answers the host hands on.
 #include "GAME_INFO_TEXT.h"
+#include "Java_Wait.h"
 #include "Net_Owner.h"
 #include "Screen_Util.h"
 #include "Util_Proud_Box.h"
@@ -114,6 +115,25 @@ TEST_F(School_Proud, NoMessagesNoBragAndARefusalGivesTheBoxBack) {
     EXPECT_TRUE(box->Active());
     EXPECT_TRUE(box->Cell_At(0).item->isEnabled());
     EXPECT_EQ(engine::MessageBox::shown().back().message, "등록되지 않은 사용자입니다.");
+    EXPECT_EQ(Sent(105), 0);
+}
+
+TEST_F(School_Proud, WithoutAJavaAnswerTheBoxGivesUpAndALateOneIsDropped) {
+    Util_Proud_Box* box = Open_Box(1);
+    Choose_Friend(box, 0);
+    ASSERT_TRUE(box->Brag_Pending());
+    m_Kit.seconds(Java_Wait::LIMIT - 0.5f);
+    EXPECT_FALSE(box->Active());
+    m_Kit.seconds(1.f);
+    EXPECT_FALSE(box->Brag_Pending());
+    EXPECT_TRUE(box->Active());
+    Social_Entry_ChocoPresentProud(0);
+    m_Kit.frame();
+    Wait();
+    EXPECT_FALSE(box->Popup_Layer(Util_Friend_Box::POP_REWARD)->isVisible());
+    EXPECT_TRUE(box->Cell_At(0).item->isEnabled());
+    Tap(box->Close_Button());
+    EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(Sent(105), 0);
 }
 

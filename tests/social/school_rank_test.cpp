@@ -1,6 +1,8 @@
 // The school ranking screen: what it asks for and shows of a school, the
 // student rows, drags and taps on the list, the info layers with their cards,
 // the failures of its requests and the ways out.
+#include <functional>
+
 #include "GAME_INFO_TEXT.h"
 #include "Game_Info_Rank.h"
 #include "Scene_Logo.h"
@@ -156,7 +158,9 @@ TEST_F(School_Rank, ThePlayersRowStartsInView) {
     const struct {
         int n, own;
         int index;
-    } cases[] = {{30, 9, 5}, {30, 27, 25}, {30, 4, 0}, {6, 5, 1}, {4, 3, 0}, {30, -1, 0}};
+    } cases[] = {{30, 9, 5},  {30, 27, 25}, {30, 4, 0}, {6, 5, 1}, {4, 3, 0}, {30, -1, 0},
+                 // Six, exactly five and four rows from the end.
+                 {30, 24, 20}, {30, 25, 25}, {30, 26, 25}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n * 100 + c.own);
         Open(OTHER, With(Ranked(c.n, c.own)));
@@ -171,6 +175,9 @@ TEST_F(School_Rank, ThePlayersRowStartsInView) {
         if (c.own == 9) {
             EXPECT_FLOAT_EQ(Row_Y(9), 0.28f * H());
         }
+        // In view: the player's row has its centre inside the list's band.
+        EXPECT_GE(Row_Y(mine), 0.255f * H());
+        EXPECT_LE(Row_Y(mine), 0.74f * H());
         m_Kit.run(engine::Scene::create());
         game_test_fixture::Settle_Threads(m_Kit);
     }
@@ -280,6 +287,37 @@ TEST_F(School_Rank, AnotherRowFetchesItsCardsBeforeItsLayerOpens) {
     ASSERT_TRUE(m_pScreen->Info_Card(Scene_Student_Rank::LAYER_PLAYER, 2).Has_Card());
     EXPECT_EQ(m_pScreen->Info_Card(Scene_Student_Rank::LAYER_PLAYER, 2).m_Level, 3);
     EXPECT_TRUE(m_pScreen->Inactive());
+}
+
+TEST_F(School_Rank, CardDefinitionZeroIsARealCardOnTheSchoolmatesLayer) {
+    const struct {
+        int row_card, second, third;
+    } cases[] = {{0, 0, 0}, {-1, -1, 0}, {0, -1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row_card) + " " + std::to_string(c.second) + " " + std::to_string(c.third));
+        Open(OWN, With({St(2001, 90, "mina", c.row_card), St(ME, 80)}));
+        peers::Sample_School p;
+        p.m_Profile_Card[0] = c.second;
+        p.m_Profile_Card_Lv[0] = 3;
+        p.m_Profile_Card[1] = c.third;
+        p.m_Profile_Card_Lv[1] = 5;
+        p.Install(m_Peer);
+        Tap_Row(0);
+        Settle();
+        Wait();
+        ASSERT_TRUE(m_pScreen->Info_Layer_Of(Scene_Student_Rank::LAYER_PLAYER)->isVisible());
+        const int ids[3] = {c.row_card, c.second, c.third};
+        const int levels[3] = {1, 3, 5};
+        for (int k = 0; k < 3; ++k) {
+            const GAME_INFO_CHAR& card = m_pScreen->Info_Card(Scene_Student_Rank::LAYER_PLAYER, k);
+            EXPECT_EQ(card.Has_Card(), ids[k] >= 0) << k;
+            if (ids[k] >= 0) {
+                EXPECT_EQ(card.m_Level, levels[k]) << k;
+            }
+        }
+        m_Kit.run(engine::Scene::create());
+        game_test_fixture::Settle_Threads(m_Kit);
+    }
 }
 
 TEST_F(School_Rank, ARefusedCardRequestGivesTheInputBack) {
@@ -401,6 +439,108 @@ TEST_F(School_Rank, ScoreButtonsOpenTheScorePageThatReturnsHere) {
         EXPECT_EQ(g_MG_Score_Player_Index, c.play);
         EXPECT_EQ(g_MG_Score_Back_Scene, Scene_MG_Score::BACK_SCHOOL);
         ASSERT_NE(Running<Scene_MG_Score>(), nullptr);
+        game_test_fixture::Settle_Threads(m_Kit);
+    }
+}
+
+// Every popup and info layer of the screen, opened as a player does: a press
+// that starts its closing (No, OK, close), then 0.1 s later, while it
+// shrinks, a press on its other button (Yes, OK again, the score page), which
+// does nothing: no click, no request, no other popup or screen.
+TEST_F(School_Rank, APopupTakesNoPressOnceItsClosingStarts) {
+    using S = Scene_Student_Rank;
+    g_Info.m_bSwitch[8] = 1;
+    g_Info.Set_Star(0);
+    auto popup = [this](int p, int b) { return [this, p, b] { return m_pScreen->Popup_Button(p, b); }; };
+    auto layer = [this](int l, int b) { return [this, l, b] { return m_pScreen->Info_Button(l, b); }; };
+    auto popup_node = [this](int p) { return [this, p]() -> engine::Node* { return m_pScreen->Popup_Layer(p); }; };
+    auto layer_node = [this](int l) { return [this, l]() -> engine::Node* { return m_pScreen->Info_Layer_Of(l); }; };
+    auto press = [this](engine::MenuItem* item) {
+        Tap(item);
+        Wait();
+    };
+    const struct {
+        const char* name;
+        unsigned short school;
+        int accept;
+        std::function<engine::Node*()> shown;
+        std::function<void()> open;
+        std::function<engine::MenuItem*()> first, second;
+    } cases[] = {
+        {"admission", OTHER, 1, popup_node(S::POP_ADMISSION), [&] { press(m_pScreen->Admission_Button()); },
+         popup(S::POP_ADMISSION, 1), popup(S::POP_ADMISSION, 0)},
+        {"price", OTHER, 1, popup_node(S::POP_PRICE),
+         [&] {
+             press(m_pScreen->Admission_Button());
+             press(m_pScreen->Popup_Button(S::POP_ADMISSION, 0));
+         },
+         popup(S::POP_PRICE, 1), popup(S::POP_PRICE, 0)},
+        {"jewel shortage", OTHER, 1, popup_node(S::POP_JEWEL),
+         [&] {
+             press(m_pScreen->Admission_Button());
+             press(m_pScreen->Popup_Button(S::POP_ADMISSION, 0));
+             press(m_pScreen->Popup_Button(S::POP_PRICE, 0));
+         },
+         popup(S::POP_JEWEL, 1), popup(S::POP_JEWEL, 0)},
+        {"gift switch", OWN, 1, popup_node(S::POP_CHOCO_SET), [&] { press(Gift_Item(Row_Of(ME))); },
+         popup(S::POP_CHOCO_SET, 1), popup(S::POP_CHOCO_SET, 0)},
+        {"gift", OWN, 1, popup_node(S::POP_CHOCO_PRESENT), [&] { press(Gift_Item(Row_Of(2001))); },
+         popup(S::POP_CHOCO_PRESENT, 1), popup(S::POP_CHOCO_PRESENT, 0)},
+        {"gift result", OWN, 0, popup_node(S::POP_CHOCO_RESULT),
+         [&] {
+             press(Gift_Item(Row_Of(2001)));
+             Tap(m_pScreen->Popup_Button(S::POP_CHOCO_PRESENT, 0));
+             Settle();
+             Wait();
+         },
+         popup(S::POP_CHOCO_RESULT, 0), popup(S::POP_CHOCO_RESULT, 0)},
+        {"jewel gift", OWN, 1, popup_node(S::POP_JEWEL_PRESENT),
+         [&] {
+             Tap_Row(Row_Of(2001));
+             Settle();
+             Wait();
+             press(m_pScreen->Info_Button(S::LAYER_PLAYER, 2));
+         },
+         popup(S::POP_JEWEL_PRESENT, 1), popup(S::POP_JEWEL_PRESENT, 0)},
+        {"own layer", OWN, 1, layer_node(S::LAYER_MY),
+         [&] {
+             Tap_Row(Row_Of(ME));
+             Wait();
+         },
+         layer(S::LAYER_MY, 0), layer(S::LAYER_MY, 1)},
+        {"schoolmate's layer", OWN, 1, layer_node(S::LAYER_PLAYER),
+         [&] {
+             Tap_Row(Row_Of(2001));
+             Settle();
+             Wait();
+         },
+         layer(S::LAYER_PLAYER, 0), layer(S::LAYER_PLAYER, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        peers::Sample_School content = With({St(2001, 90, "mina"), St(ME, 80)});
+        content.m_Accept = c.accept;
+        Open(c.school, content);
+        m_Kit.frame();
+        c.open();
+        Wait();  // grown, also when it follows another popup's closing
+        engine::Node* shown = c.shown();
+        ASSERT_TRUE(shown->isVisible());
+        ASSERT_FLOAT_EQ(shown->getScale(), 1.f);
+        const size_t requests = m_Peer.Requests().size();
+        Tap(c.first());
+        const int clicks = Plays("SOUND_UI_Click.wav");
+        Tap(c.second());
+        Wait();
+        Settle();
+        EXPECT_EQ(Plays("SOUND_UI_Click.wav"), clicks);
+        EXPECT_EQ(m_Peer.Requests().size(), requests);
+        ASSERT_EQ(Running<Scene_Student_Rank>(), m_pScreen);
+        for (int p = 0; p < S::POP_COUNT; ++p) EXPECT_FALSE(m_pScreen->Popup_Layer(p)->isVisible()) << p;
+        for (int l = 0; l < S::LAYER_COUNT; ++l) EXPECT_FALSE(m_pScreen->Info_Layer_Of(l)->isVisible()) << l;
+        EXPECT_FALSE(m_pScreen->Dim_Layer()->isVisible());
+        EXPECT_FALSE(m_pScreen->Inactive());
+        m_Kit.run(engine::Scene::create());
         game_test_fixture::Settle_Threads(m_Kit);
     }
 }

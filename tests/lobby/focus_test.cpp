@@ -29,10 +29,13 @@ protected:
     }
     // Pressed, and pressed again where it is while its popup shrinks.
     void Press_Twice(engine::MenuItem* item) {
+        item->retain();
         m_Kit.tapAtGL(item->getParent()->convertToWorldSpace(item->getPosition()));
         m_Kit.frames(6);
-        m_Kit.tapAtGL(item->getParent()->convertToWorldSpace(item->getPosition()));
+        // A button that went with its popup cannot be pressed again.
+        if (item->getParent()) m_Kit.tapAtGL(item->getParent()->convertToWorldSpace(item->getPosition()));
         m_Kit.seconds(0.5f);
+        item->release();
     }
 };
 
@@ -51,7 +54,7 @@ TEST_F(Lobby_Focus, AWeeklyBoxClosingOverTheReviewOfferLeavesTheInputToTheOffer)
     Expect_Lobby_Off();
     EXPECT_FALSE(Takes_Touches(Button_Of(Scene_Rank::POP_REVIEW, 0)));
     Press(Button_Of(Scene_Rank::POP_REVIEW, 0));
-    EXPECT_TRUE(Popup(Scene_Rank::POP_REVIEW)->isVisible());
+    ASSERT_TRUE(Popup(Scene_Rank::POP_REVIEW)->isVisible());
     EXPECT_EQ(Requests(Scene_Rank::PT_CS_REVIEW_REWARD), 0);
 
     m_Kit.tapAtGL(box->Close_Sprite()->getPosition());
@@ -64,6 +67,7 @@ TEST_F(Lobby_Focus, AWeeklyBoxClosingOverTheReviewOfferLeavesTheInputToTheOffer)
     EXPECT_TRUE(Popup(Scene_Rank::POP_REVIEW)->isVisible());
     EXPECT_TRUE(m_pLobby->m_pDim->isVisible());
     Expect_Lobby_Off();
+    ASSERT_FALSE(m_pLobby->m_pMain_Menu->isTouchEnabled());
     Press(m_pLobby->m_pStart_Button);
     m_Kit.frames(2);
     EXPECT_EQ(Running<Scene_Rank>(), m_pLobby);

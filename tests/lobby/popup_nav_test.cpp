@@ -102,7 +102,7 @@ TEST_F(Lobby_Popups, MenuFollowsTheRecordsSwitches) {
         EXPECT_EQ(m_pLobby->m_pEvent_Button->isEnabled(), c.event == 1);
         EXPECT_EQ(engine::TestKit::findByPicture(m_pLobby, "Icon_Event(64x70).png") != nullptr, c.event == 1);
         EXPECT_FALSE(m_pLobby->m_pFriend_Button->isVisible());
-        EXPECT_EQ(m_pLobby->m_pFirst_Popup != nullptr, c.payment == 0);
+        ASSERT_EQ(m_pLobby->m_pFirst_Popup != nullptr, c.payment == 0);
         if (c.payment == 0) {
             // Built hidden with the offer, shown by it.
             EXPECT_FALSE(m_pLobby->m_pFirst_Popup->isVisible());

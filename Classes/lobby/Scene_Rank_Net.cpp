@@ -33,17 +33,18 @@ using namespace lobby;
 // ===========================================================================
 
 bool Scene_Rank::Start(void* (*fn)(void*), const char* name) {
-    // One lobby request at a time. A refused start gives the input back (the
-    // caller may have taken it already); the caller hides what it showed.
+    // One lobby request at a time. A refused start gives the input back unless
+    // a popup is still open (the caller may have taken it already); the caller
+    // hides what it showed.
     if (m_Net.Busy()) {
         QV_LOGW(kTag, "Scene_Rank: %s not started, another request still runs", name);
-        Self_Run(true);
+        CHK_FOCUS();
         return false;
     }
     Self_Run(false);
     if (Net_Start(&m_Net, fn, this, &m_Thread)) return true;
     QV_LOGE(kTag, "Scene_Rank: %s could not be started", name);
-    Self_Run(true);
+    CHK_FOCUS();
     return false;
 }
 

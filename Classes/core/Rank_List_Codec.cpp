@@ -27,18 +27,32 @@ Rank_List_Codec::Sent Rank_List_Codec::Write_Request(Net_Request& req, const cha
     // What the frame holds after the count field: the friends beyond it are not asked for.
     const int room = Friend_Room(req.Packet().Get_Length());
     std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
-    int count = g_Info.m_Friend_List.m_Count;
-    if (count > room) {
-        QV_LOGW(kTag, "%s::NET_RANK_LIST: %d friends, the first %d fit in a request", logHead, count, room);
-        count = room;
+    const int listed = g_Info.m_Friend_List.m_Count > 0 ? g_Info.m_Friend_List.m_Count : 0;
+    const int count = listed < room ? listed : room;
+    // A list longer than a request holds keeps the player's own entry in it (its row shows the player's score).
+    int own = -1;
+    if (listed > count) {
+        int place = 0;
+        for (const Net_Info_Rank* row = g_Info.m_Friend_List.Get_First(); row; row = row->m_pNext, ++place) {
+            if (row->m_Play_Index == g_Info.m_Play_Index) {
+                own = place;
+                break;
+            }
+        }
+        QV_LOGW(kTag, "%s::NET_RANK_LIST: %d friends, %d fit in a request: %d left out, their rows keep what they had",
+                logHead, listed, count, listed - count);
     }
-    if (count < 0) count = 0;
+    const int before = own >= count ? count - 1 : count;  // places sent ahead of the own entry
     QV_LOGD(kTag, "%s::NET_RANK_LIST : m_Rank_List_Count_Max = %d", logHead, count);
     req << count;
-    int i = 0;
-    for (const Net_Info_Rank* row = g_Info.m_Friend_List.Get_First(); row && i < count; row = row->m_pNext, ++i)
+    int place = 0;
+    for (const Net_Info_Rank* row = g_Info.m_Friend_List.Get_First(); row && static_cast<int>(sent.m_Places.size()) < count;
+         row = row->m_pNext, ++place) {
+        if (place >= before && place != own) continue;
         req << row->m_Play_Index << row->m_Group_Index;
-    sent.m_Friends = i;
+        sent.m_Places.push_back(place);
+    }
+    sent.m_Friends = static_cast<int>(sent.m_Places.size());
     // The weekly block has a row per entry of the copy list, within the friends one request can ask for.
     const int week = g_Info.m_Friend_Rank_List.m_Count;
     sent.m_Week_Rows = week < room ? week : room;
@@ -47,10 +61,12 @@ Rank_List_Codec::Sent Rank_List_Codec::Write_Request(Net_Request& req, const cha
 
 void Rank_List_Codec::Read_Reply(Net_Reply& r, const Sent& sent, bool withWorld, int room, Rank_List_Reply& out) {
     out.m_Friends.assign(static_cast<size_t>(sent.m_Friends), Rank_List_Reply::Friend_Row());
-    for (Rank_List_Reply::Friend_Row& row : out.m_Friends) {
+    for (size_t i = 0; i < out.m_Friends.size(); ++i) {
+        Rank_List_Reply::Friend_Row& row = out.m_Friends[i];
         unsigned short lv = 0;
         r >> lv >> row.m_Score >> row.m_CHAR_ID >> row.m_wCHAR_Lv >> row.m_wSchool_ID;
         row.m_Lv = lv;
+        row.m_Place = i < sent.m_Places.size() ? sent.m_Places[i] : static_cast<int>(i);
     }
     r >> out.m_Rank_Down >> out.m_New_Post >> out.m_Action_Point >> out.m_Weekly;
     if (out.m_Weekly == 1) {
@@ -78,9 +94,14 @@ void Rank_List_Codec::Read_Reply(Net_Reply& r, const Sent& sent, bool withWorld,
 
 void Rank_List_Codec::Commit_Friends(const Rank_List_Reply& reply) {
     std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+    // Blocks in list order; an entry no block answers (left out of the request) keeps its values.
+    const size_t n = reply.m_Friends.size();
     size_t i = 0;
-    for (Net_Info_Rank* e = g_Info.m_Friend_List.Get_First(); e && i < reply.m_Friends.size(); e = e->m_pNext, ++i) {
-        const Rank_List_Reply::Friend_Row& row = reply.m_Friends[i];
+    int place = 0;
+    for (Net_Info_Rank* e = g_Info.m_Friend_List.Get_First(); e && i < n; e = e->m_pNext, ++place) {
+        while (i < n && reply.m_Friends[i].m_Place < place) ++i;
+        if (i == n || reply.m_Friends[i].m_Place != place) continue;
+        const Rank_List_Reply::Friend_Row& row = reply.m_Friends[i++];
         e->m_Lv = row.m_Lv;
         e->m_Score = row.m_Score;
         e->m_CHAR_ID = row.m_CHAR_ID;

@@ -17,6 +17,7 @@ struct Rank_List_Reply {
         int m_CHAR_ID = -1;
         unsigned short m_wCHAR_Lv = 0;
         unsigned short m_wSchool_ID = 0;
+        int m_Place = -1;  // the friend-list place of the entry it answers
     };
     struct Week_Row {
         int m_Score = 0;
@@ -55,15 +56,20 @@ public:
 
     // The rows the request announces (taken with the request, under the record mutex).
     struct Sent {
-        int m_Friends = 0;
-        int m_Week_Rows = 0;
+        Sent(int friends = 0, int weekRows = 0) : m_Friends(friends), m_Week_Rows(weekRows) {}
+        int m_Friends;
+        int m_Week_Rows;
+        // The friend-list places of the friends sent, in list order (empty: the first m_Friends).
+        std::vector<int> m_Places;
     };
 
     // Writes the fields after the version into req: the server byte, the
     // client type, the play index, the group, the friend count and each
-    // friend's play index and group in list order. Friends beyond what the
-    // frame holds are left out (logged); the count says how many were sent,
-    // and the weekly rows expected are at most what a frame holds.
+    // friend's play index and group in list order. When the frame cannot hold
+    // them all, the player's own entry still goes, with the first friends
+    // that fit beside it; the others are left out (logged) and keep what
+    // their entries hold. The count says how many were sent, and the weekly
+    // rows expected are at most what a frame holds.
     static Sent Write_Request(Net_Request& req, const char* logHead);
     // Friends that fit in a request frame whose payload holds payloadLength
     // bytes before the count field.
@@ -72,7 +78,7 @@ public:
     // after the per-game ranks. A world count above what the list may still
     // hold (room) keeps room entries and reads past the rest.
     static void Read_Reply(Net_Reply& r, const Sent& sent, bool withWorld, int room, Rank_List_Reply& out);
-    // Stores the friend blocks into the friend list in order, the unread-post
+    // Stores each friend block into the entry it answers, the unread-post
     // count, the action points and the per-game ranks (under the record mutex).
     static void Commit_Friends(const Rank_List_Reply& reply);
     // Appends the further entries to the second ranking list (under the record

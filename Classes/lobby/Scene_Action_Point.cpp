@@ -9,6 +9,7 @@
 #include "Net_Request.h"
 #include "Net_Thread.h"
 #include "Own_Cards.h"
+#include "Popup_Kit.h"
 #include "Scene_Rank.h"
 #include "Screen_Place.h"
 #include "Screen_Util.h"
@@ -16,7 +17,6 @@
 #include "Util_Alarm_Loading.h"
 #include "Util_Ani_Gage.h"
 #include "Util_Effect_Tresure_Box.h"
-#include "engine/CallFunc.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -24,8 +24,6 @@
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
 #include "engine/Ref.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
 #include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
 
@@ -35,7 +33,6 @@ const char* const kTag = "Scene_Action_Point";
 const char* const kClick = "SOUND_UI_Click.wav";
 const int kPopup_Z = 100;
 const int kReward_Z = 99999999;
-const float kPopup_Time = 0.2f;
 
 // The cost of one pick comes from the server; 0 or less means no picks (never a division).
 int Cost() { return g_Info.m_Action_Point_Max; }
@@ -149,16 +146,16 @@ void Scene_Action_Point::Show_Points() {
 void Scene_Action_Point::updateTime_Process(float) {
     if (m_bBox_Showing == 1 && m_pReward_Box && !m_pReward_Box->m_pBox_Layer->isVisible()) {
         m_bBox_Showing = 0;
-        Self_Run(true);
+        Input_Back();
     }
     if (m_bRefused.exchange(0, std::memory_order_acquire) != 0) {
         // Nothing was granted: the screen is usable again as it was.
-        Self_Run(true);
+        Input_Back();
     }
     if (m_bReply.exchange(0, std::memory_order_acquire) == 0) return;
     Show_Points();
     if (m_Reward_Kind == REWARD_NONE || !m_pReward_Box) {
-        Self_Run(true);
+        Input_Back();
         return;
     }
     Self_Run(false);
@@ -207,25 +204,24 @@ void Scene_Action_Point::Callback_Action_Pick(engine::Ref*) {
 
 void Scene_Action_Point::Open_Popup(engine::Layer* popup) {
     Self_Run(false);
-    m_pDimmer->setVisible(true);
-    popup->setVisible(true);
-    popup->stopAllActions();
-    popup->setScale(0.f);
-    popup->runAction(engine::ScaleTo::create(kPopup_Time, 1.f));
+    Popup_Kit::Open(m_pDimmer, popup);
 }
 
 void Scene_Action_Point::Close_Popup(engine::Layer* popup, void (Scene_Action_Point::*end)()) {
-    popup->stopAllActions();
-    popup->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(kPopup_Time, 0.f), engine::CallFunc::create(this, end)}));
+    Popup_Kit::Close(popup, [this, end] { (this->*end)(); });
     engine::SoundEngine::instance().playEffect(kClick);
 }
 
 void Scene_Action_Point::Hide_Popup(engine::Layer* popup) {
-    m_pDimmer->setVisible(false);
-    popup->setVisible(false);
-    Self_Run(true);
+    Popup_Kit::Hide(m_pDimmer, popup);
+    Input_Back();
 }
+
+bool Scene_Action_Point::Modal_Open() const {
+    return m_pPoints_Popup->isVisible() || m_pBag_Popup->isVisible() || m_bBox_Showing == 1;
+}
+
+void Scene_Action_Point::Input_Back() { Self_Run(!Modal_Open()); }
 
 void Scene_Action_Point::Callback_Action_Point_Yes(engine::Ref*) {
     Close_Popup(m_pPoints_Popup, &Scene_Action_Point::Callback_Action_Point_Yes_End);
@@ -247,7 +243,7 @@ void Scene_Action_Point::Start_Pick() {
     Self_Run(false);
     if (Net_Start(&m_Net, &Scene_Action_Point::do_Socket_Action_Pick, this, &m_Thread)) return;
     QV_LOGE(kTag, "PT_CS_ACTION_PICK: request not started");
-    Self_Run(true);
+    Input_Back();
 }
 
 void* Scene_Action_Point::do_Socket_Action_Pick(void* arg) {

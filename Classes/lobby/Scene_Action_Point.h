@@ -71,6 +71,10 @@ private:
     void Open_Popup(engine::Layer* popup);
     void Close_Popup(engine::Layer* popup, void (Scene_Action_Point::*end)());
     void Hide_Popup(engine::Layer* popup);
+    // A popup or the reward box is open: the buttons stay off.
+    bool Modal_Open() const;
+    // The buttons back unless a modal is still open.
+    void Input_Back();
     void Start_Pick();
 
     float m_fScale_X = 1.f;

@@ -18,6 +18,7 @@
 #include "Lobby_Layout.h"
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
+#include "Popup_Kit.h"
 #include "Scene_Util_Effect_Card.h"
 #include "Screen_Util.h"
 #include "Sheet_Loop.h"
@@ -26,6 +27,9 @@
 #include "Util_Ani_Gage.h"
 #include "Util_Attendance_Box.h"
 #include "Util_Core_Time.h"
+#include "Util_GradeInfo.h"
+#include "Util_Head.h"
+#include "Util_Nickname.h"
 #include "Util_Week_Rank_Box.h"
 #include "engine/Animate.h"
 #include "engine/Animation.h"
@@ -91,6 +95,7 @@ bool Scene_Rank::init() {
     schedule(&Scene_Rank::updateTime_Process);
 
     Build_Popups_Rest();
+    if (m_pFirst_Button[0]) Build_First_Popup();
     m_bSchool_Rows_Usable = true;
 
     Start_Rank_Chain();
@@ -396,7 +401,7 @@ void Scene_Rank::updateTime_Process(float) {
             const int own = m_Friend_Rows.Find(g_Info.m_Play_Index);
             if (Game_Info_Rank* row = m_Friend_Rows.At(own)) Build_Accept_Switch(*row);
         }
-        Self_Run(true);
+        CHK_FOCUS();
     }
 
     if (m_School_List_Network.load(std::memory_order_acquire) == 1) updateTime_SchoolRank(0.f);
@@ -412,7 +417,6 @@ void Scene_Rank::updateTime_Process(float) {
             }
             // The board holds the input; the lobby's stays closed.
             CHK_FOCUS();
-            Self_Run(false);
         } else {
             // The input goes to a popup the build opened, else to the lobby.
             CHK_FOCUS();
@@ -469,13 +473,13 @@ void Scene_Rank::updateTime_Process(float) {
             m_bEffect_Running = 1;
         } else {
             Gift_Refresh();
-            Self_Run(true);
+            CHK_FOCUS();
         }
     }
     if (m_bEffect_Running == 1 && m_pEffect_Card && !m_pEffect_Card->Get_Visible()) {
         m_bEffect_Running = 0;
         Gift_Refresh();
-        Self_Run(true);
+        CHK_FOCUS();
     }
 
     // Steps that start a request wait for the one still ending.
@@ -486,9 +490,9 @@ void Scene_Rank::updateTime_Process(float) {
             Start_Gift();
         } else {
             m_Gift_Receiver = -1;
-            Self_Run(true);
+            Hide_Popup(m_pPopup[POP_CHOCO_PRESENT]);
             m_pDim->setVisible(false);
-            m_pPopup[POP_CHOCO_PRESENT]->setVisible(false);
+            CHK_FOCUS();
         }
     }
 
@@ -547,7 +551,7 @@ void Scene_Rank::updateTime_Process(float) {
             row->m_wSchool_ID = static_cast<unsigned short>(m_Profile_School);
             Show_Info_Layer(INFO_PLAYER);
         } else {
-            Self_Run(true);
+            CHK_FOCUS();
         }
     }
 
@@ -673,22 +677,43 @@ void Scene_Rank::Selt_Run_Rank_Down(bool run) {
 
 void Scene_Rank::CHK_FOCUS() {
     QV_LOGD(kTag, "Scene_Rank::CHK_FOCUS");
-    const bool school = m_pPopup[POP_SCHOOL_WEEK] && m_pPopup[POP_SCHOOL_WEEK]->isVisible();
+    engine::Node* school = m_pPopup[POP_SCHOOL_WEEK];
+    const bool schoolOpen = school && school->isVisible();
     const bool week = m_pWeek_Box && m_pWeek_Box->getParent() == this && m_pWeek_Box->isVisible();
     const bool attendance = m_pAttendance_Box && m_pAttendance_Box->isVisible();
     const bool rankDown = m_pRank_Down && m_pRank_Down->isVisible();
-    if (!school && !week && !attendance && !rankDown) {
-        Self_Run(true);
-        return;
-    }
     // The topmost open box takes the input: school result, weekly box, attendance, rank-down.
-    const bool toWeek = !school && week;
-    const bool toAttendance = !school && !week && attendance;
-    const bool toRankDown = !school && !week && !attendance;
-    if (m_pWeek_Box) m_pWeek_Box->Self_Run(toWeek);
-    if (m_pAttendance_Box) m_pAttendance_Box->Self_Run(toAttendance);
-    Selt_Run_Rank_Down(toRankDown);
-    Self_Run(false);
+    if (schoolOpen || week || attendance || rankDown) {
+        if (m_pWeek_Box) m_pWeek_Box->Self_Run(!schoolOpen && week);
+        if (m_pAttendance_Box) m_pAttendance_Box->Self_Run(!schoolOpen && !week && attendance);
+        Selt_Run_Rank_Down(!schoolOpen && !week && !attendance);
+    }
+    // Beneath a box the popups wait with their buttons off; without one the
+    // popup opened last takes the input, unless it is closing.
+    engine::Node* top = nullptr;
+    if (schoolOpen) {
+        top = school;
+    } else if (!week && !attendance) {
+        top = rankDown ? m_pRank_Down : (m_Popup_Stack.empty() ? nullptr : m_Popup_Stack.back());
+    }
+    for (engine::Node* popup : m_Popup_Stack)
+        if (!Closing(popup)) Popup_Kit::Menus_On(popup, popup == top);
+    Self_Run(Open_Modals() == 0);
+}
+
+int Scene_Rank::Open_Modals() const {
+    int open = 0;
+    for (const engine::Node* popup : m_Popup_Stack) open += popup->isVisible() ? 1 : 0;
+    if (m_pWeek_Box && m_pWeek_Box->getParent() == this && m_pWeek_Box->isVisible()) ++open;
+    if (m_pAttendance_Box && m_pAttendance_Box->isVisible()) ++open;
+    // The editors and the grade help come and go as children of their own.
+    for (const engine::Node* child : getChildren()) {
+        if (dynamic_cast<const Util_Head*>(child) || dynamic_cast<const Util_Nickname*>(child) ||
+            dynamic_cast<const Util_GradeInfo*>(child))
+            ++open;
+    }
+    if (m_bEffect_Running == 1) ++open;
+    return open;
 }
 
 void Scene_Rank::keyBackClicked() {

@@ -79,7 +79,14 @@ public:
     void initGrade();
     void Set_Tab(int tab);
     void Self_Run(bool run);
+    // The input after a popup or box opened or closed: the topmost open box
+    // takes it (school result, weekly box, attendance, rank-down), else the
+    // popup opened last; the lobby gets it back only when no modal is open.
     void CHK_FOCUS();
+    // Every modal open over the lobby: its popups and info layers (closing
+    // ones too), the boxes, the head, nickname and grade editors, the card
+    // effect. The lobby's input stays off while it is above 0.
+    int Open_Modals() const;
 
     // ---- per frame
     void updateTime_Process(float dt);
@@ -113,6 +120,7 @@ public:
     void Callback_Week_Rank(engine::Ref* sender);
     void Callback_First(engine::Ref* sender);
     void Callback_First_x(engine::Ref* sender);
+    void Callback_First_x_End();
     void Callback_First_Charge(engine::Ref* sender);
 
     // ---- gifts
@@ -324,7 +332,7 @@ public:
     engine::Layer* m_pRank_Down_Me = nullptr;
     engine::Layer* m_pRank_Down_Other = nullptr;
     Scene_Util_Effect_Card* m_pEffect_Card = nullptr;
-    engine::Layer* m_pFirst_Popup = nullptr;
+    engine::Layer* m_pFirst_Popup = nullptr;   // built hidden when the offer is in the menu
     Util_Week_Rank_Box* m_pWeek_Box = nullptr;       // retained by the lobby; a child once filled
     Util_Attendance_Box* m_pAttendance_Box = nullptr;
 
@@ -370,6 +378,7 @@ private:
     void Build_Info_Layer(int which);
     void Build_Popups_Rest();
     void Build_School_Week_Popup();
+    void Build_First_Popup();
     void Compute_School_List();
 
     // ---- popups
@@ -383,9 +392,16 @@ private:
         void (Scene_Rank::*callback)(engine::Ref*);
     };
     void Popup_Row(int popup, std::initializer_list<Popup_Button> buttons, float padding);
-    void Open_Popup(engine::Node* popup, bool block = true);
+    // Every popup of the lobby opens, closes and hides through these (the
+    // kit's rule: no button of a closing popup takes a touch); the open ones
+    // are stacked, last opened on top, for the focus rule.
+    void Open_Popup(engine::Node* popup);
+    void Show_Modal(engine::Node* dimmer, engine::Node* popup);
     void Close_Popup(engine::Node* popup, void (Scene_Rank::*end)(), bool click = true);
+    // Hidden at once; its dimmer stays while another popup it dims is open.
     void Hide_Popup(engine::Node* popup);
+    engine::Node* Dimmer_Of(const engine::Node* popup) const;
+    bool Closing(const engine::Node* popup) const;
     void Show_Gift_Result(int text);
 
     // ---- rows
@@ -426,6 +442,9 @@ private:
     void Web_Failed(int which, bool transport);
     void Spinner(bool on);
 
+    // The open popups, bottom to top, and those among them that are closing.
+    std::vector<engine::Node*> m_Popup_Stack;
+    std::vector<engine::Node*> m_Closing;
     Cool_Down_Index m_Cool_Downs;
     pthread_t m_Thread{};
     Net_Owner m_Net;

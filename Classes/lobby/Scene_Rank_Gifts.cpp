@@ -150,7 +150,7 @@ void Scene_Rank::Callback_Choco_Present_No(engine::Ref*) {
 
 void Scene_Rank::Callback_Choco_Present_No_End() {
     Hide_Popup(m_pPopup[POP_CHOCO_PRESENT]);
-    Self_Run(true);
+    CHK_FOCUS();
 }
 
 void Scene_Rank::Callback_List_Choco_Set(engine::Ref*) {
@@ -178,7 +178,7 @@ void Scene_Rank::Callback_Choco_CHK_Yes(engine::Ref*) {
 void Scene_Rank::Callback_Choco_CHK_Yes_End() {
     Hide_Popup(m_pPopup[POP_CHOCO_CHK]);
     // The switch request gives the input back when it ends.
-    if (!m_Net.Busy()) Self_Run(true);
+    if (!m_Net.Busy()) CHK_FOCUS();
 }
 
 void Scene_Rank::Callback_Choco_CHK_No(engine::Ref*) {
@@ -187,7 +187,7 @@ void Scene_Rank::Callback_Choco_CHK_No(engine::Ref*) {
 
 void Scene_Rank::Callback_Choco_CHK_No_End() {
     Hide_Popup(m_pPopup[POP_CHOCO_CHK]);
-    Self_Run(true);
+    CHK_FOCUS();
 }
 
 void Scene_Rank::Callback_Choco_Present(engine::Ref*) {
@@ -209,7 +209,7 @@ void Scene_Rank::Callback_Present_Choco_Close(engine::Ref*) {
 
 void Scene_Rank::Callback_Present_Choco_Close_end() {
     Hide_Popup(m_pPopup[POP_PRESENT_HELP]);
-    Self_Run(true);
+    CHK_FOCUS();
 }
 
 void Scene_Rank::Callback_Choco_Present_Result_Yes(engine::Ref*) {
@@ -217,6 +217,6 @@ void Scene_Rank::Callback_Choco_Present_Result_Yes(engine::Ref*) {
 }
 
 void Scene_Rank::Callback_Choco_Present_Result_Yes_End() {
-    Self_Run(true);
     Hide_Popup(m_pPopup[POP_CHOCO_RESULT]);
+    CHK_FOCUS();
 }

@@ -11,11 +11,13 @@
 #include "Lobby_Layout.h"
 #include "Menu_Builder.h"
 #include "Player_Info_Parts.h"
+#include "Popup_Kit.h"
 #include "RankInfo.h"
 #include "Scene_MG_Score.h"
 #include "Text_Copy.h"
 #include "engine/CallFunc.h"
 #include "engine/ColorLayer.h"
+#include "engine/DelayTime.h"
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
 
@@ -119,13 +121,10 @@ void Scene_Rank::Fill_Info_Texts(Info_Layer& layer, const Game_Info_Rank& row) {
 
 void Scene_Rank::Show_Info_Layer(int which) {
     engine::Layer* layer = m_Info[which].m_pLayer;
-    Self_Run(false);
-    m_pDim->setVisible(true);
-    layer->setVisible(true);
-    layer->stopAllActions();
-    layer->setScale(0.f);
+    Open_Popup(layer);
+    // Grown to full size: the end of its opening.
     layer->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(kPopup_Time, 1.f),
+        {engine::DelayTime::create(Popup_Kit::kTime),
          engine::CallFunc::create(this, which == INFO_MY ? &Scene_Rank::Callback_My_Info_Layer_Show_End
                                                          : &Scene_Rank::Callback_Player_Info_Layer_Show_End)}));
 }
@@ -168,7 +167,7 @@ void Scene_Rank::Callback_My_Info_Layer_Close(engine::Ref*) {
 
 void Scene_Rank::Callback_My_Info_Layer_Close_End() {
     Hide_Popup(m_Info[INFO_MY].m_pLayer);
-    Self_Run(true);
+    CHK_FOCUS();
 }
 
 void Scene_Rank::Callback_My_Info_Layer_Show_End() { Play(kClick); }
@@ -190,7 +189,7 @@ void Scene_Rank::Callback_Player_Info_Layer_Close(engine::Ref*) {
 
 void Scene_Rank::Callback_Player_Info_Layer_Close_End() {
     Hide_Popup(m_Info[INFO_PLAYER].m_pLayer);
-    Self_Run(true);
+    CHK_FOCUS();
 }
 
 void Scene_Rank::Callback_Player_Info_Layer_Show_End() { Play(kClick); }
@@ -213,20 +212,18 @@ void Scene_Rank::Callback_Player_Info_Layer_School(engine::Ref*) {
 void Scene_Rank::Callback_Player_Info_Layer_Present(engine::Ref*) {
     const Game_Info_Rank* row = Rows_Of_Tab().At(m_Selected_Row);
     if (!row) return;
+    // The info layer shrinks away under the jewel gift question (hidden when that closes).
     engine::Layer* info = m_Info[INFO_PLAYER].m_pLayer;
-    info->stopAllActions();
-    info->runAction(engine::ScaleTo::create(kPopup_Time, 0.f));
+    m_Closing.push_back(info);
+    Popup_Kit::Close(info, nullptr);
     Play(kClick);
     engine::Layer* popup = m_pPopup[POP_JEWEL_PRESENT];
     char text[GAME_INFO_TEXT::TEXT_SIZE + 64];
     g_TEXT.Format_Text(text, sizeof text, 28, row->m_Nickname);
     m_pPopup_Label[POP_JEWEL_PRESENT]->setString(text);
-    m_pDim->setVisible(true);
-    popup->setVisible(true);
-    popup->stopAllActions();
-    popup->setScale(0.f);
+    Open_Popup(popup);
     popup->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(kPopup_Time, 1.f), engine::CallFunc::create(this, &Scene_Rank::Callback_Player_Info_Layer_Present_End)}));
+        {engine::DelayTime::create(Popup_Kit::kTime), engine::CallFunc::create(this, &Scene_Rank::Callback_Player_Info_Layer_Present_End)}));
 }
 
 void Scene_Rank::Callback_Player_Info_Layer_Present_End() {}
@@ -236,9 +233,9 @@ void Scene_Rank::Callback_Jewel_Present_Yes(engine::Ref*) {
 }
 
 void Scene_Rank::Callback_Jewel_Present_Yes_End() {
+    Hide_Popup(m_Info[INFO_PLAYER].m_pLayer);
     Hide_Popup(m_pPopup[POP_JEWEL_PRESENT]);
-    m_Info[INFO_PLAYER].m_pLayer->setVisible(false);
-    Self_Run(true);
+    CHK_FOCUS();
     const Game_Info_Rank* row = Rows_Of_Tab().At(m_Selected_Row);
     const int target = row ? row->m_Play_Index : -1;
     // A row without a play index cannot be given jewels: the lobby stays, with its input.
@@ -258,9 +255,9 @@ void Scene_Rank::Callback_Jewel_Present_No(engine::Ref*) {
 }
 
 void Scene_Rank::Callback_Jewel_Present_No_End() {
+    Hide_Popup(m_Info[INFO_PLAYER].m_pLayer);
     Hide_Popup(m_pPopup[POP_JEWEL_PRESENT]);
-    m_Info[INFO_PLAYER].m_pLayer->setVisible(false);
-    Self_Run(true);
+    CHK_FOCUS();
 }
 
 void Scene_Rank::Callback_Jewel_Want_Yes(engine::Ref*) {
@@ -273,7 +270,7 @@ void Scene_Rank::Callback_Jewel_Want_No(engine::Ref*) {
 
 void Scene_Rank::Callback_Jewel_Want_End() {
     Hide_Popup(m_pPopup[POP_JEWEL_WANT]);
-    Self_Run(true);
+    CHK_FOCUS();
 }
 
 void Scene_Rank::delegateNickname(bool ok) {
@@ -309,5 +306,5 @@ void Scene_Rank::delegateHead(bool changed, const char* head) {
 
 void Scene_Rank::delegateGradeInfo() {
     m_pDim->setVisible(false);
-    Self_Run(true);
+    CHK_FOCUS();
 }

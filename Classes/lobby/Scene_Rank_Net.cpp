@@ -33,17 +33,18 @@ using namespace lobby;
 // ===========================================================================
 
 bool Scene_Rank::Start(void* (*fn)(void*), const char* name) {
-    // One lobby request at a time. A refused start gives the input back (the
-    // caller may have taken it already); the caller hides what it showed.
+    // One lobby request at a time. A refused start gives the input back unless
+    // a popup is still open (the caller may have taken it already); the caller
+    // hides what it showed.
     if (m_Net.Busy()) {
         QV_LOGW(kTag, "Scene_Rank: %s not started, another request still runs", name);
-        Self_Run(true);
+        CHK_FOCUS();
         return false;
     }
     Self_Run(false);
     if (Net_Start(&m_Net, fn, this, &m_Thread)) return true;
     QV_LOGE(kTag, "Scene_Rank: %s could not be started", name);
-    Self_Run(true);
+    CHK_FOCUS();
     return false;
 }
 
@@ -239,6 +240,7 @@ int Scene_Rank::NET_RANK_LIST() {
     if (m_Rank_List_Network.load(std::memory_order_acquire) > 0) return Net_Request::OK;
     Rank_List_Reply t;
     bool worldEmpty = true;
+    int friends = 0;
     Net_Request req(PT_CS_RANK_LIST, "PT_CS_RANK_LIST", &m_Net);
     const Rank_List_Codec::Sent sent = Rank_List_Codec::Write_Request(req, "Scene_Rank");
     const int room = Rank_List_Codec::World_Room();
@@ -252,13 +254,15 @@ int Scene_Rank::NET_RANK_LIST() {
             Rank_List_Codec::Commit_World(t);
             std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
             int i = 0;
-            for (const Net_Info_Rank* e = g_Info.m_Friend_List.Get_First(); e && i < sent.m_Friends; e = e->m_pNext, ++i)
+            for (const Net_Info_Rank* e = g_Info.m_Friend_List.Get_First(); e; e = e->m_pNext, ++i)
                 QV_LOGD(kTag, "Scene_Rank::NET_RANK_LIST : index = %d, nickname = %s, playindex = %d, lv = %d, charid = %d, charlv = %d",
                         i, e->m_Nickname, e->m_Play_Index, e->m_Lv, e->m_CHAR_ID, e->m_wCHAR_Lv);
+            // Every friend gets a row, those the request left out too.
+            friends = g_Info.m_Friend_List.m_Count;
             worldEmpty = g_Info.m_World_List.m_Count == 0;
         })
         .Screen([&](const Net_Reply&) {
-            m_Rank_List_Count_Max = sent.m_Friends;
+            m_Rank_List_Count_Max = friends;
             m_Rank_Down_Index = t.m_Rank_Down;
             QV_LOGD(kTag, "Scene_Rank::NET_RANK_LIST : m_Rank_Down_Index = %d", m_Rank_Down_Index);
             if (t.m_Weekly == 1) {

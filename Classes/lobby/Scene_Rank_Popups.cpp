@@ -3,6 +3,7 @@
 // dimmer, and the buttons that lead to the other screens.
 #include "Scene_Rank.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "GAME_INFO_TEXT.h"
@@ -11,6 +12,7 @@
 #include "Lobby_Layout.h"
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
+#include "Popup_Kit.h"
 #include "Scene_Action_Point.h"
 #include "Scene_Table.h"
 #include "Scene_Trend_Event.h"
@@ -206,24 +208,42 @@ void Scene_Rank::Build_School_Week_Popup() {
 // callbacks: popups
 // ===========================================================================
 
-void Scene_Rank::Open_Popup(engine::Node* popup, bool block) {
-    if (block) Self_Run(false);
-    m_pDim->setVisible(true);
-    popup->setVisible(true);
-    popup->stopAllActions();
-    popup->setScale(0.f);
-    popup->runAction(engine::ScaleTo::create(kPopup_Time, 1.f));
+void Scene_Rank::Open_Popup(engine::Node* popup) { Show_Modal(m_pDim, popup); }
+
+void Scene_Rank::Show_Modal(engine::Node* dimmer, engine::Node* popup) {
+    if (!popup) return;
+    m_Closing.erase(std::remove(m_Closing.begin(), m_Closing.end(), popup), m_Closing.end());
+    m_Popup_Stack.erase(std::remove(m_Popup_Stack.begin(), m_Popup_Stack.end(), popup), m_Popup_Stack.end());
+    m_Popup_Stack.push_back(popup);
+    Popup_Kit::Open(dimmer, popup);
+    CHK_FOCUS();
 }
 
 void Scene_Rank::Close_Popup(engine::Node* popup, void (Scene_Rank::*end)(), bool click) {
     if (click) Play(kClick);
-    popup->stopAllActions();
-    popup->runAction(engine::Sequence::create({engine::ScaleTo::create(kPopup_Time, 0.f), engine::CallFunc::create(this, end)}));
+    if (std::find(m_Closing.begin(), m_Closing.end(), popup) == m_Closing.end()) m_Closing.push_back(popup);
+    Popup_Kit::Close(popup, [this, end] { (this->*end)(); });
 }
 
 void Scene_Rank::Hide_Popup(engine::Node* popup) {
-    m_pDim->setVisible(false);
-    popup->setVisible(false);
+    if (!popup) return;
+    Popup_Kit::Hide(nullptr, popup);
+    m_Closing.erase(std::remove(m_Closing.begin(), m_Closing.end(), popup), m_Closing.end());
+    m_Popup_Stack.erase(std::remove(m_Popup_Stack.begin(), m_Popup_Stack.end(), popup), m_Popup_Stack.end());
+    engine::Node* dimmer = Dimmer_Of(popup);
+    if (!dimmer) return;
+    bool dimmed = false;
+    for (const engine::Node* open : m_Popup_Stack) dimmed = dimmed || (open->isVisible() && Dimmer_Of(open) == dimmer);
+    dimmer->setVisible(dimmed);
+}
+
+engine::Node* Scene_Rank::Dimmer_Of(const engine::Node* popup) const {
+    if (popup == m_pFirst_Popup) return nullptr;  // it carries its own
+    return popup == m_pPopup[POP_SCHOOL_WEEK] ? m_pDim_2 : m_pDim;
+}
+
+bool Scene_Rank::Closing(const engine::Node* popup) const {
+    return std::find(m_Closing.begin(), m_Closing.end(), popup) != m_Closing.end();
 }
 
 void Scene_Rank::Leave_For(engine::Node* next) {
@@ -247,14 +267,14 @@ void Scene_Rank::Callback_Jewel_Yes_End() {
     Info::Move_Scene(kScene_Lobby, 6);
 }
 
-void Scene_Rank::Callback_Jewel_No(engine::Ref*) {
-    Self_Run(true);
-    Close_Popup(m_pPopup[POP_JEWEL], &Scene_Rank::Callback_Jewel_No_End);
+void Scene_Rank::Callback_Jewel_No(engine::Ref*) { Close_Popup(m_pPopup[POP_JEWEL], &Scene_Rank::Callback_Jewel_No_End); }
+
+void Scene_Rank::Callback_Jewel_No_End() {
+    Hide_Popup(m_pPopup[POP_JEWEL]);
+    CHK_FOCUS();
 }
 
-void Scene_Rank::Callback_Jewel_No_End() { Hide_Popup(m_pPopup[POP_JEWEL]); }
-
-void Scene_Rank::On_Box_Shop_Jewel() { Open_Popup(m_pPopup[POP_JEWEL], false); }
+void Scene_Rank::On_Box_Shop_Jewel() { Open_Popup(m_pPopup[POP_JEWEL]); }
 
 void Scene_Rank::Callback_Shortage_Yes(engine::Ref*) {
     Close_Popup(m_pPopup[POP_SHORTAGE], &Scene_Rank::Callback_Shortage_Yes_End);
@@ -262,7 +282,7 @@ void Scene_Rank::Callback_Shortage_Yes(engine::Ref*) {
 
 void Scene_Rank::Callback_Shortage_Yes_End() {
     Hide_Popup(m_pPopup[POP_SHORTAGE]);
-    Self_Run(true);
+    CHK_FOCUS();
 }
 
 void Scene_Rank::Callback_Review_Write_Yes(engine::Ref*) {
@@ -281,7 +301,7 @@ void Scene_Rank::Callback_Review_Write_No(engine::Ref*) {
 
 void Scene_Rank::Callback_Review_Write_No_End() {
     Hide_Popup(m_pPopup[POP_REVIEW]);
-    Self_Run(true);
+    CHK_FOCUS();
 }
 
 void Scene_Rank::Callback_Review_Reward_Close(engine::Ref*) {
@@ -290,7 +310,7 @@ void Scene_Rank::Callback_Review_Reward_Close(engine::Ref*) {
 
 void Scene_Rank::Callback_Review_Reward_Close_end() {
     Hide_Popup(m_pPopup[POP_REVIEW_REWARD]);
-    Self_Run(true);
+    CHK_FOCUS();
 }
 
 void Scene_Rank::Callback_Random_Sale_Yes(engine::Ref*) {
@@ -300,7 +320,6 @@ void Scene_Rank::Callback_Random_Sale_Yes(engine::Ref*) {
         return;
     }
     if (g_Info.Get_Star() < g_Info.m_Card_Pack_Price / 2) {
-        Self_Run(false);
         On_Box_Shop_Jewel();
         return;
     }
@@ -322,7 +341,7 @@ void Scene_Rank::Callback_Random_Sale_No(engine::Ref*) {
 
 void Scene_Rank::Callback_Random_Sale_No_End() {
     Hide_Popup(m_pPopup[POP_SALE]);
-    Self_Run(true);
+    CHK_FOCUS();
 }
 
 void Scene_Rank::Callback_Random_Sale_Ok(engine::Ref*) {
@@ -331,13 +350,13 @@ void Scene_Rank::Callback_Random_Sale_Ok(engine::Ref*) {
 
 void Scene_Rank::Callback_Random_Sale_Ok_end() {
     Hide_Popup(m_pPopup[POP_SALE_RESULT]);
-    Self_Run(true);
+    CHK_FOCUS();
 }
 
 void Scene_Rank::Callback_Attendance_Close(engine::Ref*) {
     Play(kClick);
     Hide_Popup(m_pPopup[POP_DAILY_HELP]);
-    Self_Run(true);
+    CHK_FOCUS();
 }
 
 void Scene_Rank::Callback_Week_Rank_Close(engine::Ref*) {
@@ -346,7 +365,7 @@ void Scene_Rank::Callback_Week_Rank_Close(engine::Ref*) {
 
 void Scene_Rank::Callback_Week_Rank_Close_end() {
     Hide_Popup(m_pPopup[POP_WEEK_REWARD]);
-    Self_Run(true);
+    CHK_FOCUS();
 }
 
 void Scene_Rank::On_School_Week_Rank() {
@@ -363,13 +382,8 @@ void Scene_Rank::On_School_Week_Rank() {
         flash->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.7f, i == 0 ? 180.f : -180.f)));
         popup->addChild(flash, 1);
     }
-    m_pDim_2->setVisible(true);
-    Self_Run(false);
-    popup->setVisible(true);
-    popup->stopAllActions();
-    popup->setScale(0.f);
-    popup->runAction(engine::ScaleTo::create(kPopup_Time, 1.f));
     m_bSchool_Popup_Shown = 1;
+    Show_Modal(m_pDim_2, popup);
 }
 
 void Scene_Rank::Callback_School_Week_Rank_Close(engine::Ref*) {
@@ -377,10 +391,9 @@ void Scene_Rank::Callback_School_Week_Rank_Close(engine::Ref*) {
 }
 
 void Scene_Rank::Callback_School_Week_Rank_Close_end() {
-    m_pDim_2->setVisible(false);
-    m_pPopup[POP_SCHOOL_WEEK]->setVisible(false);
-    // An attendance board under it keeps the input.
-    if (!m_pAttendance_Box) Self_Run(true);
+    Hide_Popup(m_pPopup[POP_SCHOOL_WEEK]);
+    // A box under it takes the input back.
+    CHK_FOCUS();
 }
 
 void Scene_Rank::Callback_Exit_Yes(engine::Ref*) { Close_Popup(m_pPopup[POP_EXIT], &Scene_Rank::Callback_Exit_End); }
@@ -389,7 +402,7 @@ void Scene_Rank::Callback_Exit_No(engine::Ref*) { Close_Popup(m_pPopup[POP_EXIT]
 
 void Scene_Rank::Callback_Exit_End() {
     Hide_Popup(m_pPopup[POP_EXIT]);
-    Self_Run(true);
+    CHK_FOCUS();
 }
 
 void Scene_Rank::Callback_Notice_Yes(engine::Ref*) {
@@ -398,22 +411,14 @@ void Scene_Rank::Callback_Notice_Yes(engine::Ref*) {
 
 void Scene_Rank::Callback_Notice_Yes_End() {
     Hide_Popup(m_pPopup[POP_NOTICE]);
-    Self_Run(true);
+    CHK_FOCUS();
 }
 
-void Scene_Rank::Callback_Rank_Down(engine::Ref*) {
-    Play(kClick);
-    m_pRank_Down->stopAllActions();
-    // The popup holds the input from its first frame.
-    CHK_FOCUS();
-    m_pRank_Down->setScale(0.f);
-    m_pRank_Down->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(kPopup_Time, 0.f), engine::CallFunc::create(this, &Scene_Rank::Callback_Rank_Down_End)}));
-}
+void Scene_Rank::Callback_Rank_Down(engine::Ref*) { Close_Popup(m_pRank_Down, &Scene_Rank::Callback_Rank_Down_End); }
 
 void Scene_Rank::Callback_Rank_Down_End() {
     Hide_Popup(m_pRank_Down);
-    Self_Run(true);
+    CHK_FOCUS();
     m_Review_Check = 1;
     m_Offer_Check = 1;
 }
@@ -491,19 +496,15 @@ void Scene_Rank::Callback_Week_Rank(engine::Ref*) {
     Util_GradeInfo* help = Util_GradeInfo::create();
     if (!help) {
         m_pDim->setVisible(false);
-        Self_Run(true);
+        CHK_FOCUS();
         return;
     }
     help->setDelegate(this);
-    help->setScale(0.f);
-    help->runAction(engine::ScaleTo::create(kPopup_Time, 1.f));
     addChild(help, kPopup_Z);
+    Popup_Kit::Open(nullptr, help);
 }
 
-void Scene_Rank::Callback_First(engine::Ref*) {
-    Play(kClick);
-    if (m_pFirst_Popup) return;
-    Self_Run(false);
+void Scene_Rank::Build_First_Popup() {
     const Win_Size win = Win();
     m_pFirst_Popup = engine::Layer::create();
     m_pFirst_Popup->addChild(engine::ColorLayer::create(engine::Color4B(0, 0, 0, 180), win.w, win.h), 0);
@@ -518,15 +519,24 @@ void Scene_Rank::Callback_First(engine::Ref*) {
                              &Scene_Rank::Callback_First_x),
                 build.Button("Btn_Recharge(143x51).png", engine::Rect(0, 0, 143, 51), engine::Point(0.5f, 0.2f), this,
                              &Scene_Rank::Callback_First_Charge)});
+    m_pFirst_Popup->setVisible(false);
     addChild(m_pFirst_Popup, 9);
 }
 
-void Scene_Rank::Callback_First_x(engine::Ref*) {
+void Scene_Rank::Callback_First(engine::Ref*) {
     Play(kClick);
-    if (!m_pFirst_Popup) return;
-    m_pFirst_Popup->removeFromParent();
-    m_pFirst_Popup = nullptr;
-    Self_Run(true);
+    if (!m_pFirst_Popup || m_pFirst_Popup->isVisible()) return;
+    Show_Modal(nullptr, m_pFirst_Popup);
+}
+
+void Scene_Rank::Callback_First_x(engine::Ref*) {
+    if (!m_pFirst_Popup || !m_pFirst_Popup->isVisible()) return;
+    Close_Popup(m_pFirst_Popup, &Scene_Rank::Callback_First_x_End);
+}
+
+void Scene_Rank::Callback_First_x_End() {
+    Hide_Popup(m_pFirst_Popup);
+    CHK_FOCUS();
 }
 
 void Scene_Rank::Callback_First_Charge(engine::Ref* sender) { Callback_Star_Charge(sender); }

@@ -17,6 +17,7 @@
 #include "NET_INFO_MGR.h"
 #include "Patch_Download.h"
 #include "Player_Info_Parts.h"
+#include "Popup_Kit.h"
 #include "Random_Draw.h"
 #include "RankInfo.h"
 #include "Screen_Util.h"
@@ -28,6 +29,7 @@
 #include "Util_Week_Rank_Box.h"
 #include "engine/CallFunc.h"
 #include "engine/ColorLayer.h"
+#include "engine/DelayTime.h"
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
 #include "engine/Touch.h"
@@ -425,7 +427,6 @@ void Scene_Rank::Build_Rank_Down_Popup(int places) {
     const Win_Size win = Win();
     m_Review_Check = 0;
     m_Offer_Check = 0;
-    m_pDim->setVisible(true);
     m_pRank_Down = engine::Layer::create();
     m_pRank_Down->setAnchorPoint(engine::Point(0, 0));
     m_pRank_Down->setPosition(0, 0);
@@ -466,11 +467,10 @@ void Scene_Rank::Build_Rank_Down_Popup(int places) {
         build.Button(kButtons, engine::Rect(226, 51, 113, 51), this, &Scene_Rank::Callback_Rank_Down);
     m_pRank_Down_Menu = build.Row(m_pRank_Down, kPopup_Menu_Z, {ok}, engine::Point(0.5f, 0.355f), 10.f * m_fScale_X);
 
-    // The popup holds the input from its first frame.
-    CHK_FOCUS();
-    m_pRank_Down->setScale(0.f);
+    // The popup holds the input from its first frame; the rows swap once it stands.
+    Open_Popup(m_pRank_Down);
     m_pRank_Down->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(kPopup_Time, 1.f), engine::CallFunc::create(this, &Scene_Rank::Callback_GO_Rank_UP_Ani_End)}));
+        {engine::DelayTime::create(Popup_Kit::kTime), engine::CallFunc::create(this, &Scene_Rank::Callback_GO_Rank_UP_Ani_End)}));
 }
 
 // ===========================================================================

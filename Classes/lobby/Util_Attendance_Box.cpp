@@ -2,6 +2,7 @@
 
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
+#include "Popup_Kit.h"
 #include "Screen_Place.h"
 #include "engine/CallFunc.h"
 #include "engine/Log.h"
@@ -48,6 +49,7 @@ bool Util_Attendance_Box::init() {
 void Util_Attendance_Box::On(int count) {
     QV_LOGD(kTag, "Util_Attendance_Box::On: Attendance_Count = %d", count);
     if (count < 1) return;
+    Popup_Kit::Menus_On(this, true);
     setVisible(true);
     const int shown = count < STAMP_MAX ? count : STAMP_MAX;
     for (int i = 0; i < STAMP_MAX; ++i) {
@@ -78,6 +80,9 @@ void Util_Attendance_Box::Self_Run(bool on) {
     if (m_pClose_Menu) m_pClose_Menu->setTouchEnabled(on);
 }
 
-void Util_Attendance_Box::Callback_Close(engine::Ref*) { setVisible(false); }
+void Util_Attendance_Box::Callback_Close(engine::Ref*) {
+    Popup_Kit::Menus_On(this, false);
+    Popup_Kit::Hide(nullptr, this);
+}
 
 void Util_Attendance_Box::Callback_Stamp_Sound() { engine::SoundEngine::instance().playEffect("SOUND_stamp.wav"); }

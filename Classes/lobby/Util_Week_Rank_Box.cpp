@@ -7,16 +7,14 @@
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
 #include "Menu_Builder.h"
+#include "Popup_Kit.h"
 #include "Screen_Place.h"
-#include "engine/CallFunc.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/RepeatForever.h"
 #include "engine/RotateBy.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
 #include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
@@ -185,6 +183,8 @@ void Util_Week_Rank_Box::Self_Run(bool on) {
     QV_LOGD(kTag, "Util_Week_Rank_Box::Self_Run bRun = %d", on ? 1 : 0);
     setTouchEnabled(on);
     setKeypadEnabled(on);
+    // The reward's button with them, unless the reward is closing or not open.
+    if (m_pReward && m_pReward->isVisible() && !m_bReward_Closing) Popup_Kit::Menus_On(m_pReward, on);
 }
 
 int Util_Week_Rank_Box::Prize_Of_Place(int place) {
@@ -206,23 +206,19 @@ void Util_Week_Rank_Box::Close() {
     m_pPlace_Label->setString(text);
     g_TEXT.Format_Text(text, sizeof text, 162, Prize_Of_Place(m_Place));
     m_pPrize_Label->setString(text);
-    m_pDim->setVisible(true);
-    m_pReward->setVisible(true);
-    m_pReward->stopAllActions();
-    m_pReward->setScale(0.f);
-    m_pReward->runAction(engine::ScaleTo::create(0.2f, 1.f));
+    m_bReward_Closing = false;
+    Popup_Kit::Open(m_pDim, m_pReward);
 }
 
 void Util_Week_Rank_Box::Callback_Reward_Close(engine::Ref*) {
     Play("SOUND_UI_Click.wav");
-    m_pReward->stopAllActions();
-    m_pReward->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.1f, 0.f), engine::CallFunc::create(this, &Util_Week_Rank_Box::Callback_Reward_Close_End)}));
+    m_bReward_Closing = true;
+    Popup_Kit::Close(m_pReward, [this] { Callback_Reward_Close_End(); });
 }
 
 void Util_Week_Rank_Box::Callback_Reward_Close_End() {
-    m_pDim->setVisible(false);
-    m_pReward->setVisible(false);
+    Popup_Kit::Hide(m_pDim, m_pReward);
+    m_bReward_Closing = false;
     setVisible(false);
     Self_Run(false);
 }

@@ -83,6 +83,7 @@ private:
     engine::Label* m_pPlace_Label = nullptr;
     engine::Label* m_pPrize_Label = nullptr;
     engine::MenuItem* m_pReward_OK = nullptr;
+    bool m_bReward_Closing = false;
 
     // Handed over from the reply thread: the list and the prize under the
     // mutex, the flag last.

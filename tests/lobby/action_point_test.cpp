@@ -91,7 +91,8 @@ TEST_P(Action_Point_Popup, PickOrThePopupThatStandsForIt) {
     Serve();
     peers::Sample_Lobby_Pages().Install(m_Peer);
     Open();
-    m_pScreen->Callback_Action_Pick(nullptr);
+    m_Kit.tapAtGL(m_pScreen->Pick_Button()->convertToWorldSpaceAR(engine::Point(0, 0)));
+    m_Kit.seconds(0.1f);
     Settle();
     EXPECT_EQ(m_Peer.Requests().size(), c.popup == 0 ? 1u : 0u);
     EXPECT_EQ(m_pScreen->Points_Popup()->isVisible(), c.popup == 1);
@@ -99,7 +100,10 @@ TEST_P(Action_Point_Popup, PickOrThePopupThatStandsForIt) {
     if (c.popup == 0) return;
     EXPECT_TRUE(m_pScreen->Dimmer()->isVisible());
     EXPECT_FALSE(Menu_On());
+    // Pressed, and pressed again while the popup shrinks: it closes once.
     engine::MenuItem* button = c.popup == 1 ? m_pScreen->Points_Close() : m_pScreen->Bag_OK();
+    m_Kit.tapAtGL(button->convertToWorldSpaceAR(engine::Point(0, 0)));
+    m_Kit.frames(6);
     m_Kit.tapAtGL(button->convertToWorldSpaceAR(engine::Point(0, 0)));
     m_Kit.seconds(0.6f);
     EXPECT_FALSE(m_pScreen->Points_Popup()->isVisible());

@@ -68,6 +68,36 @@ TEST_F(Lobby_Gifts, RowsShowTheirCoolDownAndFreeTheButtonWhenItEnds) {
     EXPECT_TRUE(Gift_Button(m_pLobby, 2002)->isEnabled());
 }
 
+TEST_F(Lobby_Gifts, AFingerOnAGiftButtonWhileTheInputGoesOffAndOnIsCancelled) {
+    Kept_Friends();
+    Serve();
+    Open_Ready();
+    engine::MenuItem* gift = Gift_Button(m_pLobby, 2003);
+    const float sx = gift->getScaleX(), sy = gift->getScaleY();
+    const engine::Point at =
+        engine::Director::instance().convertToUI(gift->getParent()->convertToWorldSpace(gift->getPosition()));
+    m_Kit.touchDown(at.x, at.y);
+    m_Kit.seconds(0.1f);
+    ASSERT_GT(gift->getScaleX(), sx);  // pressed
+    // The lobby's input goes off and on, as around a request.
+    m_pLobby->Self_Run(false);
+    m_Kit.frame();
+    m_pLobby->Self_Run(true);
+    m_Kit.touchUp(at.x, at.y);
+    m_Kit.seconds(0.3f);
+    EXPECT_EQ(Requests(Scene_Rank::PT_CS_OPTION_CHK), 0);
+    EXPECT_FLOAT_EQ(gift->getScaleX(), sx);
+    EXPECT_FLOAT_EQ(gift->getScaleY(), sy);
+    EXPECT_EQ(m_pLobby->m_bInput_Blocked, 0);
+
+    // The next tap is a gift of its own.
+    Press(gift);
+    Settle();
+    EXPECT_EQ(Requests(Scene_Rank::PT_CS_OPTION_CHK), 1);
+    EXPECT_FLOAT_EQ(gift->getScaleX(), sx);
+    EXPECT_FLOAT_EQ(gift->getScaleY(), sy);
+}
+
 TEST_F(Lobby_Gifts, TheReceiversOptionsDecideTheGift) {
     const struct {
         const char* name;

@@ -271,6 +271,17 @@ protected:
         m_Kit.tapAtGL(item->getParent()->convertToWorldSpace(item->getPosition()));
         m_Kit.seconds(0.3f);
     }
+    // The first menu item under root whose normal image shows picture.
+    static engine::MenuItem* Item_Of(engine::Node* root, const char* picture) {
+        for (engine::Node* n : root->getChildren()) {
+            if (auto* item = dynamic_cast<engine::MenuItem*>(n)) {
+                auto* image = dynamic_cast<engine::Sprite*>(item->getNormalImage());
+                if (image && image->getPictureName() == picture) return item;
+            }
+            if (engine::MenuItem* inner = Item_Of(n, picture)) return inner;
+        }
+        return nullptr;
+    }
     // The GL point of a node's centre.
     static engine::Point Centre(const engine::Node* n) {
         const engine::Rect b = n->boundingBox();

@@ -35,17 +35,6 @@ protected:
         g_Scene_Shop_Present = m_Kept_Present;
         for (int i = 0; i < 3; ++i) *kBacks[i] = m_Kept_Backs[i];
     }
-    // The first menu item under root whose normal image shows picture.
-    static engine::MenuItem* Item_Of(engine::Node* root, const char* picture) {
-        for (engine::Node* n : root->getChildren()) {
-            if (auto* item = dynamic_cast<engine::MenuItem*>(n)) {
-                auto* image = dynamic_cast<engine::Sprite*>(item->getNormalImage());
-                if (image && image->getPictureName() == picture) return item;
-            }
-            if (engine::MenuItem* inner = Item_Of(n, picture)) return inner;
-        }
-        return nullptr;
-    }
     bool Open_(int popup) const { return m_pLobby->m_pPopup[popup]->isVisible(); }
     engine::MenuItem* Button_Of(int popup, int i) const { return m_pLobby->m_pPopup_Button[popup][i]; }
 
@@ -113,12 +102,15 @@ TEST_F(Lobby_Popups, MenuFollowsTheRecordsSwitches) {
         EXPECT_EQ(m_pLobby->m_pEvent_Button->isEnabled(), c.event == 1);
         EXPECT_EQ(engine::TestKit::findByPicture(m_pLobby, "Icon_Event(64x70).png") != nullptr, c.event == 1);
         EXPECT_FALSE(m_pLobby->m_pFriend_Button->isVisible());
+        ASSERT_EQ(m_pLobby->m_pFirst_Popup != nullptr, c.payment == 0);
         if (c.payment == 0) {
+            // Built hidden with the offer, shown by it.
+            EXPECT_FALSE(m_pLobby->m_pFirst_Popup->isVisible());
             Press(m_pLobby->m_pFirst_Button[0]);
-            ASSERT_NE(m_pLobby->m_pFirst_Popup, nullptr);
+            EXPECT_TRUE(m_pLobby->m_pFirst_Popup->isVisible());
             EXPECT_EQ(m_pLobby->m_bInput_Blocked, 1);
             Press(Item_Of(m_pLobby->m_pFirst_Popup, "Btn_x_02(60x60).png"));
-            EXPECT_EQ(m_pLobby->m_pFirst_Popup, nullptr);
+            EXPECT_FALSE(m_pLobby->m_pFirst_Popup->isVisible());
             EXPECT_EQ(m_pLobby->m_bInput_Blocked, 0);
         }
         Next_Case();
@@ -214,10 +206,15 @@ TEST_F(Lobby_Popups, HalfPriceOfferBuysOnTheSecondYes) {
             Press(Button_Of(Scene_Rank::POP_SALE_RESULT, 0));
             EXPECT_EQ(m_pLobby->m_bInput_Blocked, 0);
         }
-        if (c.popup == Scene_Rank::POP_SHORTAGE) {
-            // Closing it hides the dimming layer and returns the input; the offer stays open.
-            Press(Button_Of(Scene_Rank::POP_SHORTAGE, 0));
+        if (c.sent == 0) {
+            // Over the offer: closing it leaves the offer open over the dimmer, with the lobby still off;
+            // the offer's No then gives the lobby back.
+            Press(Button_Of(c.popup, c.popup == Scene_Rank::POP_JEWEL ? 1 : 0));
             EXPECT_TRUE(Open_(Scene_Rank::POP_SALE));
+            EXPECT_TRUE(m_pLobby->m_pDim->isVisible());
+            EXPECT_EQ(m_pLobby->m_bInput_Blocked, 1);
+            Press(Button_Of(Scene_Rank::POP_SALE, 0));
+            EXPECT_FALSE(Open_(Scene_Rank::POP_SALE));
             EXPECT_FALSE(m_pLobby->m_pDim->isVisible());
             EXPECT_EQ(m_pLobby->m_bInput_Blocked, 0);
         }
@@ -374,7 +371,9 @@ TEST_F(Lobby_Popups, HelpPicturesAndTheGradeHelpGiveTheInputBack) {
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(m_pLobby->m_pDim->isVisible());
     EXPECT_EQ(m_pLobby->m_bInput_Blocked, 1);
-    m_pLobby->delegateGradeInfo();
+    Press(Item_Of(help, "Btn_x(60x60).png"));
+    m_Kit.frames(2);
+    for (engine::Node* n : m_pLobby->getChildren()) EXPECT_EQ(dynamic_cast<Util_GradeInfo*>(n), nullptr);
     EXPECT_FALSE(m_pLobby->m_pDim->isVisible());
     EXPECT_EQ(m_pLobby->m_bInput_Blocked, 0);
 }

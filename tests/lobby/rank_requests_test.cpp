@@ -1,6 +1,8 @@
 // The lobby's ranking requests against the loopback servers: each outcome of
 // request 19 and of the two web requests, and what the alarm box's answers do.
 #include "Scene_Logo.h"
+#include "engine/DigitLabel.h"
+#include "engine/Log.h"
 #include "lobby_fixture.h"
 
 namespace lobby_test {
@@ -82,25 +84,76 @@ TEST_F(Lobby, GivingUpResetsTheRecordAndRestartsAtTheLogo) {
     EXPECT_EQ(g_Info.m_Friend_List.m_Count, 0);
 }
 
-TEST_F(Lobby, MoreFriendsThanARequestHoldsStillOpenTheLobby) {
-    // The player and 1,099 friends: the first 1,021 of the list fill the frame.
-    Friends(1099, 500, [](int i) { return 100 * (i % 50); });
-    Kept_Friends();
+TEST_F(Lobby, MoreFriendsThanARequestHoldsSendTheOwnEntryAndKeepEveryRow) {
+    // The kept list of a second entry: 1,098 friends and the player at place
+    // 1,050; every entry still holds what the last reply said (score 7, the
+    // player's 0). A frame holds 1,021 friends.
+    const int kFriends = 1099, kOwn_Place = 1049, kRoom = 1021;
+    Friends(kFriends - 1, 500, [](int i) { return 1000 + i; });
+    g_Info.m_Request_RankFriends = 2;
+    std::vector<int> order;
+    {
+        std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
+        for (int place = 0, k = 0; place < kFriends; ++place) {
+            const int play = place == kOwn_Place ? kMe : 3000 + k++;
+            order.push_back(play);
+            for (NET_INFO_MGR* list : {&g_Info.m_Friend_List, &g_Info.m_Friend_Rank_List}) {
+                auto* e = new Net_Info_Rank();
+                e->m_Play_Index = play;
+                e->m_Group_Index = kGroup;
+                e->m_Score = play == kMe ? 0 : 7;
+                std::snprintf(e->m_Nickname, sizeof e->m_Nickname, "N%d", play);
+                list->Add(e);
+            }
+        }
+    }
+    std::mutex mutex;
+    std::vector<std::string> warnings;
+    engine::setLogWatcher(
+        [&](const std::string& line) {
+            std::lock_guard<std::mutex> lock(mutex);
+            warnings.push_back(line);
+        },
+        engine::LogLevel::Warn);
     Serve();
     Open_Ready();
+    engine::setLogWatcher(nullptr);
     EXPECT_FALSE(gp_Util_Alarm_Box->isVisible());
     EXPECT_EQ(m_pLobby->m_bInput_Blocked, 0);
+
+    // The first 1,020 of the list, then the player.
     ASSERT_EQ(Requests(19), 1);
     std::string frame;
     for (const Peer_Request& r : m_Peer.Requests())
         if (r.m_Type == 19) frame = r.m_Frame;
-    ASSERT_EQ(frame.size(), 23u + 8u * 1021u);
+    ASSERT_EQ(frame.size(), 23u + 8u * kRoom);
     int count = 0;
     std::memcpy(&count, frame.data() + 19, 4);
-    EXPECT_EQ(count, 1021);
-    // A row per friend asked for, and the banner row.
-    EXPECT_EQ(m_pLobby->m_Friend_Rows.Count(), 1022);
-    EXPECT_GE(m_pLobby->m_Friend_Rows.Find(kMe), 0);
+    EXPECT_EQ(count, kRoom);
+    for (int i = 0; i < kRoom; ++i) {
+        int play = 0;
+        std::memcpy(&play, frame.data() + 23 + 8 * i, 4);
+        ASSERT_EQ(play, i < kRoom - 1 ? order[static_cast<size_t>(i)] : kMe) << i;
+    }
+    bool logged = false;
+    for (const std::string& line : warnings)
+        logged = logged || line.find("1099 friends, 1021 fit in a request: 78 left out") != std::string::npos;
+    EXPECT_TRUE(logged);
+
+    // A row per friend and the banner row: the player's with its score, those
+    // left out with what they held, the others with the reply's.
+    const Rank_Row_List& rows = m_pLobby->m_Friend_Rows;
+    ASSERT_EQ(rows.Count(), kFriends + 1);
+    for (int place = 0; place < kFriends; ++place) {
+        const int play = order[static_cast<size_t>(place)];
+        const int r = rows.Find(play);
+        ASSERT_GE(r, 0) << play;
+        const int want = play == kMe ? 500 : place < kRoom - 1 ? 1000 + (play - 3000) : 7;
+        EXPECT_EQ(rows.Row(r).m_Score, want) << play;
+    }
+    const Game_Info_Rank& own = rows.Row(rows.Find(kMe));
+    ASSERT_NE(own.m_pScore_Label, nullptr);
+    EXPECT_STREQ(static_cast<const engine::DigitLabel*>(own.m_pScore_Label)->getString(), "500");
 }
 
 TEST_F(Lobby, RankListNotSentWhileTheRowsWaitToBeBuilt) {

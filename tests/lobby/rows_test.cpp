@@ -63,16 +63,22 @@ TEST_F(Lobby, FriendRowsPutTheBannerBeforeThePlayerAndShowThePlayerFifth) {
 TEST_F(Lobby, RowPartsFollowTheEntry) {
     m_Sample.m_Friends[1].m_Card = -1;
     m_Sample.m_Friends[0].m_Card = 55;  // beyond the card table
+    // Card definition 0 is the table's first card.
+    m_Sample.m_Friends.push_back(peers::Sample_Lobby::Friend{2004, "20000004", "Oda", "2", 1, 6, 1000, 0, 4, 0});
     Kept_Friends();
     Serve();
     Open_Ready();
     const Rank_Row_List& rows = m_pLobby->m_Friend_Rows;
     const Game_Info_Rank& mina = rows.Row(rows.Find(2002));
     const Game_Info_Rank& jun = rows.Row(rows.Find(2003));
+    const Game_Info_Rank& oda = rows.Row(rows.Find(2004));
     const Game_Info_Rank& me = rows.Row(rows.Find(kMe));
     EXPECT_FALSE(mina.m_CHAR.Has_Card());
     EXPECT_FALSE(jun.m_CHAR.Has_Card());
     EXPECT_TRUE(me.m_CHAR.Has_Card());
+    ASSERT_NE(oda.m_pHead, nullptr);
+    EXPECT_EQ(oda.m_CHAR_ID, 0);
+    EXPECT_TRUE(oda.m_CHAR.Has_Card());
     EXPECT_STREQ(mina.m_pNickname_Label->getString(), "Mina");
     EXPECT_STREQ(mina.m_Open_ID, "20000002");
     EXPECT_EQ(mina.m_wSchool_ID, 10023);

@@ -14,22 +14,22 @@ void Menus_On(engine::Node* node, bool on) {
     for (engine::Node* child : node->getChildren()) Menus_On(child, on);
 }
 
-void Open(engine::Node* dimmer, engine::Node* popup, float scale) {
+void Open(engine::Node* dimmer, engine::Node* popup, float scale, float time) {
     if (dimmer != nullptr) dimmer->setVisible(true);
     Menus_On(popup, true);
     popup->setVisible(true);
     popup->stopAllActions();
     popup->setScale(0.f);
-    popup->runAction(engine::ScaleTo::create(kTime, scale));
+    popup->runAction(engine::ScaleTo::create(time, scale));
 }
 
-void Close(engine::Node* popup, std::function<void()> end) {
+void Close(engine::Node* popup, std::function<void()> end, float time) {
     Menus_On(popup, false);
     popup->stopAllActions();
     if (end) {
-        popup->runAction(engine::Sequence::create({engine::ScaleTo::create(kTime, 0.f), engine::CallFunc::create(std::move(end))}));
+        popup->runAction(engine::Sequence::create({engine::ScaleTo::create(time, 0.f), engine::CallFunc::create(std::move(end))}));
     } else {
-        popup->runAction(engine::ScaleTo::create(kTime, 0.f));
+        popup->runAction(engine::ScaleTo::create(time, 0.f));
     }
 }
 

@@ -24,6 +24,8 @@ namespace {
 const char* const kTag = "Util_Week_Rank_Box";
 const int kRow_Z = 1;      // under the background, seen through its window
 const int kTop_Z = 10;
+// The reward shrinks away in 0.1 s, twice as fast as the other popups.
+const float kReward_Close_Time = 0.1f;
 
 void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound); }
 
@@ -213,7 +215,7 @@ void Util_Week_Rank_Box::Close() {
 void Util_Week_Rank_Box::Callback_Reward_Close(engine::Ref*) {
     Play("SOUND_UI_Click.wav");
     m_bReward_Closing = true;
-    Popup_Kit::Close(m_pReward, [this] { Callback_Reward_Close_End(); });
+    Popup_Kit::Close(m_pReward, [this] { Callback_Reward_Close_End(); }, kReward_Close_Time);
 }
 
 void Util_Week_Rank_Box::Callback_Reward_Close_End() {

@@ -286,7 +286,7 @@ TEST_F(Week_Box, RewardOkHidesEverythingAndTakesTheInput) {
     m_Kit.backKey();
     m_Kit.seconds(0.25f);
     m_Kit.tapAtGL(m_pBox->Reward_OK()->convertToWorldSpaceAR(engine::Point(0, 0)));
-    m_Kit.seconds(0.5f);
+    m_Kit.seconds(0.18f);  // the press (0.05 s) and the reward's 0.1 s shrink
     EXPECT_EQ(Plays("SOUND_UI_Click.wav"), 2);
     EXPECT_FALSE(m_pBox->Reward_Layer()->isVisible());
     EXPECT_FALSE(m_pBox->Dim_Layer()->isVisible());

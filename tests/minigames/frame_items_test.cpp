@@ -307,9 +307,8 @@ TEST_F(Frame_Time_Add, BoughtExtensionRestartsTheClockAtTenSeconds) {
     EXPECT_EQ(m_pUI->Get_Time(), 0.f);
     EXPECT_STREQ(m_pUI->m_pTime_Add_Count->getString(), "3");
 
-    m_pUI->Callback_TA_Jewel(nullptr);
-    m_pUI->Callback_TA_Close(nullptr);  // a second press falls into the closing
-    m_Kit.seconds(0.25f);
+    Press(Button_Of(m_pUI->m_pTime_Add_Popup, 1));
+    m_Kit.seconds(0.15f);
     EXPECT_EQ(m_pUI->m_Game_State, Scene_Game_UI::STATE_PLAYING);
     EXPECT_FALSE(m_pUI->m_pTime_Add_Popup->isVisible());
     EXPECT_NEAR(m_pUI->Get_Time(), 10.f, 0.1f);

@@ -300,6 +300,36 @@ TEST_F(Game11Test, AFallBelowTheLowestPlatformCostsTheShieldOrTheComboAndTheMiss
     }
 }
 
+TEST_F(Game11Test, ALandingCutsTheBlinkOfAShieldedMissAndLeavesTheHeroFullyShown) {
+    // Moments of a jump, in seconds after its start, at which a near miss
+    // comes: he blinks for 0.7 s, and the landings that come within it cut it.
+    const float moments[] = {0.f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.f, 1.05f};
+    for (float moment : moments) {
+        SCOPED_TRACE(moment);
+        Play_From(0.125f * W);
+        ASSERT_TRUE(Until([this] { return m_pGame->m_bLanded_Once; }, 3.f));  // a jump starts at the landing
+        m_Kit.seconds(moment);
+        UI()->m_Shield_Count = 1;
+        m_pGame->m_bFalling_Test = m_pGame->m_bDead_Point = true;
+        Put_Hero(Hero()->getPositionX(), P(0)->getPositionY() - 0.3f * H);
+        m_Kit.frame();
+        ASSERT_EQ(UI()->m_Shield_Count, 0);
+        ASSERT_FLOAT_EQ(Hero()->getPositionY(), P(0)->getPositionY());
+        // Every jump starts at a landing or at the blink's end, fully shown.
+        int jumps = Plays("SOUND_tosk_jmp.wav");
+        for (float t = 0.f; t < 6.f; t += engine::TestKit::kFrame) {
+            m_Kit.frame();
+            if (Plays("SOUND_tosk_jmp.wav") == jumps) continue;
+            jumps = Plays("SOUND_tosk_jmp.wav");
+            EXPECT_EQ(static_cast<int>(Hero()->getOpacity()), 255) << t << " s after the miss";
+            if (Hero()->getOpacity() != 255) break;
+        }
+        EXPECT_EQ(static_cast<int>(Hero()->getOpacity()), 255);
+        EXPECT_FALSE(m_pGame->m_bUndead);
+        EXPECT_EQ(Hero()->getTextureRect().origin.x, 0.f);
+    }
+}
+
 TEST_F(Game11Test, TheMagnetPullsInTheStarsThatMeetItsBoxOfTwoThirdsOfTheWidthAndAFifthOfTheHeight) {
     Play_From(0.5f * W);
     Still_Magnet_Hero(0.5f * W, 0.5f * H);

@@ -317,5 +317,24 @@ INSTANTIATE_TEST_SUITE_P(
                      }}),
     [](const ::testing::TestParamInfo<Covered_Case>& i) { return std::string(i.param.name); });
 
+// The alarm box a request opens over the frame waits for its own answer.
+TEST_F(Frame_Popups, NeitherThePauseButtonNorTheBackKeyPausesUnderTheAlarmBox) {
+    Playing();
+    gp_Util_Alarm_Box->Set_Alarm(3, Scene_Game_UI::PT_CS_REVERSAL_TICKET);
+    m_Kit.frame();
+    ASSERT_TRUE(gp_Util_Alarm_Box->isVisible());
+    Press(Pause_Button());
+    m_Kit.backKey();
+    m_Kit.seconds(0.2f);
+    EXPECT_FALSE(g_Pause);
+    EXPECT_FALSE(gp_Scene_Game_UI_Pause->Is_Shown());
+
+    gp_Util_Alarm_Box->setVisible(false);  // answered
+    m_Kit.frame();
+    m_Kit.backKey();
+    m_Kit.seconds(0.2f);
+    EXPECT_TRUE(g_Pause);
+}
+
 }  // namespace
 }  // namespace frame_test

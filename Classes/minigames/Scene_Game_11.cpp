@@ -201,7 +201,7 @@ void Scene_Game_11::update(float dt) {
     if (Playing()) Star_Test();
 
     if (m_pFoot->getPositionY() < kStand * win.height && !m_bLanded_Once && Playing()) {
-        m_pHero->stopAllActions();
+        Stop_Hero();
         m_pHero->setPositionY(kStand * win.height);
         updateJump(0.f);
         m_bFalling_Test = false;
@@ -221,7 +221,7 @@ void Scene_Game_11::Land_Test(bool& flag, bool clearsLanding) {
     for (size_t i = list.size(); i-- > 0;) {
         MG11_FlatForm* p = static_cast<MG11_FlatForm*>(list[i]);
         if (p->m_bGone || !p->boundingBox().intersectsRect(foot)) continue;
-        m_pHero->stopAllActions();
+        Stop_Hero();
         m_pHero->setPositionY(p->getPositionY() - kStand * Win().height);
         updateJump(0.f);
         if (clearsLanding) m_bLanding_Test = false;
@@ -250,6 +250,13 @@ void Scene_Game_11::Star_Test() {
             if (star->boundingBox().intersectsRect(foot)) Take_Star(star, 0.3f, false);
         }
     }
+}
+
+void Scene_Game_11::Stop_Hero() {
+    m_pHero->stopAllActions();
+    // A blink after a miss ends with them: he stands fully shown, with his own face.
+    m_pHero->setOpacity(255);
+    if (m_bUndead) MG11_UndeadModeEnd();
 }
 
 void Scene_Game_11::Take_Star(MG11_Star* star, float delay, bool bonus) {
@@ -450,7 +457,7 @@ void Scene_Game_11::Launch(Node* spring) {
     m_bSuper_Jump = true;
     Report_Special();
 
-    m_pHero->stopAllActions();
+    Stop_Hero();
     m_pHero->setPositionY(spring->getPositionY() - kStand * H);
     m_bLanding_Test = false;
     Jump(1.9f, 0.8f * H);

@@ -96,6 +96,8 @@ private:
     void Miss_Test();
     void Sweep_Below_Screen();
     void Miss();
+    // Stops every action of the hero (a landing, a launch), the blink of a miss too.
+    void Stop_Hero();
     void Take_Star(MG11_Star* star, float delay, bool bonus);
     void Launch(engine::Node* spring);
     void Jump(float time, float height);

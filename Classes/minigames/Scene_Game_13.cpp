@@ -266,15 +266,6 @@ Point Scene_Game_13::Cell_Centre(int c, int r) const {
 
 MG13_Block* Scene_Game_13::Block_At(int c, int r) const { return On_Board(c, r) ? m_pBoard[c][r] : nullptr; }
 
-bool Scene_Game_13::Board_Full() const {
-    for (const auto& column : m_pBoard) {
-        for (const MG13_Block* b : column) {
-            if (!b) return false;
-        }
-    }
-    return true;
-}
-
 bool Scene_Game_13::MG13_IsAdjacent(int c1, int r1, int c2, int r2) { return std::abs(c1 - c2) + std::abs(r1 - r2) == 1; }
 
 bool Scene_Game_13::MG13_CheckNULL(int c, int r) const { return Block_At(c, r) != nullptr; }
@@ -864,43 +855,44 @@ void Scene_Game_13::Mark(const MG13_Block* block) {
     m_pHint->setPosition(block->getPosition());
 }
 
-// The move found depends on the virtual board alone: a search of the virtual
-// board searched last takes its move again. The marker is placed anew each
-// time, on the blocks the board holds now.
-bool Scene_Game_13::Last_Move(bool* searched) {
+// The moves depend on the virtual board alone: a search of the virtual board
+// searched last takes its moves again. While the hint is shown each move
+// marks its blocks anew, on the blocks the board holds now, in search order:
+// the marker ends on the last block marked (a move whose cells are empty
+// marks nothing).
+bool Scene_Game_13::Find_Moves(bool* searched) {
     MG13_SetVirtualBlock();
     *searched = !m_bSearched || std::memcmp(m_Virtual, m_Searched, sizeof m_Virtual) != 0;
     if (*searched) {
         std::memcpy(m_Searched, m_Virtual, sizeof m_Virtual);
-        m_bSearched_Found = Search_Last_Move(m_Searched_Move);
+        Search_Moves(m_Searched_Moves);
         m_bSearched = true;
     }
-    if (m_bSearched_Found && m_bHint_Shown) Mark_Move(m_Searched_Move);
-    return m_bSearched_Found;
+    if (m_bHint_Shown) {
+        for (const Move& move : m_Searched_Moves) Mark_Move(move);
+    }
+    return !m_Searched_Moves.empty();
 }
 
-// Trials run from the last (column 5, row 5, above) back to the first and stop
-// at the first move: the marker ends where a search from the first trial to the
-// last would leave it, on the last move in that order. The board does not
-// change meanwhile, so one copy serves every trial.
-bool Scene_Game_13::Search_Last_Move(Move& found) {
-    const int steps[4][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};  // right, left, below, above
-    for (int e = COLS - 1; e >= 0; --e) {
-        for (int f = ROWS - 1; f >= 0; --f) {
-            for (int s = 3; s >= 0; --s) {
-                const int nc = e + steps[s][0], nr = f + steps[s][1];
+// Every trial, columns 0-5, rows 0-5, neighbours right, left, below, above,
+// whose swap makes a line. The board does not change meanwhile, so one copy
+// serves every trial.
+void Scene_Game_13::Search_Moves(std::vector<Move>& moves) {
+    moves.clear();
+    const int steps[4][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
+    for (int e = 0; e < COLS; ++e) {
+        for (int f = 0; f < ROWS; ++f) {
+            for (const auto& step : steps) {
+                const int nc = e + step[0], nr = f + step[1];
                 if (!On_Board(nc, nr)) continue;
                 Swap_Virtual(e, f, nc, nr);
                 const bool lineHere = MG13_VirtualIsStreak(e, f);
                 const bool lineThere = MG13_VirtualIsStreak(nc, nr);
                 Swap_Virtual(e, f, nc, nr);
-                if (!lineHere && !lineThere) continue;
-                found = Move{Cell{e, f}, Cell{nc, nr}, lineHere, lineThere};
-                return true;
+                if (lineHere || lineThere) moves.push_back(Move{Cell{e, f}, Cell{nc, nr}, lineHere, lineThere});
             }
         }
     }
-    return false;
 }
 
 void Scene_Game_13::Mark_Move(const Move& move) {
@@ -915,7 +907,7 @@ void Scene_Game_13::MG13_CheckWholeBlock() {
     }
     bool searched = false;
     const bool item = found;
-    found = Last_Move(&searched) || found;
+    found = Find_Moves(&searched) || found;
     if (found) {
         // The landings of one refill search an unchanged board one after
         // another in the same frame: its line is written once.
@@ -926,8 +918,6 @@ void Scene_Game_13::MG13_CheckWholeBlock() {
         m_Dead_Boards = 0;
         return;
     }
-    // Cells still empty: a refill is under way, and its landings search again.
-    if (!Board_Full()) return;
     QV_LOGD(kTag, "매칭 블럭 없음 판 갈이 시작");
     if (++m_Dead_Boards > RESHUFFLE_TRIES) m_bNew_Board = true;
     MG13_RemoveAllBlock();

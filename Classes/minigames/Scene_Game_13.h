@@ -149,7 +149,6 @@ private:
     void Slide(MG13_Block* block, bool tested);
     int Pattern_Kind(int c, int r) const;
     void Lay_Bonus_Items();
-    bool Board_Full() const;
     void Voice();
     void Burst(float x, float y);
     // Shrinks the blocks away off the board; the last one then refills it.
@@ -165,10 +164,10 @@ private:
         Cell at, with;
         bool line_at = false, line_with = false;
     };
-    // Whether a swap would make a line; marks its block while the hint is
-    // shown. `searched`: the virtual board was searched anew.
-    bool Last_Move(bool* searched);
-    bool Search_Last_Move(Move& found);
+    // Whether a swap would make a line; marks the blocks of each while the
+    // hint is shown. `searched`: the virtual board was searched anew.
+    bool Find_Moves(bool* searched);
+    void Search_Moves(std::vector<Move>& moves);
     void Mark_Move(const Move& move);
     void Swap_Virtual(int c1, int r1, int c2, int r2);
     // The kinds the line scan sees, EMPTY for an empty cell.
@@ -193,13 +192,12 @@ private:
     // Landings of one refill come in a row on a board that none of them
     // changes: a scan or a search of the board already looked at gives what
     // it gave then. The line scan keeps the last board it found no line on;
-    // the move search its last virtual board and the move found there.
+    // the move search its last virtual board and the moves found there.
     int m_Clean_Kinds[COLS][ROWS] = {};
     bool m_bClean_Kinds = false;
     int m_Searched[COLS][ROWS] = {};
     bool m_bSearched = false;
-    bool m_bSearched_Found = false;
-    Move m_Searched_Move;
+    std::vector<Move> m_Searched_Moves;  // in search order
     unsigned long m_Found_Frame = ~0ul;  // the frame and item flag of the last "moves left" line
     bool m_bFound_Item = false;
     engine::Sprite* m_pHint = nullptr;

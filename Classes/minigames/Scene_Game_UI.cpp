@@ -12,6 +12,7 @@
 #include "Menu_Ex.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
+#include "Popup_Kit.h"
 #include "Random_Draw.h"
 #include "RankInfo.h"
 #include "Scene_Game_Base.h"
@@ -102,20 +103,6 @@ void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound)
 long long Now_Ms() {
     const engine::TimeOfDay t = engine::timeOfDay();
     return static_cast<long long>(t.sec) * 1000 + t.usec / 1000;
-}
-
-// Popups open from scale 0 to full in 0.2 s.
-void Pop_Open(engine::Node* popup) {
-    popup->stopAllActions();
-    popup->setVisible(true);
-    popup->setScale(0.f);
-    popup->runAction(engine::ScaleTo::create(0.2f, 1.f));
-}
-
-// Popups close to scale 0 in 0.2 s, then their end step runs.
-void Pop_Close(engine::Node* popup, Scene_Game_UI* frame, void (Scene_Game_UI::*end)()) {
-    popup->stopAllActions();
-    popup->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, 0.f), engine::CallFunc::create(frame, end)}));
 }
 
 // Banner cell of "MG_Start": 0 READY, 1 GO, 2 FINISH.
@@ -529,13 +516,14 @@ void Scene_Game_UI::Build_Offers() {
     const float H = engine::Director::instance().getWinSize().height;
     m_pDark_Layer = Screen_Place::Dimmer(this, kPopup_Z);
 
-    // Reversal ticket (its pictures are set when it is offered).
-    m_pReversal_Popup = engine::Node::create();
+    // Reversal ticket (its pictures are set when it is offered). Layers, so
+    // that the popups grow from the screen centre.
+    m_pReversal_Popup = engine::Layer::create();
     m_pReversal_Popup->setVisible(false);
     addChild(m_pReversal_Popup, kPopup_Z);
 
     // Notice that Money or jewels are short.
-    m_pNotice_Popup = engine::Node::create();
+    m_pNotice_Popup = engine::Layer::create();
     m_pNotice_Popup->setVisible(false);
     addChild(m_pNotice_Popup, kPopup_Z);
     engine::Sprite* bg = engine::Sprite::create("Pop_common(460x333).png");
@@ -723,12 +711,55 @@ void Scene_Game_UI::GAME_END() {
 }
 
 void Scene_Game_UI::Self_Run(bool enable) {
-    if (m_pPause_Menu) m_pPause_Menu->setEnabled(enable);
+    m_bSelf_Run = enable;
+    Refresh_Input();
 }
 
 void Scene_Game_UI::Touch_Enable(bool enable) {
     setTouchEnabled(enable);
     if (m_pGame_Base) m_pGame_Base->setTouchEnabled(enable);
+}
+
+int Scene_Game_UI::Overlays_Open() const {
+    int n = 0;
+    if (gp_Scene_Game_UI_Pause && gp_Scene_Game_UI_Pause->GetBase() == this && gp_Scene_Game_UI_Pause->Is_Shown()) ++n;
+    if (m_pTutorial && m_pTutorial->isVisible()) ++n;
+    if (gp_Util_Alarm_Box && gp_Util_Alarm_Box->getParent() == this && gp_Util_Alarm_Box->isVisible()) ++n;
+    return n;
+}
+
+int Scene_Game_UI::Modals_Open() const {
+    return Overlays_Open() + (m_pDark_Layer && m_pDark_Layer->isVisible() ? 1 : 0);
+}
+
+void Scene_Game_UI::Refresh_Input() {
+    const bool covered = Overlays_Open() > 0;
+    // The game's own input switches stay its own between the overlays' comings and goings.
+    if (covered != m_bCovered) {
+        m_bCovered = covered;
+        Touch_Enable(!covered);
+    }
+    if (m_pPause_Menu) m_pPause_Menu->setEnabled(m_bSelf_Run && Modals_Open() == 0);
+    for (engine::Node* popup : m_Open_Popups) Popup_Kit::Menus_On(popup, !covered);
+    if (gp_Scene_Game_UI_Pause && gp_Scene_Game_UI_Pause->GetBase() == this) gp_Scene_Game_UI_Pause->Refresh_Menu();
+}
+
+void Scene_Game_UI::Open_Popup(engine::ColorLayer* dimmer, engine::Node* popup) {
+    Popup_Kit::Open(dimmer, popup);
+    if (std::find(m_Open_Popups.begin(), m_Open_Popups.end(), popup) == m_Open_Popups.end()) m_Open_Popups.push_back(popup);
+    Refresh_Input();
+}
+
+void Scene_Game_UI::Close_Popup(engine::Node* popup, void (Scene_Game_UI::*end)()) {
+    // Off the list first: nothing switches a closing popup's buttons back on.
+    m_Open_Popups.erase(std::remove(m_Open_Popups.begin(), m_Open_Popups.end(), popup), m_Open_Popups.end());
+    Popup_Kit::Close(popup, [this, end]() { (this->*end)(); });
+}
+
+void Scene_Game_UI::Hide_Popup(engine::ColorLayer* dimmer, engine::Node* popup) {
+    m_Open_Popups.erase(std::remove(m_Open_Popups.begin(), m_Open_Popups.end(), popup), m_Open_Popups.end());
+    Popup_Kit::Hide(dimmer, popup);
+    Refresh_Input();
 }
 
 void Scene_Game_UI::Self_Clean() {
@@ -779,6 +810,7 @@ void Scene_Game_UI::updateTime(float) {
     }
     if (elapsed < 0.f) elapsed = 0.f;  // a clock set back counts nothing
     Start_Trend_Thread();
+    Refresh_Input();  // the alarm box opens from a request's hand-over
 
     if (m_Game_State == STATE_TIME_ADD) Time_Add_Countdown(elapsed);
     if (m_bReversal_Done.load(std::memory_order_acquire) != 0) Reversal_Reward();
@@ -1123,7 +1155,6 @@ void Scene_Game_UI::Open_Reversal_Offer() {
     const float H = engine::Director::instance().getWinSize().height;
     const int kind = m_Reversal_Kind.load();
     Self_Run(false);
-    m_pDark_Layer->setVisible(true);
     m_pReversal_Popup->removeAllChildrenWithCleanup(true);
     char name[48];
     std::snprintf(name, sizeof name, "Pop_Turn_%02d(400x490).png", kind);
@@ -1148,29 +1179,27 @@ void Scene_Game_UI::Open_Reversal_Offer() {
     engine::Label* priceLabel = engine::Label::create(price, "Arial", 26);
     priceLabel->setPosition(engine::Point(0.55f * W, 0.275f * H));
     m_pReversal_Popup->addChild(priceLabel, 3);
-    Pop_Open(m_pReversal_Popup);
+    Open_Popup(m_pDark_Layer, m_pReversal_Popup);
 }
 
 void Scene_Game_UI::Callback_Reversal_Close(engine::Ref*) {
     Play("SOUND_UI_Click.wav");
-    Pop_Close(m_pReversal_Popup, this, &Scene_Game_UI::Callback_Reversal_Close_End);
+    Close_Popup(m_pReversal_Popup, &Scene_Game_UI::Callback_Reversal_Close_End);
 }
 
 void Scene_Game_UI::Callback_Reversal_Close_End() {
-    m_pDark_Layer->setVisible(false);
-    m_pReversal_Popup->setVisible(false);
+    Hide_Popup(m_pDark_Layer, m_pReversal_Popup);
     Self_Run(true);
     GAME_READY();
 }
 
 void Scene_Game_UI::Callback_Reversal_Yes(engine::Ref*) {
     Play("SOUND_UI_Click.wav");
-    Pop_Close(m_pReversal_Popup, this, &Scene_Game_UI::Callback_Reversal_Yes_End);
+    Close_Popup(m_pReversal_Popup, &Scene_Game_UI::Callback_Reversal_Yes_End);
 }
 
 void Scene_Game_UI::Callback_Reversal_Yes_End() {
-    m_pDark_Layer->setVisible(false);
-    m_pReversal_Popup->setVisible(false);
+    Hide_Popup(m_pDark_Layer, m_pReversal_Popup);
     Self_Run(true);
     const int kind = m_Reversal_Kind.load();
     const int balance = kind == 1 ? g_Info.Get_Money() : g_Info.Get_Star();
@@ -1189,13 +1218,11 @@ void Scene_Game_UI::Callback_Reversal_Yes_End() {
 
 void Scene_Game_UI::Open_Notice() {
     Self_Run(false);
-    m_pDark_Layer->setVisible(true);
-    Pop_Open(m_pNotice_Popup);
+    Open_Popup(m_pDark_Layer, m_pNotice_Popup);
 }
 
 void Scene_Game_UI::Callback_Box_Random_Close(engine::Ref*) {
-    m_pNotice_Popup->setVisible(false);
-    m_pDark_Layer->setVisible(false);
+    Hide_Popup(m_pDark_Layer, m_pNotice_Popup);
     Self_Run(true);
     GAME_READY();
 }
@@ -1229,7 +1256,7 @@ void Scene_Game_UI::Open_Time_Add() {
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(m_fTime_Add_Wait));
     m_pTime_Add_Count->setString(text);
-    Pop_Open(m_pTime_Add_Popup);
+    Open_Popup(nullptr, m_pTime_Add_Popup);
 }
 
 void Scene_Game_UI::Time_Add_Countdown(float elapsed) {
@@ -1237,45 +1264,34 @@ void Scene_Game_UI::Time_Add_Countdown(float elapsed) {
     m_fTime_Add_Wait -= elapsed;
     if (m_fTime_Add_Wait <= 0.f) {
         m_fTime_Add_Wait = 0.f;
-        Close_Time_Add(&Scene_Game_UI::Callback_TA_Expired_End);
+        Close_Popup(m_pTime_Add_Popup, &Scene_Game_UI::Callback_TA_Expired_End);
     }
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(m_fTime_Add_Wait));
     m_pTime_Add_Count->setString(text);
 }
 
-void Scene_Game_UI::Close_Time_Add(void (Scene_Game_UI::*end)()) {
-    // One way out only: the buttons go dead while the popup shrinks.
-    m_pTime_Add_Popup->setVisible(true);
-    for (engine::Node* c : m_pTime_Add_Popup->getChildren()) {
-        if (auto* menu = dynamic_cast<engine::Menu*>(c)) menu->setEnabled(false);
-    }
-    Pop_Close(m_pTime_Add_Popup, this, end);
-}
-
 void Scene_Game_UI::Callback_TA_Close(engine::Ref*) {
-    if (m_Game_State != STATE_TIME_ADD || m_fTime_Add_Wait <= 0.f) return;
     Play("SOUND_UI_Click.wav");
     m_fTime_Add_Wait = 0.f;  // stops the countdown
-    Close_Time_Add(&Scene_Game_UI::Callback_TA_Close_End);
+    Close_Popup(m_pTime_Add_Popup, &Scene_Game_UI::Callback_TA_Close_End);
 }
 
 void Scene_Game_UI::Callback_TA_Jewel(engine::Ref*) {
-    if (m_Game_State != STATE_TIME_ADD || m_fTime_Add_Wait <= 0.f) return;
     Play("SOUND_UI_Click.wav");
     m_fTime_Add_Wait = 0.f;
-    Close_Time_Add(&Scene_Game_UI::Callback_TA_Jewel_End);
+    Close_Popup(m_pTime_Add_Popup, &Scene_Game_UI::Callback_TA_Jewel_End);
 }
 
 void Scene_Game_UI::Callback_TA_Close_End() {
-    m_pTime_Add_Popup->setVisible(false);
+    Hide_Popup(nullptr, m_pTime_Add_Popup);
     m_Game_State = STATE_PLAYING;
 }
 
 void Scene_Game_UI::Callback_TA_Expired_End() { Callback_TA_Close_End(); }
 
 void Scene_Game_UI::Callback_TA_Jewel_End() {
-    m_pTime_Add_Popup->setVisible(false);
+    Hide_Popup(nullptr, m_pTime_Add_Popup);
     m_Game_State = STATE_PLAYING;
     m_fTime = static_cast<float>(g_Info.m_Time_Add_Sec);
     Show_Time();

@@ -17,6 +17,7 @@
 // run on their own threads and hand results over through atomics.
 #include <atomic>
 #include <pthread.h>
+#include <vector>
 
 #include "GAME_INFO_CHAR.h"
 #include "Net_Owner.h"
@@ -90,10 +91,19 @@ public:
     // (Scene_Game_Base::Scores_After_Finish).
     void Record_Final_Score();
 
-    // Pause button on or off.
+    // Pause button on or off (it also stays off while a modal covers it).
     void Self_Run(bool enable);
     // Touch on the frame and on the bound game.
     void Touch_Enable(bool enable);
+    // The frame's input guard. Modals over the play: the pause layer, the
+    // tutorial and the alarm box (over the frame's popups too), and the
+    // frame's dimmed offers. While one is open the pause button takes no
+    // touch; while one of the first three is, neither the frame, its game nor
+    // its popups do, and the pause layer's buttons take none under the
+    // tutorial. Run whenever one of them opens or closes (and every clock
+    // step, for the alarm box a request opens).
+    int Modals_Open() const;
+    void Refresh_Input();
     void Self_Clean() override;
     void Result_Alarm_Box(int packetType, int action) override;
 
@@ -203,6 +213,9 @@ public:
     std::atomic<int> m_Reversal_Kind{0};
     std::atomic<int> m_bReversal_Done{0};
     engine::Node* m_pNotice_Popup = nullptr;
+    bool m_bSelf_Run = true;
+    bool m_bCovered = false;  // an overlay was open at the last Refresh_Input
+    std::vector<engine::Node*> m_Open_Popups;
 
     // Request owners: the reversal ticket (with alarm box), the time
     // extension and the trend events (silent), so one never blocks another.
@@ -217,13 +230,19 @@ private:
     void Fill_Bonus_Slots(const Bonus_Sources& sources);
     void Build_Target_Box();
     void Build_Offers();
+    // The frame's popups through the kit; the open ones (not closing) are
+    // listed for the input guard.
+    void Open_Popup(engine::ColorLayer* dimmer, engine::Node* popup);
+    void Close_Popup(engine::Node* popup, void (Scene_Game_UI::*end)());
+    void Hide_Popup(engine::ColorLayer* dimmer, engine::Node* popup);
+    // The pause layer, the tutorial and the alarm box that are open over this frame.
+    int Overlays_Open() const;
     void Open_Reversal_Offer();
     void Open_Notice();
     void Reversal_Reward();
     void Time_Add_Countdown(float elapsed);
     bool Time_Add_Allowed() const;
     void Open_Time_Add();
-    void Close_Time_Add(void (Scene_Game_UI::*end)());
     void Finish();
     void Raise_Stage();
     void End_Bonus_Time();

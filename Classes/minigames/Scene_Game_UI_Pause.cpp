@@ -4,8 +4,10 @@
 
 #include "Info.h"
 #include "Menu_Builder.h"
+#include "Popup_Kit.h"
 #include "Scene_Game_UI.h"
 #include "Scene_Game_UI_Tutorial.h"
+#include "Util_Alarm_Box.h"
 #include "engine/CallFunc.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
@@ -92,6 +94,20 @@ void Scene_Game_UI_Pause::Show(bool shown) {
     m_pMenu->setVisible(shown);
 }
 
+void Scene_Game_UI_Pause::Refresh_Menu() {
+    // g_Pause is cleared from the first frame of the closing (and for Help,
+    // whose tutorial then covers the popup).
+    Popup_Kit::Menus_On(m_pPopup, Is_Shown() && g_Pause && !Tutorial_Shown());
+}
+
+void Scene_Game_UI_Pause::Refresh_Input() {
+    if (Scene_Game_UI* base = GetBase()) {
+        base->Refresh_Input();
+    } else {
+        Refresh_Menu();
+    }
+}
+
 bool Scene_Game_UI_Pause::Tutorial_Shown() const {
     const Scene_Game_UI* base = GetBase();
     return base && base->m_pTutorial && base->m_pTutorial->isVisible();
@@ -99,15 +115,14 @@ bool Scene_Game_UI_Pause::Tutorial_Shown() const {
 
 void Scene_Game_UI_Pause::SetPauseOn(bool on) {
     engine::Director& director = engine::Director::instance();
-    Scene_Game_UI* base = GetBase();
     doingPause = true;
     g_Pause = on;
     m_pPopup->stopAllActions();
     if (on) {
         setTouchEnabled(true);
         Show(true);
-        if (base) base->Touch_Enable(false);
         UI_Pause_Btn_Type = BTN_NONE;
+        Refresh_Input();
         if (director.isPaused()) {
             // Behind a tutorial the director stands still: a growing popup would
             // stay at scale 0, so it opens at once.
@@ -122,6 +137,7 @@ void Scene_Game_UI_Pause::SetPauseOn(bool on) {
         return;
     }
 
+    Refresh_Input();
     const bool help = UI_Pause_Btn_Type == BTN_HELP;
     if (!help) director.resume();
     Sound().resumeBackgroundMusic();
@@ -146,6 +162,7 @@ void Scene_Game_UI_Pause::onExit() {
     setTouchEnabled(false);
     g_Pause = false;
     doingPause = false;
+    Refresh_Menu();
 }
 
 void Scene_Game_UI_Pause::Callback_Pause_On_End() {
@@ -156,8 +173,8 @@ void Scene_Game_UI_Pause::Callback_Pause_On_End() {
 void Scene_Game_UI_Pause::Callback_Pause_Off_End() {
     setTouchEnabled(false);
     Show(false);
+    Refresh_Input();
     Scene_Game_UI* base = GetBase();
-    if (base) base->Touch_Enable(true);
     if (UI_Pause_Btn_Type == BTN_QUIT) {
         if (base) {
             g_Info.Set_Last_Game_Score(base->Get_Score());
@@ -171,7 +188,6 @@ void Scene_Game_UI_Pause::Callback_Pause_Off_End() {
 }
 
 void Scene_Game_UI_Pause::Callback_Continue(engine::Ref*) {
-    if (Tutorial_Shown()) return;
     UI_Pause_Btn_Type = BTN_CONTINUE;
     Click();
     g_Pause_Time = true;
@@ -179,14 +195,12 @@ void Scene_Game_UI_Pause::Callback_Continue(engine::Ref*) {
 }
 
 void Scene_Game_UI_Pause::Callback_Quit(engine::Ref*) {
-    if (Tutorial_Shown()) return;
     UI_Pause_Btn_Type = BTN_QUIT;
     Click();
     SetPauseOn(false);
 }
 
 void Scene_Game_UI_Pause::Callback_Help(engine::Ref*) {
-    if (Tutorial_Shown()) return;
     Scene_Game_UI* base = GetBase();
     if (!base || !base->m_pTutorial) {
         // Without a tutorial to show, Help would leave the game paused with no way back.
@@ -216,10 +230,13 @@ void Scene_Game_UI_Pause::Frame_Pause_Button() {
 
 void Scene_Game_UI_Pause::Frame_Back_Key() {
     QV_LOGD(kTag, "Scene_Game_UI::keyBackClicked g_Pause = %d, g_gotoHelp = %d", g_Pause, g_gotoHelp);
+    // The alarm box over the frame waits for its own answer: no pause over it.
+    Scene_Game_UI* base = GetBase();
+    if (base && gp_Util_Alarm_Box && gp_Util_Alarm_Box->getParent() == base && gp_Util_Alarm_Box->isVisible()) return;
     if (Tutorial_Shown() && (g_gotoHelp || g_Pause)) {
         // The tutorial over the pause menu goes first: back to the menu,
         // the director still paused. Close clicks itself.
-        GetBase()->m_pTutorial->Close();
+        base->m_pTutorial->Close();
         return;
     }
     if (!g_Pause) {

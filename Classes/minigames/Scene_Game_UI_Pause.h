@@ -30,7 +30,8 @@ public:
     void Callback_Pause_On_End();
     void Callback_Pause_Off_End();
 
-    // Popup buttons; each does nothing while the tutorial is up.
+    // Popup buttons. They take a touch only while the popup is open, not
+    // closing, and no tutorial lies over it.
     void Callback_Continue(engine::Ref* sender);
     void Callback_Quit(engine::Ref* sender);
     void Callback_Help(engine::Ref* sender);
@@ -49,6 +50,8 @@ public:
 
     // True from SetPauseOn(true) until the popup has closed.
     bool Is_Shown() const;
+    // The buttons on or off by the rule above (the frame's input guard runs it).
+    void Refresh_Menu();
     engine::Node* Get_Popup() const { return m_pPopup; }
     engine::Menu* Get_Menu() const { return m_pMenu; }
 
@@ -57,6 +60,8 @@ public:
 
 private:
     void Show(bool shown);
+    // The frame's input guard, or the buttons alone without a frame.
+    void Refresh_Input();
     // The bound frame's tutorial layer when it is on screen.
     bool Tutorial_Shown() const;
 

@@ -62,10 +62,13 @@ void Scene_Game_UI_Tutorial::SetTutorialOn(bool on) {
     } else {
         director.resume();
     }
-    if (m_pBase) m_pBase->Touch_Enable(!on);
+    // The frame's input guard counts the tutorial while it is shown.
+    if (m_pBase) m_pBase->Refresh_Input();
 }
 
 void Scene_Game_UI_Tutorial::Close() {
+    setVisible(false);
+    setTouchEnabled(false);
     if (!g_gotoHelp && !g_Pause) {
         SetTutorialOn(false);
     } else {
@@ -73,9 +76,8 @@ void Scene_Game_UI_Tutorial::Close() {
         // tutorial: the player is back in the pause menu, the director still paused.
         g_gotoHelp = false;
         g_Pause = true;
+        if (m_pBase) m_pBase->Refresh_Input();
     }
-    setVisible(false);
-    setTouchEnabled(false);
     g_Pause_Time = true;
     engine::SoundEngine::instance().playEffect("SOUND_UI_Click.wav");
 }

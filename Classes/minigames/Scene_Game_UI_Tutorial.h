@@ -17,7 +17,7 @@ public:
     void SetBase(Scene_Game_UI* base) { m_pBase = base; }
     // true: shown with touch on, director paused, the game's input off.
     // false: director resumed and the game's input back on (the layer itself
-    // is hidden by Close).
+    // is hidden by Close). The frame's input guard does the input.
     void SetTutorialOn(bool on);
 
     // Any touch, and the back key while Help shows it: a first-play tutorial

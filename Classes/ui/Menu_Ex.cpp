@@ -98,8 +98,9 @@ void Menu_Ex::cancelTracking() {
 
 void Menu_Ex::TouchBegan_End(engine::Node* item) {
     // The released item runs its action, even when a new touch has meanwhile
-    // selected another one (that one runs on its own release).
-    if (item == nullptr || item->getParent() != this) {
+    // selected another one (that one runs on its own release); not once the
+    // menu is off (a popup whose closing another press has started).
+    if (item == nullptr || item->getParent() != this || !isEnabled()) {
         return;
     }
     static_cast<engine::MenuItem*>(item)->activate();

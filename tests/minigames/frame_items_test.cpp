@@ -307,9 +307,8 @@ TEST_F(Frame_Time_Add, BoughtExtensionRestartsTheClockAtTenSeconds) {
     EXPECT_EQ(m_pUI->Get_Time(), 0.f);
     EXPECT_STREQ(m_pUI->m_pTime_Add_Count->getString(), "3");
 
-    m_pUI->Callback_TA_Jewel(nullptr);
-    m_pUI->Callback_TA_Close(nullptr);  // a second press falls into the closing
-    m_Kit.seconds(0.25f);
+    Press(Button_Of(m_pUI->m_pTime_Add_Popup, 1));
+    m_Kit.seconds(0.15f);
     EXPECT_EQ(m_pUI->m_Game_State, Scene_Game_UI::STATE_PLAYING);
     EXPECT_FALSE(m_pUI->m_pTime_Add_Popup->isVisible());
     EXPECT_NEAR(m_pUI->Get_Time(), 10.f, 0.1f);
@@ -386,6 +385,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, Frame_Time_Add_Refused,
                                            Not_Offered_Case{"switchOff", 5, 0, 0},
                                            Not_Offered_Case{"alreadyOffered", 5, 1, 1}),
                          [](const ::testing::TestParamInfo<Not_Offered_Case>& i) { return std::string(i.param.name); });
+
+// The jewels compared with the price, at the bound.
+struct Price_Case {
+    const char* name;
+    int over_price;  // jewels minus the price
+    bool offered;
+};
+
+class Frame_Time_Add_Price : public Frame_Time_Add, public ::testing::WithParamInterface<Price_Case> {};
+
+TEST_P(Frame_Time_Add_Price, OfferedOnceTheJewelsReachThePrice) {
+    const Price_Case& c = GetParam();
+    g_Info.m_Time_Add_Price = 7;
+    g_Info.Set_Star(7 + c.over_price);
+    To_The_End();
+    EXPECT_EQ(m_pUI->m_Game_State, c.offered ? Scene_Game_UI::STATE_TIME_ADD : Scene_Game_UI::STATE_FINISHED);
+    EXPECT_EQ(m_pUI->m_pTime_Add_Popup->isVisible(), c.offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Frame_Time_Add_Price,
+                         ::testing::Values(Price_Case{"oneShort", -1, false}, Price_Case{"exactlyThePrice", 0, true},
+                                           Price_Case{"oneOver", 1, true}),
+                         [](const ::testing::TestParamInfo<Price_Case>& i) { return std::string(i.param.name); });
 
 // ---- Trend event -----------------------------------------------------------------
 

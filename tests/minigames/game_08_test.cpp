@@ -375,6 +375,49 @@ TEST_F(Game08Test, ADrinkTakenIsNotTakenAgainWhileItRidesOffHidden) {
     EXPECT_EQ(Trend_Requests(), 1);
 }
 
+TEST_F(Game08Test, BonusTimeClearsAnArmedDrinkSoThatItNeitherComesNorCanBeTaken) {
+    const struct {
+        const char* name;
+        int stage;                // of the row that arms it
+        std::vector<long> draws;  // row draw, dropped draw, drink draw
+        bool placed;
+    } cases[] = {
+        {"armed in stage 1, not yet on the roof", 1, {10000, 7, 500}, false},
+        {"armed and placed in stage 0, riding in", 0, {5000, 7, 500}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        UI()->m_Fever_Stage = c.stage;
+        QV_Random_Script(c.draws);
+        G()->MonsterSet();
+        ASSERT_TRUE(G()->m_bDrink_Armed);
+        ASSERT_EQ(G()->Get_Node(G8::TAG_DRINK) != nullptr, c.placed);
+
+        UI()->m_Fever_Stage = Scene_Game_UI::BONUS_STAGE;
+        m_Kit.frame();
+        EXPECT_FALSE(G()->m_bDrink_Armed);
+        if (c.placed) {
+            // Still on the roof, it rides through the hero untaken.
+            G()->Get_Node(G8::TAG_DRINK)->setPositionX(0.45f * 480.f);
+            m_Kit.seconds(0.4f);
+            EXPECT_FALSE(G()->m_bGiant);
+            EXPECT_EQ(Plays("SOUND_uwaang.wav"), 0);
+        }
+        UI()->m_Fever_Stage = 0;
+        m_Kit.frame();
+        // The next stage-0 row draws no drink, and none armed before comes.
+        G()->Get_Play_Layer()->removeChildByTag(G8::TAG_DRINK);
+        QV_Random_Script({5000, 7, 9000});
+        G()->MonsterSet();
+        QV_Random_Script({});
+        EXPECT_FALSE(G()->m_bDrink_Armed);
+        EXPECT_EQ(G()->Get_Node(G8::TAG_DRINK), nullptr);
+        Settle();
+        EXPECT_EQ(Trend_Requests(), 0);
+    }
+}
+
 TEST_F(Game08Test, BonusTimeClearsTheRoofTurnsStarsToBonusStarsAndLeavesThreeAtItsEnd) {
     Start();
     Empty_Roof();

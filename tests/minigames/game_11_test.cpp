@@ -195,6 +195,47 @@ TEST_F(Game11Test, NewPlatformsFollowTheStageAndTheirRoleInTheScroll) {
     }
 }
 
+TEST_F(Game11Test, TheSecondPlatformOfAPairTakesTheOppositeFirstLeg) {
+    const struct {
+        const char* name;
+        int stage;
+        bool toggle;     // stage 2: the pair starts with a gap, whose draw still gives the direction
+        long direction;  // the first platform's draw: at most 5000 sends its first leg right
+        bool first_right;
+    } cases[] = {
+        {"stage 1, the first to the right", 1, false, 0, true},
+        {"stage 1, the first to the left", 1, false, 9999, false},
+        {"stage 2, a gap drawn to the right", 2, true, 5000, true},
+        {"stage 2, a gap drawn to the left", 2, true, 5001, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ready();
+        UI()->m_Fever_Stage = c.stage;
+        m_pGame->m_bStage2_Toggle = c.toggle;
+        Hero()->setPositionY(P(3)->getPositionY() + 1.f);
+        // Leg 3 s, columns 1 and 2, the direction, then the star slots (none: the centre star).
+        if (c.stage == 1) {
+            QV_Random_Script({0, 1, c.direction, 0, 0, 0, 2, 0, 0, 0});
+        } else {
+            QV_Random_Script({0, 1, c.direction, 2, 0, 0, 0});
+        }
+        m_pGame->MG11_ScrollingScene();
+        ASSERT_EQ(Platforms(), Scene_Game_11::LIST_LEVELS + 2);
+        MG11_FlatForm* first = P(5);
+        MG11_FlatForm* second = P(6);
+        EXPECT_EQ(first->m_bGone, c.toggle);
+        const float x1 = first->getPositionX();
+        const float x2 = second->getPositionX();
+        m_Kit.seconds(0.5f);
+        if (!c.toggle) {
+            EXPECT_EQ(first->getPositionX() > x1, c.first_right);
+        }
+        EXPECT_NE(second->getPositionX(), x2);
+        EXPECT_EQ(second->getPositionX() > x2, !c.first_right);
+    }
+}
+
 TEST_F(Game11Test, SpringLaunchesASuperJumpUpAColumnOfStarsAndScrollsThreeLevels) {
     Play_From(0.125f * W);
     ASSERT_TRUE(Until([this] { return m_pGame->m_bLanded_Once; }, 3.f));
@@ -297,6 +338,36 @@ TEST_F(Game11Test, AFallBelowTheLowestPlatformCostsTheShieldOrTheComboAndTheMiss
         EXPECT_FALSE(m_pGame->m_bUndead);
         EXPECT_EQ(Hero()->getTextureRect().origin.x, 0.f);
         EXPECT_GT(Hero()->numberOfRunningActions(), 0u);  // jumping again
+    }
+}
+
+TEST_F(Game11Test, ALandingCutsTheBlinkOfAShieldedMissAndLeavesTheHeroFullyShown) {
+    // Moments of a jump, in seconds after its start, at which a near miss
+    // comes: he blinks for 0.7 s, and the landings that come within it cut it.
+    const float moments[] = {0.f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.f, 1.05f};
+    for (float moment : moments) {
+        SCOPED_TRACE(moment);
+        Play_From(0.125f * W);
+        ASSERT_TRUE(Until([this] { return m_pGame->m_bLanded_Once; }, 3.f));  // a jump starts at the landing
+        m_Kit.seconds(moment);
+        UI()->m_Shield_Count = 1;
+        m_pGame->m_bFalling_Test = m_pGame->m_bDead_Point = true;
+        Put_Hero(Hero()->getPositionX(), P(0)->getPositionY() - 0.3f * H);
+        m_Kit.frame();
+        ASSERT_EQ(UI()->m_Shield_Count, 0);
+        ASSERT_FLOAT_EQ(Hero()->getPositionY(), P(0)->getPositionY());
+        // Every jump starts at a landing or at the blink's end, fully shown.
+        int jumps = Plays("SOUND_tosk_jmp.wav");
+        for (float t = 0.f; t < 6.f; t += engine::TestKit::kFrame) {
+            m_Kit.frame();
+            if (Plays("SOUND_tosk_jmp.wav") == jumps) continue;
+            jumps = Plays("SOUND_tosk_jmp.wav");
+            EXPECT_EQ(static_cast<int>(Hero()->getOpacity()), 255) << t << " s after the miss";
+            if (Hero()->getOpacity() != 255) break;
+        }
+        EXPECT_EQ(static_cast<int>(Hero()->getOpacity()), 255);
+        EXPECT_FALSE(m_pGame->m_bUndead);
+        EXPECT_EQ(Hero()->getTextureRect().origin.x, 0.f);
     }
 }
 

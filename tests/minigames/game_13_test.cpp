@@ -654,6 +654,49 @@ TEST_F(Game13Test, AnIdlePlayerIsShownTheBlockOfTheLastMoveInSearchOrderAfterThr
     }
 }
 
+TEST_F(Game13Test, WithEmptyCellsTheSearchStillRunsThroughEveryMoveAndADeadBoardIsReshuffled) {
+    // An empty cell keeps the kind it had at the last copy of the board: the
+    // moves are those of the full board, marked only where a block stands.
+    const Picture several = {"230123", "012301", "230123", "012331", "230123", "011301"};
+    const struct {
+        const char* name;
+        Picture full, now;
+        bool marked;
+        int c, r;
+        engine::Point cell;
+    } cases[] = {
+        {"the last move's block gone: the block marked before it", several,
+         {"230123", "012301", "23012.", "012331", "230123", "011301"}, true, 5, 1, {240, 0}},
+        {"the blocks of the last five moves gone", several,
+         {"230123", "012301", "23012.", "0123.1", "23012.", "011301"}, true, 3, 1, {80, 0}},
+        {"no move: cleared and refilled", kDead, {"230123", "01.301", "230123", "012301", "2301.3", "012301"}, false, 0, 0, {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Play_On(k.full);
+        m_pGame->MG13_SetVirtualBlock();
+        Lay(k.now);
+        New_Blocks(Refill_Order(kOne_Move));
+        auto* hint = static_cast<engine::Sprite*>(m_pGame->Get_Play_Layer()->getChildByTag(G::TAG_HINT));
+        Tap(0, 5);  // a press restarts the count; the third tick searches
+        m_Kit.seconds(3.05f);
+        if (k.marked) {
+            ASSERT_TRUE(hint->isVisible());
+            EXPECT_EQ(hint->getPosition(), m_pGame->Cell_Centre(k.c, k.r));
+            EXPECT_EQ(hint->getTextureRect().origin, k.cell);
+            EXPECT_EQ(Hits(), 0);
+            EXPECT_EQ(Now(), Rows(k.now));
+        } else {
+            m_Kit.seconds(2.f);
+            EXPECT_EQ(Hits(), 1);  // the clearing scores the points once
+            EXPECT_EQ(Now(), Rows(kOne_Move));
+            Expect_Settled();
+        }
+        Expect_Game_End(G::GAME_ID);
+        QV_Random_Script({});
+    }
+}
+
 TEST_F(Game13Test, DeadBoardsAreClearedAndRelaidAndARunOfThemEndsInTheFixedBoard) {
     const std::string dead = Refill_Order(kDead);
     const struct {
@@ -665,8 +708,12 @@ TEST_F(Game13Test, DeadBoardsAreClearedAndRelaidAndARunOfThemEndsInTheFixedBoard
     } cases[] = {
         {"an item keeps a dead board", {"230123", "012301", "230123", "012301", "230123", "0123B1"}, "", 0, false},
         {"one clearing", kDead, Refill_Order(kOne_Move), 1, false},
-        // Landings on the cleared board find no verdict; only full dead boards count.
-        {"a run of dead boards", kDead, dead + dead + dead, G::RESHUFFLE_TRIES + 1, true},
+        // The new blocks of a refill all land in one frame, and each landing
+        // but the last searches: the first finds the dead board and clears
+        // it, each later one finds its cells empty, no move on the board as
+        // last copied, and clears it once more. Past the run's bound the next
+        // refill lays the fixed board.
+        {"a dead refill", kDead, dead + dead, 1 + (G::COLS * G::ROWS - 1), true},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);

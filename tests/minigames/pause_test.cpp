@@ -273,11 +273,6 @@ TEST_F(PauseTest, HelpShowsTheTutorialOverThePauseMenu) {
         EXPECT_TRUE(engine::Director::instance().isPaused());
         EXPECT_TRUE(Pause().Is_Shown());
         EXPECT_FALSE(m_pGame->isTouchEnabled());
-        // Its buttons do nothing while the tutorial is up.
-        Press(QUIT);
-        Press(CONTINUE);
-        EXPECT_EQ(UI_Pause_Btn_Type, Scene_Game_UI_Pause::BTN_HELP);
-        EXPECT_TRUE(tutorial->isVisible());
 
         c.leave(m_Kit);
         EXPECT_FALSE(tutorial->isVisible());

@@ -119,6 +119,22 @@ TEST_F(LoginStateTest, ProfileOfOpenIdNoneLeavesTheTitleWaiting) {
     EXPECT_FALSE(t->Get_Press_Any_Touch()->isVisible());
 }
 
+// A profile reply that lacks its fields gives empty texts and 0 values, and
+// the login goes on to the start touch: no alarm sends the player back to the logo.
+TEST_F(LoginStateTest, ProfileReplyWithoutItsFieldsStillOffersTheStartTouch) {
+    for (const char* body : {R"({"flag":"1"})", R"({"flag":"1","retMap":{"info":{"nickname":"Tori","upic":"4"}}})"}) {
+        SCOPED_TRACE(body);
+        m_Web_Server.On_Web("userAction_getInfo.action",
+                            [body](const Http_Peer::Request&) { return Http_Peer::Reply::Json(body); });
+        Scene_Title* t = Start_Title();
+        g_Info.m_payMent = 77;
+        ASSERT_TRUE(Reach_Touch_Start(t));
+        EXPECT_FALSE(gp_Util_Alarm_Box->isVisible());
+        EXPECT_EQ(g_Info.m_payMent, 0);
+        EXPECT_EQ(g_Info.m_User_Type, 0);
+    }
+}
+
 TEST_F(LoginStateTest, AuthRefusalShowsTheAccountPopupThenTouchToStart) {
     struct Case {
         int kind;
@@ -213,6 +229,8 @@ TEST_F(LoginStateTest, BalanceAnswerWaitsForThePlayerRecord) {
     const Case cases[] = {
         {"nothing to charge", 1, 0, false, false},
         {"paid 60", 1, 60, true, false},
+        // The popup's bound: one paid jewel is a payment.
+        {"paid 1", 1, 1, true, false},
         {"query failed", 10, 0, false, true},
         // A refused credit keeps the balance and still reaches the lobby.
         {"charge refused", 1, 60, false, false, 9},
@@ -240,7 +258,8 @@ TEST_F(LoginStateTest, BalanceAnswerWaitsForThePlayerRecord) {
             m_Kit.seconds(0.3f);
             EXPECT_EQ(g_Info.Get_Star(), star + c.balance) << c.name;
             EXPECT_EQ(t->Get_Paid_Amount(), c.balance) << c.name;
-            EXPECT_STREQ(t->Get_Popup_Label(Scene_Title::POP_JEWEL)->getString(), "결제 60 완료 되었습니다.");
+            EXPECT_EQ(std::string(t->Get_Popup_Label(Scene_Title::POP_JEWEL)->getString()),
+                      "결제 " + std::to_string(c.balance) + " 완료 되었습니다.");
             for (const char* line : {"JX PAYMENT : 1 NET_SHOP_JEWEL_CHK_CHN() !!", "JX PAYMENT : 2 NET_SHOP_JEWEL_CHK_CHN() !!",
                                      "JX PAYMENT : PT_CS_SHOP_JEWEL_CHN 받은 메세지-----> (Jewel -> "})
                 EXPECT_TRUE(Logged(line)) << line;

@@ -94,7 +94,8 @@ TEST_F(LoginStateTest, RefusedPlatformLoginOffersTheButtonUntilALoginSucceeds) {
     EXPECT_EQ(t->Get_CHK_Auth(), Scene_Title::CHK_AUTH_LOGIN_OFFERED);
 
     Clear_Log();
-    t->Callback_Login_Mirel(nullptr);
+    Tap_Item(t->Get_Login_Button());
+    m_Kit.seconds(0.1f);
     EXPECT_TRUE(Logged("jni: mirelLOGIN -->"));
     // An open id that does not fit its slot is one more failed login.
     Java_Login(true, std::string(70, '9').c_str());
@@ -431,13 +432,13 @@ TEST_F(LoginStateTest, RequestFailuresAndTheirAnswers) {
             Point_Auth_At(m_Auth_Port);
             if (c.packet == 9) Set_Game_Server(m_Game_Port);
             if (c.packet == 117) Set_Game_Server(m_Game_Port);
-            gp_Util_Alarm_Box->Get_Reconnect()->activate();
+            Tap_Item(gp_Util_Alarm_Box->Get_Reconnect());
             ASSERT_TRUE(Drive(t, [&] { return Showing<Scene_Rank>() || Popup_Open(t, Scene_Title::POP_JEWEL); }));
             EXPECT_GE(Requests_Of(c.packet), before + 1);
         } else {
             Clear_Log();
-            gp_Util_Alarm_Box->Get_Version()->isVisible() ? gp_Util_Alarm_Box->Get_Version()->activate()
-                                                         : gp_Util_Alarm_Box->Get_Quit()->activate();
+            Tap_Item(gp_Util_Alarm_Box->Get_Version()->isVisible() ? gp_Util_Alarm_Box->Get_Version()
+                                                                  : gp_Util_Alarm_Box->Get_Quit());
             m_Kit.frame();
             EXPECT_TRUE(Showing<Scene_Logo>());
             EXPECT_EQ(Logged("jni: execURLJNI"), c.packet == 5 && c.result == 255);

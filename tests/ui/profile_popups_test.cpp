@@ -364,19 +364,19 @@ TEST_F(HeadPopupTest, ChangedHeadIsSavedAndReported) {
         Tap_At(0.67f, 0.17f);
         Wait_Reply();
         ASSERT_EQ(peer.Request_Count(), sent + 1);
-        EXPECT_EQ(peer.Requests().back().params.at("upic"), "14");
-        EXPECT_EQ(peer.Requests().back().params.at("nickname"), "old");
+        const Http_Peer::Request request = peer.Requests().back();
+        EXPECT_EQ(request.params.at("upic"), "14");
+        EXPECT_EQ(request.params.at("nickname"), "old");
         EXPECT_STREQ(g_Info.m_Head_Pic, "14");
         EXPECT_STREQ(g_Info.m_Friend_List.Find_INFO("qq_A1 b&c")->m_Pic, "14");
         EXPECT_STREQ(g_Info.m_World_List.Find_INFO(4711)->m_Pic, "14");
         EXPECT_STREQ(g_Info.m_Friend_List.Find_INFO("qq_friend")->m_Pic, "3");
         ASSERT_EQ(recorder.head.size(), 1u);
         EXPECT_EQ(recorder.head[0], std::make_pair(true, std::string("14")));
-        EXPECT_EQ(popup->getParent(), nullptr);
+        for (engine::Node* child : screen->getChildren()) EXPECT_NE(child, popup);
         recorder.head.clear();
-        for (const char* own : {"qq_A1 b&c"}) {
-            std::strcpy(g_Info.m_Friend_List.Find_INFO(own)->m_Pic, "3");
-        }
+        std::strcpy(g_Info.m_Friend_List.Find_INFO("qq_A1 b&c")->m_Pic, "3");
+        std::strcpy(g_Info.m_World_List.Find_INFO(4711)->m_Pic, "3");
     }
 }
 
@@ -414,7 +414,7 @@ TEST_F(HeadPopupTest, HeadTextsThatAreNoPresetHead) {
         Util_Head* popup = Open_Head(head);
         EXPECT_EQ(Marker(popup), Head(popup, 1));
         Tap_At(0.33f, 0.17f);
-        EXPECT_EQ(popup->getParent(), nullptr);
+        for (engine::Node* child : screen->getChildren()) EXPECT_NE(child, popup);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "Info.h"
 #include "Mission_Report.h"
+#include "Own_Cards.h"
 #include "engine/Log.h"
 
 namespace {
@@ -88,15 +89,14 @@ int Info::Make_Choco(float dt) {
 Bonus_Sources Info::Get_Bonus_Sources() const {
     Bonus_Sources s;
     std::lock_guard<std::mutex> lock(m_Table_Mutex);
-    const int owned = m_pOWN_CHAR_INFO == nullptr ? 0 : std::max(m_CHAR_Count, 0);
     for (int slot = 0; slot < 3; ++slot) {
         const int e = m_Equip_CHAR[slot];
         if (e == -1) {
             continue;
         }
-        for (int i = 0; i < owned; ++i) {
-            if (m_pOWN_CHAR_INFO[i].m_Unique_ID == e) {
-                s.m_Equipped.push_back({slot, m_pOWN_CHAR_INFO[i]});
+        for (const OWN_CHAR_INFO& own : Own_Cards::Owned_Locked(*this)) {
+            if (own.m_Unique_ID == e) {
+                s.m_Equipped.push_back({slot, own});
             }
         }
     }

@@ -22,20 +22,24 @@ OWN_CHAR_INFO* Copy_Into_New(const OWN_CHAR_INFO* cards, int count, int room) {
     return rows;
 }
 
-int Owned_Count_Locked() {
-    return g_Info.m_pOWN_CHAR_INFO == nullptr ? 0 : std::max(g_Info.m_CHAR_Count, 0);
-}
+int Owned_Count_Locked() { return Owned_Locked(g_Info).m_Count; }
 
 int Find_Locked(int uniqueId, int limit, OWN_CHAR_INFO* out) {
-    for (int i = 0; i < limit; ++i) {
-        if (g_Info.m_pOWN_CHAR_INFO[i].m_Unique_ID != uniqueId) continue;
-        if (out != nullptr) *out = g_Info.m_pOWN_CHAR_INFO[i];
+    const Owned_View owned = Owned_Locked(g_Info);
+    for (int i = 0; i < std::min(limit, owned.m_Count); ++i) {
+        if (owned.m_First[i].m_Unique_ID != uniqueId) continue;
+        if (out != nullptr) *out = owned.m_First[i];
         return i;
     }
     return -1;
 }
 
 }  // namespace
+
+Owned_View Owned_Locked(const Info& info) {
+    if (info.m_pOWN_CHAR_INFO == nullptr) return {};
+    return {info.m_pOWN_CHAR_INFO, std::max(info.m_CHAR_Count, 0)};
+}
 
 int Room(int maxCapacity, int capacity, int count) {
     return std::max({maxCapacity, Within_Limit(capacity), count, 1});
@@ -113,9 +117,8 @@ int Count() {
 
 std::vector<OWN_CHAR_INFO> Snapshot() {
     std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
-    const int count = Owned_Count_Locked();
-    if (count == 0) return {};
-    return std::vector<OWN_CHAR_INFO>(g_Info.m_pOWN_CHAR_INFO, g_Info.m_pOWN_CHAR_INFO + count);
+    const Owned_View owned = Owned_Locked(g_Info);
+    return std::vector<OWN_CHAR_INFO>(owned.begin(), owned.end());
 }
 
 int Find(int uniqueId, OWN_CHAR_INFO* out) {

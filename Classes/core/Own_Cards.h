@@ -11,6 +11,7 @@
 
 #include "Info_Records.h"
 
+class Info;
 class Net_Reply;
 
 namespace Own_Cards {
@@ -40,6 +41,17 @@ void Set_Capacity(int capacity);
 // Appends at the count while the count is below the bag capacity; otherwise
 // the card is logged and dropped. True when the card was stored.
 bool Append(const OWN_CHAR_INFO& card);
+
+// The owned records of a record, for a caller that holds its mutex: the
+// first owned-count ones of the array (none without an array). The one walk
+// of the owned cards: every lookup, copy and bonus goes through it.
+struct Owned_View {
+    const OWN_CHAR_INFO* m_First = nullptr;
+    int m_Count = 0;
+    const OWN_CHAR_INFO* begin() const { return m_First; }
+    const OWN_CHAR_INFO* end() const { return m_First + m_Count; }
+};
+Owned_View Owned_Locked(const Info& info);
 
 // The owned count.
 int Count();

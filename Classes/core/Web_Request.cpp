@@ -106,3 +106,13 @@ bool Web_Request::Get_Object(const Json::Value& object, const char* key, Json::V
     out = object[key];
     return true;
 }
+
+std::string Web_Request::Flag_Text(const Json::Value& root) {
+    if (!root.isObject() || !root.isMember("flag")) return std::string();
+    const Json::Value& flag = root["flag"];
+    if (flag.isString()) return flag.asString();
+    if (flag.isInt64()) return std::to_string(flag.asInt64());
+    // Whole numbers above the signed range would throw on a signed read.
+    if (flag.isUInt64()) return std::to_string(flag.asUInt64());
+    return std::string();
+}

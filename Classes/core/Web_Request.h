@@ -50,6 +50,9 @@ public:
     static bool Get_Text(const Json::Value& object, const char* key, std::string& out);
     static bool Get_Int(const Json::Value& object, const char* key, int& out);
     static bool Get_Object(const Json::Value& object, const char* key, Json::Value& out);
+    // The reply's "flag" as text: a text as it stands, a whole number in
+    // decimal (so -1 and "-1" say the same); "" when absent or of another kind.
+    static std::string Flag_Text(const Json::Value& root);
 
 private:
     struct Param_Value {

@@ -17,6 +17,7 @@
 #include "Net_Thread.h"
 #include "Random_Draw.h"
 #include "Patch_Download.h"
+#include "Popup_Kit.h"
 #include "Scene_Game_UI_Pause.h"
 #include "Scene_Logo.h"
 #include "Server_Config.h"
@@ -522,24 +523,23 @@ void Scene_Title::Spinner(bool on) {
 void Scene_Title::Open_Popup(int popup) {
     Input(false);
     m_pLogin_Item->setEnabled(false);
-    m_pDimmer->setVisible(true);
-    engine::Layer* p = m_pPopup[popup];
-    p->stopAllActions();
-    p->setVisible(true);
-    p->setScale(0);
-    p->runAction(engine::ScaleTo::create(0.2f, 1.f));
+    Popup_Kit::Open(m_pDimmer, m_pPopup[popup]);
 }
 
 void Scene_Title::Close_Popup(int popup, void (Scene_Title::*end)()) {
-    engine::Layer* p = m_pPopup[popup];
-    p->stopAllActions();
-    p->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, 0.f), engine::CallFunc::create(this, end)}));
+    Popup_Kit::Close(m_pPopup[popup], [this, end] { (this->*end)(); });
     engine::SoundEngine::instance().playEffect("SOUND_UI_Click.wav");
 }
 
-void Scene_Title::Hide_Popup(int popup) {
-    m_pDimmer->setVisible(false);
-    m_pPopup[popup]->setVisible(false);
+void Scene_Title::Hide_Popup(int popup) { Popup_Kit::Hide(m_pDimmer, m_pPopup[popup]); }
+
+bool Scene_Title::Modal_Open() const {
+    if (m_pDimmer != nullptr && m_pDimmer->isVisible()) return true;
+    for (engine::Layer* popup : m_pPopup)
+        if (popup != nullptr && popup->isVisible()) return true;
+    for (engine::Node* child : getChildren())
+        if (dynamic_cast<Util_Nickname*>(child) != nullptr) return true;
+    return gp_Util_Alarm_Box != nullptr && gp_Util_Alarm_Box->isVisible();
 }
 
 void Scene_Title::On_Network_Delay() { Open_Popup(POP_NETWORK_DELAY); }
@@ -703,8 +703,9 @@ void Scene_Title::Callback_QV_End() {
 
 void Scene_Title::ccTouchesBegan(const engine::TouchSet&) {
     QV_LOGD(kTag, "Scene_Title::ccTouchesBegan");
-    // A second touch while a request runs would start a second one.
-    if (m_Net.Busy() || m_Pending_Request) return;
+    // A second touch while a request runs would start a second one; a touch
+    // under a popup or the alarm box belongs to it.
+    if (m_Net.Busy() || m_Pending_Request || Modal_Open()) return;
     const int state = m_CHK_Auth.load(std::memory_order_acquire);
     if (state == CHK_AUTH_MAINTENANCE) {
         On_Server_CHK();

@@ -190,6 +190,8 @@ private:
     void Open_Popup(int popup);
     void Close_Popup(int popup, void (Scene_Title::*end)());
     void Hide_Popup(int popup);
+    // A popup of the screen, the nickname popup or the alarm box is open.
+    bool Modal_Open() const;
     void Input(bool on);
     void Spinner(bool on);
     void Leave_For_Lobby();

@@ -49,12 +49,12 @@ void Web_Login::Log_Sent(const char* tag) {
 
 bool Web_Login::Parse_Profile(const Json::Value& root, Profile& out) {
     out = Profile();
-    std::string flag;
-    if (!Web_Request::Get_Text(root, "flag", flag)) {
-        QV_LOGE(kTag, "%s: rank_userinfo without a text \"flag\"", kHead);
+    // A body that is no JSON object is no reply of the service.
+    if (!root.isObject()) {
+        QV_LOGE(kTag, "%s: rank_userinfo is not a JSON object", kHead);
         return false;
     }
-    if (flag == "-1") {
+    if (Web_Request::Flag_Text(root) == "-1") {
         char upic[8];
         std::snprintf(upic, sizeof upic, "%ld", QV_lrand48() % 16 + 1);
         out.upic = upic;
@@ -62,21 +62,25 @@ bool Web_Login::Parse_Profile(const Json::Value& root, Profile& out) {
         QV_LOGD(kTag, "%s: generate upic = %s", kHead, upic);
         return true;
     }
+    // What the reply lacks, or holds of another type, stays empty or 0 and
+    // the login goes on.
     Json::Value map, info;
     if (!Web_Request::Get_Object(root, "retMap", map) || !Web_Request::Get_Object(map, "info", info)) {
-        QV_LOGE(kTag, "%s: rank_userinfo without \"retMap\".\"info\"", kHead);
-        return false;
+        QV_LOGW(kTag, "%s: rank_userinfo without \"retMap\".\"info\": empty profile", kHead);
+        return true;
     }
-    if (!Web_Request::Get_Text(info, "nickname", out.nickname) || !Web_Request::Get_Text(info, "upic", out.upic) ||
-        !Web_Request::Get_Int(info, "payment", out.payment)) {
-        QV_LOGE(kTag, "%s: rank_userinfo info lacks nickname, upic or payment of the right type", kHead);
-        return false;
-    }
-    // utype may be absent (0); present, it must be a number.
-    if (info.isMember("utype") && !Web_Request::Get_Int(info, "utype", out.utype)) {
-        QV_LOGE(kTag, "%s: rank_userinfo utype is not a number", kHead);
-        return false;
-    }
+    auto text = [&info](const char* key, std::string& value) {
+        if (info.isMember(key) && !Web_Request::Get_Text(info, key, value))
+            QV_LOGW(kTag, "%s: rank_userinfo %s is not a text: empty", kHead, key);
+    };
+    auto number = [&info](const char* key, int& value) {
+        if (info.isMember(key) && !Web_Request::Get_Int(info, key, value))
+            QV_LOGW(kTag, "%s: rank_userinfo %s is not a number: 0", kHead, key);
+    };
+    text("nickname", out.nickname);
+    text("upic", out.upic);
+    number("utype", out.utype);
+    number("payment", out.payment);
     if (!out.upic.empty() && (!Is_Plain_Head(out.upic) || out.upic.size() >= sizeof g_Info.m_Head_Pic)) {
         QV_LOGE(kTag, "%s: head number refused (not a plain name of at most %zu bytes), shown empty", kHead,
                 sizeof g_Info.m_Head_Pic - 1);

@@ -6,13 +6,13 @@
 #include "Menu_Builder.h"
 #include "Net_Info_Rank.h"
 #include "Player_Info_Parts.h"
+#include "Popup_Kit.h"
 #include "RankInfo.h"
 #include "Scene_Base.h"
 #include "Scene_Table.h"
 #include "Screen_Place.h"
 #include "Util_Head.h"
 #include "Util_Nickname.h"
-#include "engine/CallFunc.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -20,9 +20,7 @@
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
 #include "engine/Rect.h"
-#include "engine/ScaleTo.h"
 #include "engine/Scene.h"
-#include "engine/Sequence.h"
 #include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
 
@@ -137,17 +135,15 @@ bool My_Info_Panel::Is_Open() const { return m_pInfo_Dim && m_pInfo_Dim->isVisib
 
 void My_Info_Panel::Open() {
     m_pHost->Info_Self_Run(false);
-    m_pInfo_Dim->setVisible(true);
-    m_My_Info_Layer->stopAllActions();
-    m_My_Info_Layer->setVisible(true);
-    m_My_Info_Layer->setScale(0.f);
-    m_My_Info_Layer->runAction(engine::ScaleTo::create(0.2f, 1.f));
+    m_bClosing = false;
+    Popup_Kit::Open(m_pInfo_Dim, m_My_Info_Layer);
     Play("SOUND_UI_Click.wav");
 }
 
 bool My_Info_Panel::Touch_Began(const engine::Point& p) {
     if (!Is_Open()) return false;
-    if (!m_My_Info_Layer->isVisible()) return true;  // a popup of the panel is up
+    // A popup of the panel is up, or the panel is closing: nothing more opens.
+    if (!m_My_Info_Layer->isVisible() || m_bClosing) return true;
     const char* const tag = m_Look.screen;
     const engine::Size win = engine::Director::instance().getWinSize();
     const engine::Point local = m_My_Info_Layer->convertToNodeSpace(p);
@@ -180,15 +176,13 @@ bool My_Info_Panel::Touch_Began(const engine::Point& p) {
 
 void My_Info_Panel::Callback_My_Info_Layer_Close(engine::Ref*) {
     Play("SOUND_UI_Click.wav");
-    m_My_Info_Layer->stopAllActions();
-    m_My_Info_Layer->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.2f, 0.f),
-         engine::CallFunc::create(this, &My_Info_Panel::Callback_My_Info_Layer_Close_End)}));
+    m_bClosing = true;
+    Popup_Kit::Close(m_My_Info_Layer, [this] { Callback_My_Info_Layer_Close_End(); });
 }
 
 void My_Info_Panel::Callback_My_Info_Layer_Close_End() {
-    m_My_Info_Layer->setVisible(false);
-    m_pInfo_Dim->setVisible(false);
+    m_bClosing = false;
+    Popup_Kit::Hide(m_pInfo_Dim, m_My_Info_Layer);
     m_pHost->Info_Self_Run(true);
 }
 

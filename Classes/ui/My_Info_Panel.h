@@ -43,7 +43,8 @@ public:
 
     // True while the dimmer is up (the panel or one of its popups).
     bool Is_Open() const;
-    // Input off, dimmer and panel up, the panel grows in 0.2 s.
+    // Input off, dimmer and panel up, the panel grows in 0.2 s; Close takes
+    // its buttons' and its parts' touches away at once.
     void Open();
     // First look at a touch began (screen coordinates): true while open, so
     // the screen must not react.
@@ -70,5 +71,6 @@ private:
 
     engine::Node* m_pPopups = nullptr;
     My_Info_Host* m_pHost = nullptr;
+    bool m_bClosing = false;  // from Close until the panel has shrunk
     My_Info_Look m_Look{};
 };

@@ -26,22 +26,14 @@ void Play(const char* sound) { engine::SoundEngine::instance().playEffect(sound)
 
 }  // namespace
 
-const OWN_CHAR_INFO* Find_Own_Card(int uniqueId) {
-    if (!g_Info.m_pOWN_CHAR_INFO) return nullptr;
-    int n = g_Info.m_CHAR_Count;
-    if (n > g_Info.m_CHAR_Slot_Max) n = g_Info.m_CHAR_Slot_Max;
-    for (int i = 0; i < n; ++i) {
-        if (g_Info.m_pOWN_CHAR_INFO[i].m_Unique_ID == uniqueId) return &g_Info.m_pOWN_CHAR_INFO[i];
-    }
-    return nullptr;
-}
-
 void Equip_Cards(GAME_INFO_CHAR (&cards)[CARD_COUNT], engine::Node* layer, const char* screen) {
+    // The cards that play and the result count: the same walk of every owned card.
+    const Bonus_Sources sources = g_Info.Get_Bonus_Sources();
     for (int i = 0; i < CARD_COUNT; ++i) {
         cards[i].Set_Reset();
         const int unique = g_Info.m_Equip_CHAR[i];
         if (unique == -1) continue;
-        const OWN_CHAR_INFO* own = Find_Own_Card(unique);
+        const OWN_CHAR_INFO* own = sources.First_In_Slot(i);
         if (!own) {
             QV_LOGW(screen, "%s: equipped card %d is not owned", screen, unique);
             continue;

@@ -10,17 +10,14 @@
 
 class GAME_INFO_CHAR;
 class Net_Info_Rank;
-struct OWN_CHAR_INFO;
 
 namespace Player_Info_Parts {
 
 enum { CARD_COUNT = 3 };
 
-// The owned card with that unique id, or null; never reads past the table.
-const OWN_CHAR_INFO* Find_Own_Card(int uniqueId);
-
-// Shows the three equipped cards on layer at their slots; an empty slot
-// stays empty and a card the player does not own is skipped with a warning.
+// Shows the three equipped cards on layer at their slots, found among every
+// owned card as play and the result find them; an empty slot stays empty and
+// a card the player does not own is skipped with a warning.
 void Equip_Cards(GAME_INFO_CHAR (&cards)[CARD_COUNT], engine::Node* layer, const char* screen);
 
 // Shows one card at the place of a slot (0 to 2) of an info layer, face up.

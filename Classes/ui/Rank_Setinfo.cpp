@@ -2,15 +2,11 @@
 
 #include <json/json.h>
 
-#include <memory>
-
 #include "Info.h"
-#include "Json_Parse.h"
-#include "Settings.h"
 #include "Text_Copy.h"
-#include "Url_Encode.h"
 #include "Util_Alarm_Loading.h"
 #include "Util_Popup.h"
+#include "Web_Request.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 
@@ -19,47 +15,24 @@ const char* const kTag = "rank_setinfo";
 }
 
 engine::HttpRequest* Rank_Setinfo_Request(const char* nickname, const char* head) {
-    std::string url = Settings::instance().Web_Service_URL() + "/userAction_setInfo.action";
-    Url_Add_Param(url, "playindex", std::to_string(g_Info.m_Play_Index));
-    Url_Add_Param(url, "openid", g_Info.m_Open_ID);
-    Url_Add_Param(url, "nickname", nickname != nullptr ? nickname : "");
-    Url_Add_Param(url, "upic", head != nullptr ? head : "");
-    engine::HttpRequest* request = engine::HttpRequest::create();
-    request->setRequestType(engine::HttpRequest::Type::POST);
-    request->setUrl(url);
-    request->setHeaders({"Content-Type:application/x-www-form-urlencoded;"});
-    request->setTag(kTag);
-    return request;
+    return Web_Request("userAction_setInfo.action")
+        .Param("playindex", std::to_string(g_Info.m_Play_Index))
+        .Param("openid", g_Info.m_Open_ID)
+        .Param("nickname", nickname != nullptr ? nickname : "")
+        .Param("upic", head != nullptr ? head : "")
+        .Build(kTag, nullptr, nullptr);
 }
 
 Rank_Setinfo_Result Rank_Setinfo_Read(engine::HttpResponse* response, std::string* msg) {
     msg->clear();
-    const std::vector<char>& body = response->responseData();
-    if (!response->isSucceed() || response->getResponseCode() != 200) {
-        QV_LOGW(kTag, "reply failed: status %ld, %zu bytes", response->getResponseCode(), body.size());
-        return RANK_SETINFO_FAILED;
-    }
     Json::Value root;
-    if (!Json_Parse(body.data(), body.size(), root) || !root.isObject()) {
-        QV_LOGW(kTag, "reply is not a JSON object (%zu bytes)", body.size());
+    if (!response->isSucceed() || !Web_Request::Parse_Reply(response, kTag, true, root) || !root.isObject()) {
+        QV_LOGW(kTag, "reply failed: status %ld, %zu bytes", response->getResponseCode(), response->responseData().size());
         return RANK_SETINFO_FAILED;
     }
-    const Json::Value& flag = root["flag"];
-    std::string flagText;
-    if (flag.isString()) {
-        flagText = flag.asString();
-    } else if (flag.isInt64()) {
-        flagText = std::to_string(flag.asInt64());
-    } else if (flag.isUInt64()) {
-        // Whole numbers above the signed range would throw on a signed read.
-        flagText = std::to_string(flag.asUInt64());
-    } else {
-        QV_LOGW(kTag, "reply without a usable \"flag\"");
-        return RANK_SETINFO_FAILED;
-    }
-    if (flagText != "-1") return RANK_SETINFO_OK;
-    const Json::Value& text = root["msg"];
-    if (text.isString()) *msg = text.asString();
+    // Only "-1" refuses: any other flag, or none, saves the change.
+    if (Web_Request::Flag_Text(root) != "-1") return RANK_SETINFO_OK;
+    Web_Request::Get_Text(root, "msg", *msg);
     QV_LOGI(kTag, "refused by the server");
     return RANK_SETINFO_REFUSED;
 }

@@ -13,8 +13,9 @@ enum Rank_Setinfo_Result { RANK_SETINFO_FAILED, RANK_SETINFO_REFUSED, RANK_SETIN
 // value percent-encoded. The caller sets the target and sends it.
 engine::HttpRequest* Rank_Setinfo_Request(const char* nickname, const char* head);
 
-// A reply fails unless it is an HTTP 200 whose body is a JSON object with a
-// "flag" (text or integer); flag "-1" is a refusal, with "msg" (or "") in msg.
+// A reply fails unless it is an HTTP 200 whose body is a JSON object; its
+// flag "-1" (text or number) is a refusal, with "msg" (or "") in msg; any
+// other flag, or none, is a saved change.
 Rank_Setinfo_Result Rank_Setinfo_Read(engine::HttpResponse* response, std::string* msg);
 
 // The popup's input goes off and the loading spinner on; the request for the

@@ -3,9 +3,11 @@
 #include "Info.h"
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
+#include "Popup_Kit.h"
 #include "Screen_Place.h"
 #include "engine/CallFunc.h"
 #include "engine/ColorLayer.h"
+#include "engine/DelayTime.h"
 #include "engine/Director.h"
 #include "engine/FadeOut.h"
 #include "engine/Label.h"
@@ -89,7 +91,7 @@ bool Util_Effect_Box::init() {
 }
 
 void Util_Effect_Box::Self_Run(bool on) {
-    if (m_pMenu != nullptr) m_pMenu->setEnabled(on);
+    Popup_Kit::Menus_On(m_pBox_Layer, on);
     setTouchEnabled(on);
     setKeypadEnabled(on);
 }
@@ -116,7 +118,6 @@ void Util_Effect_Box::Set_Reward_Sprite(engine::Sprite* sprite, float scale) {
 
 void Util_Effect_Box::Show_Box() {
     m_State = STATE_SCALING_IN;
-    m_pDim->setVisible(true);
     m_pBox_Sprite->setVisible(true);
     m_pTouch_Text->setVisible(true);
     m_pReward_Label->setVisible(false);
@@ -126,11 +127,11 @@ void Util_Effect_Box::Show_Box() {
     m_pFlash[1]->setVisible(false);
     m_pBox_Sprite->setOpacity(255);
 
-    m_pBox_Layer->setVisible(true);
-    m_pBox_Layer->setScale(0);
-    m_pBox_Layer->stopAllActions();
+    Popup_Kit::Open(m_pDim, m_pBox_Layer);
+    // Taps count once it has grown.
+    Self_Run(false);
     m_pBox_Layer->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.2f, 1.0f), engine::CallFunc::create(this, &Util_Effect_Box::Callback_On_End)}));
+        {engine::DelayTime::create(Popup_Kit::kTime), engine::CallFunc::create(this, &Util_Effect_Box::Callback_On_End)}));
 }
 
 void Util_Effect_Box::Callback_On_End() {
@@ -173,11 +174,12 @@ void Util_Effect_Box::Callback_Egg_Dance_End() {
 void Util_Effect_Box::Callback_Ok(engine::Ref* sender) {
     (void)sender;
     engine::SoundEngine::instance().playEffect("SOUND_UI_Click.wav");
+    // From the first frame of the closing OK takes no second touch. The box
+    // shrinks in 0.1 s, faster than the kit's closing.
+    Self_Run(false);
+    m_pBox_Layer->stopAllActions();
     m_pBox_Layer->runAction(engine::Sequence::create(
         {engine::ScaleTo::create(0.1f, 0.0f), engine::CallFunc::create(this, &Util_Effect_Box::Callback_Ok_End)}));
 }
 
-void Util_Effect_Box::Callback_Ok_End() {
-    m_pDim->setVisible(false);
-    m_pBox_Layer->setVisible(false);
-}
+void Util_Effect_Box::Callback_Ok_End() { Popup_Kit::Hide(m_pDim, m_pBox_Layer); }

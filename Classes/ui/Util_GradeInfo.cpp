@@ -3,12 +3,9 @@
 #include <cstdio>
 
 #include "Menu_Builder.h"
-#include "engine/CallFunc.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
 #include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
 
@@ -54,7 +51,6 @@ bool Util_GradeInfo::init() {
     }
     m_pMenu->setPosition(engine::Point(0, 0));
     m_pPanel->addChild(m_pMenu, 1);
-    m_pRun_Menu = m_pMenu;
 
     m_pGrade_Sprite = add(engine::Sprite::create("gi_a1.png"), 0.244f, 0.338f);
     m_pTitle_Sprite = add(engine::Sprite::create("gi_s1.png"), 0.5f, 0.499f);
@@ -91,10 +87,7 @@ void Util_GradeInfo::CallbackGrade(engine::Ref* sender) {
 void Util_GradeInfo::CallbackClose(engine::Ref* sender) {
     (void)sender;
     engine::SoundEngine::instance().playEffect("SOUND_UI_Click.wav");
-    Self_Run(false);
-    m_pPanel->stopAllActions();
-    m_pPanel->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.2f, 0.0f), engine::CallFunc::create(this, &Util_GradeInfo::CallbackClose_End)}));
+    Close_Panel([this] { CallbackClose_End(); });
 }
 
 void Util_GradeInfo::CallbackClose_End() {

@@ -40,7 +40,6 @@ bool Util_Head::init() {
                                         engine::Point(0.67f, 0.17f), this, &Util_Head::CallbackOK);
     m_pMenu = build.Menu(m_pPanel, 1, {cancel, ok});
     if (m_pMenu == nullptr) return false;
-    m_pRun_Menu = m_pMenu;
 
     for (int i = 1; i <= HEAD_COUNT; ++i) {
         char name[32];
@@ -122,6 +121,8 @@ void Util_Head::onHttpRequestCompleted(engine::HttpClient* sender, engine::HttpR
     }
     Self_Run(true);
     if (gp_Util_Alarm_Box == nullptr) return;
+    // A refused head is not stored, as a refused name is not: the record and
+    // the own rows would show a head the server does not keep.
     if (result == RANK_SETINFO_REFUSED) {
         gp_Util_Alarm_Box->Set_Alarm_Tip(msg.c_str());
     } else {

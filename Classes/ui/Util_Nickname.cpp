@@ -58,7 +58,6 @@ bool Util_Nickname::init() {
     m_pBtn_OK->setVisible(false);
     m_pMenu = build.Menu(m_pPanel, 1, {m_pBtn_Login, m_pBtn_Cancel, m_pBtn_OK});
     if (m_pMenu == nullptr) return false;
-    m_pRun_Menu = m_pMenu;
 
     m_pText_Field = TextField_Ex::textFieldWithPlaceHolder("请输入您的昵称", engine::Size(win.width, 50),
                                                            engine::TextAlignment::Center, "arial", 30);

@@ -1,13 +1,12 @@
 #include "Util_Popup.h"
 
-#include "engine/CallFunc.h"
+#include <utility>
+
+#include "Popup_Kit.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
-#include "engine/Menu.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
 
-Util_Popup::Util_Popup() : m_fScale_X(1), m_fScale_Y(1), m_pDim(nullptr), m_pPanel(nullptr), m_pRun_Menu(nullptr) {}
+Util_Popup::Util_Popup() : m_fScale_X(1), m_fScale_Y(1), m_pDim(nullptr), m_pPanel(nullptr) {}
 
 bool Util_Popup::init() {
     if (!engine::Layer::init()) return false;
@@ -23,14 +22,16 @@ bool Util_Popup::init() {
 
 void Util_Popup::onEnter() {
     engine::Layer::onEnter();
-    m_pPanel->stopAllActions();
-    m_pPanel->setScale(0);
-    m_pPanel->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.2f, 1.0f), engine::CallFunc::create(this, &Util_Popup::Callback_Open_End)}));
+    Popup_Kit::Open(m_pDim, m_pPanel);
 }
 
 void Util_Popup::Self_Run(bool on) {
-    if (m_pRun_Menu != nullptr) m_pRun_Menu->setEnabled(on);
+    Popup_Kit::Menus_On(m_pPanel, on);
     setTouchEnabled(on);
     setKeypadEnabled(on);
+}
+
+void Util_Popup::Close_Panel(std::function<void()> end) {
+    Self_Run(false);
+    Popup_Kit::Close(m_pPanel, std::move(end));
 }

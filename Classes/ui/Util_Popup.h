@@ -1,7 +1,10 @@
 #pragma once
 // Body shared by the profile popups: a full-screen layer with a black dimmer
-// (opacity 200) under a panel that grows from 0 to full size in 0.2 s when the
-// popup enters; Self_Run gives or takes its input.
+// (opacity 200) under a panel that opens and closes through the popup kit
+// (grown from 0 to full size in 0.2 s when the popup enters); Self_Run gives
+// or takes its input.
+#include <functional>
+
 #include "engine/Engine_Fwd.h"
 #include "engine/Layer.h"
 
@@ -9,9 +12,8 @@ class Util_Popup : public engine::Layer {
 public:
     bool init() override;
     void onEnter() override;
-    // The popup's menu, touch and keypad together.
+    // Every menu of the panel, touch and keypad together.
     void Self_Run(bool on);
-    void Callback_Open_End() {}
 
     float m_fScale_X;
     float m_fScale_Y;
@@ -20,6 +22,6 @@ public:
 
 protected:
     Util_Popup();
-    // The menu Self_Run switches (set by the derived popup).
-    engine::Menu* m_pRun_Menu;
+    // Input off at once, the panel shrunk to 0, then end.
+    void Close_Panel(std::function<void()> end);
 };

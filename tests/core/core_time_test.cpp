@@ -70,6 +70,28 @@ TEST_F(Core_Time, CountsDownToZeroAndNoFurther) {
     EXPECT_FLOAT_EQ(m_Timer.Get_Time(), 3.f);
 }
 
+// Every countdown of the record above 0 goes down by the tick, and one left
+// at exactly the tick reaches 0 in it.
+TEST_F(Core_Time, EveryCountdownGoesDownWithTheTick) {
+    struct Countdown {
+        const char* name;
+        float* seconds;
+    };
+    std::vector<Countdown> all = {{"weekly ranking", &g_Info.m_fWeek_Rank_Time},
+                                  {"mission period", &g_Info.m_fMission_Time},
+                                  {"dog bonus", &g_Info.m_fWD_Bonus_Time},
+                                  {"village bonus", &g_Info.m_fFv_Bonus_Time}};
+    for (int i = 0; i < 5; ++i) {
+        all.push_back({"dog cool-down", &g_Info.m_fWD_Time[i]});
+        all.push_back({"village cool-down", &g_Info.m_fFv_Time[i]});
+    }
+    for (const float start : {2.5f, 1.f}) {
+        for (const Countdown& c : all) *c.seconds = start;
+        ASSERT_TRUE(Tick(1.0));
+        for (const Countdown& c : all) EXPECT_FLOAT_EQ(*c.seconds, start - 1.f) << c.name << " from " << start;
+    }
+}
+
 TEST_F(Core_Time, CountsTheGiftAndRentCoolDowns) {
     auto* presents = new Choco_Present_Info[Info::CHOCO_PRESENT_MAX]();
     presents[0].m_fTime = 10.f;

@@ -172,13 +172,29 @@ TEST(InfoDefaults, BuiltInTables) {
         EXPECT_TRUE(name.size() == text.size() || (name.size() > 28 && name.size() <= 31)) << k;
     }
 
-    const WD_BONUS_INFO& wd1 = info->m_WD_BONUS_INFO[1];
-    EXPECT_FLOAT_EQ(wd1.m_Bonus[2], 3920);
-    EXPECT_FLOAT_EQ(wd1.m_Bonus[5], 1.2f);
-    EXPECT_EQ(wd1.m_Rect_X, 336);
-    EXPECT_EQ(wd1.m_Rect_Y, 236);
-    EXPECT_EQ(wd1.m_Rect_W, 168);
-    EXPECT_STREQ(wd1.m_Pic, "card_FK_01(168x236).png");
+}
+
+// The built-in dog bonus table, every row and every column.
+TEST(InfoDefaults, DogBonusTable) {
+    const struct {
+        float bonus[6];
+        int x, y;
+    } table[Info::WD_BONUS_COUNT] = {
+        {{10, 10, 3440, 1.0f, 0, 0}, 168, 236},   {{0, 0, 3920, 1.2f, 1.2f, 1.2f}, 336, 236},
+        {{0, 0, 2500, 0.6f, 0.6f, 0}, 336, 0},    {{0, 0, 2980, 0, 0.8f, 0.8f}, 0, 236},
+        {{0, 0, 1430, 0, 0, 0.2f}, 0, 0},         {{0, 0, 1830, 0, 0, 0.4f}, 168, 0},
+    };
+    auto info = std::make_unique<Info>();
+    for (int i = 0; i < Info::WD_BONUS_COUNT; ++i) {
+        SCOPED_TRACE(i);
+        const WD_BONUS_INFO& wd = info->m_WD_BONUS_INFO[i];
+        for (int k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(wd.m_Bonus[k], table[i].bonus[k]) << "column " << k;
+        EXPECT_EQ(wd.m_Rect_X, table[i].x);
+        EXPECT_EQ(wd.m_Rect_Y, table[i].y);
+        EXPECT_EQ(wd.m_Rect_W, 168);
+        EXPECT_EQ(wd.m_Rect_H, 236);
+        EXPECT_STREQ(wd.m_Pic, "card_FK_01(168x236).png");
+    }
 }
 
 TEST(InfoAccessors, ChocoTimeTruncatesAndMissionLookupStaysInsideTheCount) {

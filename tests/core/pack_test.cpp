@@ -21,8 +21,8 @@ namespace {
 const std::string kCards =
     "CARD\r\n3\r\nindex\tnumber\tgrade\tpicture\tx\ty\tw\th\tb0\tb1\tb2\tb3\tb4\tb5\r\n"
     "2\t12\t3\tcard_c.png\t336\t0\t168\t236\t5\t6\t700\t10\t20\t30\r\n"
-    "0\t10\t0\tcard_a.png\t0\t0\t168\t236\t1\t2\t100\t0\t0\t0\r\n"
-    "1\t11\t1\tcard_b.png\t168\t0\t168\t236\t3\t4\t300\t5\t0\t0\r\n";
+    "0\t10\t0\tcard_a.png\t0\t0\t168\t236\t1\t2\t100\t7\t8\t9\r\n"
+    "1\t11\t1\tcard_b.png\t168\t0\t168\t236\t3\t4\t300\t5\t40\t50\r\n";
 const std::string kMG = "MG\r\n2\r\nid\tp\ta\tb\tc\td\r\n1\t60\t2\t3\t4\t5\r\n0\t50\t1\t1\t1\t1\r\n";
 const std::string kExp = "EXP\r\n4\r\nlevel\texp\r\n0\t0\r\n1\t0\r\n3\t300\r\n2\t100\r\n";
 const std::string kETC = "x\r\n2\r\na\t5\r\nb\t7\r\n";
@@ -91,11 +91,13 @@ TEST_F(PackFiles, RowsLandByTheirIndex) {
     EXPECT_STREQ(c[2].m_Pic, "card_c.png");
     EXPECT_EQ(c[2].m_Rect_X, 336);
     EXPECT_EQ(c[2].m_Rect_H, 236);
-    EXPECT_FLOAT_EQ(c[2].m_Bonus[0], 5 * 0.01f);
-    EXPECT_FLOAT_EQ(c[2].m_Bonus[1], 6 * 0.01f);
-    EXPECT_FLOAT_EQ(c[2].m_Bonus[2], 700);
-    EXPECT_FLOAT_EQ(c[2].m_Bonus[3], 10 * 0.01f);
-    EXPECT_FLOAT_EQ(c[2].m_Bonus[5], 30 * 0.01f);
+    // Every bonus column of every row, card 0 included: hundredths but the third.
+    const float bonus[3][6] = {{0.01f, 0.02f, 100, 0.07f, 0.08f, 0.09f},
+                               {0.03f, 0.04f, 300, 0.05f, 0.40f, 0.50f},
+                               {0.05f, 0.06f, 700, 0.10f, 0.20f, 0.30f}};
+    for (int i = 0; i < 3; ++i) {
+        for (int k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(c[i].m_Bonus[k], bonus[i][k]) << "card " << i << " column " << k;
+    }
 
     ASSERT_EQ(info_->m_MG_PARAM_Count, 2);
     EXPECT_EQ(info_->m_pMG_PARAM[1].m_Game_ID, 1);

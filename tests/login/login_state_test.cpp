@@ -94,7 +94,8 @@ TEST_F(LoginStateTest, RefusedPlatformLoginOffersTheButtonUntilALoginSucceeds) {
     EXPECT_EQ(t->Get_CHK_Auth(), Scene_Title::CHK_AUTH_LOGIN_OFFERED);
 
     Clear_Log();
-    t->Callback_Login_Mirel(nullptr);
+    Tap_Item(t->Get_Login_Button());
+    m_Kit.seconds(0.1f);
     EXPECT_TRUE(Logged("jni: mirelLOGIN -->"));
     // An open id that does not fit its slot is one more failed login.
     Java_Login(true, std::string(70, '9').c_str());
@@ -117,6 +118,22 @@ TEST_F(LoginStateTest, ProfileOfOpenIdNoneLeavesTheTitleWaiting) {
     m_Kit.frames(3);
     EXPECT_EQ(t->Get_CHK_Auth(), 0);
     EXPECT_FALSE(t->Get_Press_Any_Touch()->isVisible());
+}
+
+// A profile reply that lacks its fields gives empty texts and 0 values, and
+// the login goes on to the start touch: no alarm sends the player back to the logo.
+TEST_F(LoginStateTest, ProfileReplyWithoutItsFieldsStillOffersTheStartTouch) {
+    for (const char* body : {R"({"flag":"1"})", R"({"flag":"1","retMap":{"info":{"nickname":"Tori","upic":"4"}}})"}) {
+        SCOPED_TRACE(body);
+        m_Web_Server.On_Web("userAction_getInfo.action",
+                            [body](const Http_Peer::Request&) { return Http_Peer::Reply::Json(body); });
+        Scene_Title* t = Start_Title();
+        g_Info.m_payMent = 77;
+        ASSERT_TRUE(Reach_Touch_Start(t));
+        EXPECT_FALSE(gp_Util_Alarm_Box->isVisible());
+        EXPECT_EQ(g_Info.m_payMent, 0);
+        EXPECT_EQ(g_Info.m_User_Type, 0);
+    }
 }
 
 TEST_F(LoginStateTest, AuthRefusalShowsTheAccountPopupThenTouchToStart) {
@@ -213,6 +230,8 @@ TEST_F(LoginStateTest, BalanceAnswerWaitsForThePlayerRecord) {
     const Case cases[] = {
         {"nothing to charge", 1, 0, false, false},
         {"paid 60", 1, 60, true, false},
+        // The popup's bound: one paid jewel is a payment.
+        {"paid 1", 1, 1, true, false},
         {"query failed", 10, 0, false, true},
         // A refused credit keeps the balance and still reaches the lobby.
         {"charge refused", 1, 60, false, false, 9},
@@ -240,7 +259,8 @@ TEST_F(LoginStateTest, BalanceAnswerWaitsForThePlayerRecord) {
             m_Kit.seconds(0.3f);
             EXPECT_EQ(g_Info.Get_Star(), star + c.balance) << c.name;
             EXPECT_EQ(t->Get_Paid_Amount(), c.balance) << c.name;
-            EXPECT_STREQ(t->Get_Popup_Label(Scene_Title::POP_JEWEL)->getString(), "결제 60 완료 되었습니다.");
+            EXPECT_EQ(std::string(t->Get_Popup_Label(Scene_Title::POP_JEWEL)->getString()),
+                      "결제 " + std::to_string(c.balance) + " 완료 되었습니다.");
             for (const char* line : {"JX PAYMENT : 1 NET_SHOP_JEWEL_CHK_CHN() !!", "JX PAYMENT : 2 NET_SHOP_JEWEL_CHK_CHN() !!",
                                      "JX PAYMENT : PT_CS_SHOP_JEWEL_CHN 받은 메세지-----> (Jewel -> "})
                 EXPECT_TRUE(Logged(line)) << line;
@@ -412,13 +432,13 @@ TEST_F(LoginStateTest, RequestFailuresAndTheirAnswers) {
             Point_Auth_At(m_Auth_Port);
             if (c.packet == 9) Set_Game_Server(m_Game_Port);
             if (c.packet == 117) Set_Game_Server(m_Game_Port);
-            gp_Util_Alarm_Box->Get_Reconnect()->activate();
+            Tap_Item(gp_Util_Alarm_Box->Get_Reconnect());
             ASSERT_TRUE(Drive(t, [&] { return Showing<Scene_Rank>() || Popup_Open(t, Scene_Title::POP_JEWEL); }));
             EXPECT_GE(Requests_Of(c.packet), before + 1);
         } else {
             Clear_Log();
-            gp_Util_Alarm_Box->Get_Version()->isVisible() ? gp_Util_Alarm_Box->Get_Version()->activate()
-                                                         : gp_Util_Alarm_Box->Get_Quit()->activate();
+            Tap_Item(gp_Util_Alarm_Box->Get_Version()->isVisible() ? gp_Util_Alarm_Box->Get_Version()
+                                                                  : gp_Util_Alarm_Box->Get_Quit());
             m_Kit.frame();
             EXPECT_TRUE(Showing<Scene_Logo>());
             EXPECT_EQ(Logged("jni: execURLJNI"), c.packet == 5 && c.result == 255);

@@ -36,6 +36,7 @@
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
+#include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
 #include "engine/TestKit.h"
 #include "peers/Game_Server_Peer.h"
@@ -176,10 +177,19 @@ protected:
             maxFrames);
     }
 
-    // Presses a popup's OK and lets its closing run.
+    // A real tap on a button where it is now.
+    void Tap_Item(engine::MenuItem* item) {
+        m_Kit.tapAtGL(item->getParent()->convertToWorldSpace(item->getPosition()));
+    }
+    // Taps a popup's OK and lets its press and its closing run.
     void Press_OK(Scene_Title* t, int popup) {
-        t->Get_Popup_OK(popup)->activate();
-        m_Kit.seconds(0.3f);
+        Tap_Item(t->Get_Popup_OK(popup));
+        m_Kit.seconds(0.35f);
+    }
+    int Clicks() const {
+        int n = 0;
+        for (const auto& c : engine::SoundEngine::instance().calls()) n += c.file == "SOUND_UI_Click.wav";
+        return n;
     }
 
     bool Popup_Open(Scene_Title* t, int popup) const { return t->Get_Popup(popup)->isVisible(); }

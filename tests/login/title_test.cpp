@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Scene_Game_UI_Pause.h"
+#include "Util_Nickname.h"
 #include "engine/SoundEngine.h"
 #include "title_harness.h"
 
@@ -141,6 +142,42 @@ TEST_F(TitleTest, StartTouchCountsOnlyInItsStates) {
     }
 }
 
+// A touch under a popup, the nickname popup or the alarm box belongs to it,
+// even while the screen's input is on (as a game-out signal turns it on).
+TEST_F(TitleTest, StartTouchUnderAModalDoesNothing) {
+    enum Modal { NONE, POPUP, ALARM, NICKNAME };
+    m_Servers.On(5, [](const peers::Peer_Request&) { return peers::Peer_Reply::Silent(); });
+    for (Modal modal : {POPUP, ALARM, NICKNAME, NONE}) {
+        SCOPED_TRACE(modal);
+        Scene_Title* t = Start_Title();
+        const size_t before = Requests_Of(5);
+        Util_Nickname* nickname = nullptr;
+        switch (modal) {
+        case POPUP: t->On_Network_Delay(); break;
+        case ALARM: gp_Util_Alarm_Box->Set_Alarm(3, 0); break;
+        case NICKNAME:
+            nickname = Util_Nickname::create();
+            t->addChild(nickname, 100);
+            break;
+        case NONE: break;
+        }
+        m_Kit.seconds(0.3f);
+        t->m_CHK_Auth = Scene_Title::CHK_AUTH_TOUCH_START;
+        t->setTouchEnabled(true);
+        m_Kit.tap(240, 100);  // away from every button
+        m_Kit.frames(5);
+        EXPECT_EQ(t->Get_CHK_Auth(), modal == NONE ? 0 : int{Scene_Title::CHK_AUTH_TOUCH_START});
+        if (modal == NONE) {
+            ASSERT_TRUE(m_Servers.Wait_For_Requests(before + 1, 5.0));
+            Wait_Idle(t);
+        } else {
+            EXPECT_EQ(Requests_Of(5), before);
+        }
+        gp_Util_Alarm_Box->setVisible(false);
+        if (nickname) nickname->removeFromParent();
+    }
+}
+
 TEST_F(TitleTest, BackKeyGoesToJavaOrEndsTheApplication) {
     struct Case {
         const char* channel;
@@ -186,8 +223,15 @@ TEST_F(TitleTest, PopupOkButtons) {
         Clear_Log();
         g_Info.m_Lv = 8;
         t->retain();
-        Press_OK(t, c.popup);
-        m_Kit.frame();
+        engine::SoundEngine::instance().clearCalls();
+        // OK again while the popup shrinks does nothing.
+        engine::MenuItem* ok = t->Get_Popup_OK(c.popup);
+        Tap_Item(ok);
+        m_Kit.seconds(0.1f);
+        ASSERT_LT(t->Get_Popup(c.popup)->getScale(), 1.f) << c.popup;
+        Tap_Item(ok);
+        m_Kit.seconds(0.3f);
+        EXPECT_EQ(Clicks(), 1) << c.popup;
         EXPECT_FALSE(Popup_Open(t, c.popup)) << c.popup;
         EXPECT_EQ(Logged("jni: mirelLOGOUT"), c.logout) << c.popup;
         switch (c.then) {

@@ -241,6 +241,19 @@ INSTANTIATE_TEST_SUITE_P(
                  }}),
     [](const ::testing::TestParamInfo<ListCase>& i) { return std::string(i.param.name); });
 
+// The gift permission and the message switch travel side by side: each lands
+// in its own field.
+TEST_F(User_Info, GiftPermissionAndMessageSwitchEachInTheirField) {
+    for (const auto& c : {std::make_pair(0, 1), std::make_pair(1, 0)}) {
+        Sample_Player p;
+        p.m_Gift_Permission = c.first;
+        p.m_Message_Switch = c.second;
+        User_Info_Request::Commit(Decode(p.User_Info_Reply()));
+        EXPECT_EQ(g_Info.m_Option_Choco, c.first);
+        EXPECT_EQ(g_Info.m_Option_Message, c.second);
+    }
+}
+
 TEST_F(User_Info, MoreCardsThanTheCapacityAllFitTheArray) {
     Sample_Player p;
     p.m_Cards.clear();

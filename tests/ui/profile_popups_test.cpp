@@ -20,6 +20,7 @@
 #include "engine/HttpClient.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
+#include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
 #include "engine/TestKit.h"
@@ -128,6 +129,20 @@ protected:
         ASSERT_EQ(engine::HttpClient::instance().pendingCount(), 0);
         kit.frame();
     }
+    // A real tap on a button where it is now, and its press run out.
+    void Tap(engine::Node* item) {
+        kit.tapAtGL(item->getParent()->convertToWorldSpace(item->getPosition()));
+        kit.seconds(0.1f);
+    }
+    // A real tap at fractions of the screen (GL, y up), and a press run out.
+    void Tap_At(float fx, float fy) {
+        const engine::Size win = engine::Director::instance().getWinSize();
+        kit.tap(win.width * fx, win.height * (1.f - fy));
+        kit.seconds(0.1f);
+    }
+    static engine::MenuItem* OK_Of(Util_Nickname* popup) {
+        return popup->m_bEdit_Mode ? popup->m_pBtn_OK : popup->m_pBtn_Login;
+    }
     std::string Tip_Text() const {
         return gp_Util_Alarm_Box->isVisible() ? std::string(gp_Util_Alarm_Box->Get_Label(5)->getString()) : "";
     }
@@ -152,8 +167,11 @@ TEST_F(ProfilePopupsTest, NicknameSavedWithEncodedQuery) {
     Util_Nickname* popup = Open_Nickname(true);
     EXPECT_TRUE(popup->m_pText_Field->isAttached());  // the keyboard opened with the popup
     Type_Name(popup, "新 名");
-    popup->CallbackOK(nullptr);
+    Tap(OK_Of(popup));
     EXPECT_TRUE(gp_Util_Alarm_Loading->Get_Spinner()->isVisible());
+    // While the reply is awaited the popup's buttons take no touch.
+    Tap(popup->m_pBtn_Cancel);
+    EXPECT_EQ(popup->getParent(), screen);
     Wait_Reply();
 
     ASSERT_EQ(peer.Request_Count(), 1u);
@@ -174,13 +192,21 @@ TEST_F(ProfilePopupsTest, NicknameSavedWithEncodedQuery) {
     for (engine::Node* child : screen->getChildren()) EXPECT_NE(child, popup);
 }
 
-// Numeric flags are read whole at the edges of the 64-bit ranges: only -1 refuses.
-TEST_F(ProfilePopupsTest, NumericFlagsAtTheEdgesOfTheirRange) {
+// Only a flag of -1 (text or number) refuses; any other flag, or a reply
+// without one, saves the name. Numbers are read whole at the edges of the
+// 64-bit ranges.
+TEST_F(ProfilePopupsTest, OnlyFlagMinusOneRefuses) {
     const struct {
         const char* body;
         bool saved;
     } cases[] = {
+        {R"({"flag":"-1"})", false},
         {R"({"flag":-1})", false},
+        {R"({"flag":"1"})", true},
+        {R"({"msg":"x"})", true},
+        {R"({"flag":null})", true},
+        {R"({"flag":[-1]})", true},
+        {R"({"flag":"-1 "})", true},
         {R"({"flag":-1.0})", false},
         {R"({"flag":9223372036854775807})", true},
         {R"({"flag":11111611111111111615})", true},
@@ -193,7 +219,7 @@ TEST_F(ProfilePopupsTest, NumericFlagsAtTheEdgesOfTheirRange) {
         std::strcpy(g_Info.m_Nickname, "old");
         Util_Nickname* popup = Open_Nickname(true);
         Type_Name(popup, "abc");
-        popup->CallbackOK(nullptr);
+        Tap(OK_Of(popup));
         Wait_Reply();
         kit.seconds(0.15f);
         EXPECT_STREQ(g_Info.m_Nickname, c.saved ? "abc" : "old");
@@ -203,7 +229,7 @@ TEST_F(ProfilePopupsTest, NumericFlagsAtTheEdgesOfTheirRange) {
         bool open = false;
         for (engine::Node* child : screen->getChildren()) open = open || child == popup;
         EXPECT_EQ(open, !c.saved);
-        if (open) popup->CallbackCancel(nullptr);
+        if (open) Tap(popup->m_pBtn_Cancel);
         recorder.nickname.clear();
     }
 }
@@ -221,10 +247,9 @@ TEST_F(ProfilePopupsTest, NicknameFailuresKeepThePopupAndTheName) {
         {"refused, numeric flag, no msg", R"({"flag":-1})", Http_Peer::Fault::None, false, 5, ""},
         {"broken JSON, edit mode", R"({"flag":"1")", Http_Peer::Fault::None, true, 5, "网络不好，请稍候再试！"},
         {"broken JSON, first login", "flag=1", Http_Peer::Fault::None, false, 3, nullptr},
-        {"no flag", R"({"msg":"x"})", Http_Peer::Fault::None, true, 5, "网络不好，请稍候再试！"},
         {"JSON nested deeper than the reader takes", std::string(5000, '['), Http_Peer::Fault::None, true, 5,
          "网络不好，请稍候再试！"},
-        {"flag of the wrong type", R"({"flag":[1]})", Http_Peer::Fault::None, false, 3, nullptr},
+        {"JSON that is no object", R"(["flag","1"])", Http_Peer::Fault::None, false, 3, nullptr},
         {"HTTP 500", R"({"flag":"1"})", Http_Peer::Fault::Server_Error, true, 5, "网络不好，请稍候再试！"},
         {"HTTP 500, first login", R"({"flag":"1"})", Http_Peer::Fault::Server_Error, false, 3, nullptr},
     };
@@ -235,7 +260,7 @@ TEST_F(ProfilePopupsTest, NicknameFailuresKeepThePopupAndTheName) {
         peer.Set_Fault(path, c.fault);
         Util_Nickname* popup = Open_Nickname(c.edit);
         Type_Name(popup, "abc");
-        popup->CallbackOK(nullptr);
+        Tap(OK_Of(popup));
         Wait_Reply();
         kit.seconds(0.15f);
         EXPECT_STREQ(g_Info.m_Nickname, "old");
@@ -247,14 +272,20 @@ TEST_F(ProfilePopupsTest, NicknameFailuresKeepThePopupAndTheName) {
         if (c.tip != nullptr) {
             EXPECT_EQ(Tip_Text(), c.tip);
         }
-        // While the box shows, OK and Cancel do nothing; afterwards Cancel closes.
+        // While the box shows, OK and Cancel do nothing; afterwards Cancel
+        // closes (the first login's popup has none: it stays for OK).
         const size_t sent = peer.Request_Count();
-        popup->CallbackOK(nullptr);
-        popup->CallbackCancel(nullptr);
+        Tap(OK_Of(popup));
+        if (c.edit) Tap(popup->m_pBtn_Cancel);
         EXPECT_EQ(popup->getParent(), screen);
         gp_Util_Alarm_Box->setVisible(false);
-        popup->CallbackCancel(nullptr);
-        EXPECT_EQ(recorder.nickname, std::vector<bool>{true});
+        if (c.edit) {
+            Tap(popup->m_pBtn_Cancel);
+            EXPECT_EQ(recorder.nickname, std::vector<bool>{true});
+        } else {
+            EXPECT_FALSE(popup->m_pBtn_Cancel->isVisible());
+            screen->removeChild(popup, true);
+        }
         EXPECT_EQ(peer.Request_Count(), sent);
         recorder.nickname.clear();
     }
@@ -263,7 +294,7 @@ TEST_F(ProfilePopupsTest, NicknameFailuresKeepThePopupAndTheName) {
 TEST_F(ProfilePopupsTest, NicknameEmptyIsRefusedLocally) {
     Util_Nickname* popup = Open_Nickname(false);
     Type_Name(popup, "");
-    popup->CallbackOK(nullptr);
+    Tap(OK_Of(popup));
     kit.seconds(0.15f);
     EXPECT_EQ(Tip_Text(), "昵称不可为空！");
     EXPECT_EQ(engine::HttpClient::instance().pendingCount(), 0);
@@ -276,7 +307,7 @@ TEST_F(ProfilePopupsTest, NicknameEmptyIsRefusedLocally) {
 TEST_F(ProfilePopupsTest, NicknameReplyAfterTheScreenWasLeftOnlyUpdatesTheRecord) {
     Util_Nickname* popup = Open_Nickname(true);
     Type_Name(popup, "late");
-    popup->CallbackOK(nullptr);
+    Tap(OK_Of(popup));
     screen->removeChild(popup, true);  // the opener is gone; the client still holds the popup
     Wait_Reply();
     EXPECT_STREQ(g_Info.m_Nickname, "late");
@@ -303,57 +334,77 @@ protected:
     }
 };
 
+// Head OK at (0.67, 0.17), Cancel at (0.33, 0.17).
 TEST_F(HeadPopupTest, UnchangedHeadSendsNothing) {
     Util_Head* popup = Open_Head("3");
     EXPECT_EQ(Marker(popup), Head(popup, 3));
     Tap_Head(8);
     Tap_Head(3);
-    popup->CallbackOK(nullptr);
+    Tap_At(0.67f, 0.17f);
     EXPECT_EQ(peer.Request_Count(), 0u);
     ASSERT_EQ(recorder.head.size(), 1u);
     EXPECT_EQ(recorder.head[0], std::make_pair(false, std::string("3")));
 }
 
+// The head is saved on any flag but -1, as the name is, and also when the
+// reply carries none.
 TEST_F(HeadPopupTest, ChangedHeadIsSavedAndReported) {
-    Util_Head* popup = Open_Head("3");
-    Tap_Head(14);
-    EXPECT_STREQ(popup->m_Head, "14");
-    EXPECT_EQ(Marker(popup), Head(popup, 14));
-    popup->CallbackOK(nullptr);
-    Wait_Reply();
-    ASSERT_EQ(peer.Request_Count(), 1u);
-    EXPECT_EQ(peer.Requests()[0].params.at("upic"), "14");
-    EXPECT_EQ(peer.Requests()[0].params.at("nickname"), "old");
-    EXPECT_STREQ(g_Info.m_Head_Pic, "14");
-    EXPECT_STREQ(g_Info.m_Friend_List.Find_INFO("qq_A1 b&c")->m_Pic, "14");
-    EXPECT_STREQ(g_Info.m_World_List.Find_INFO(4711)->m_Pic, "14");
-    EXPECT_STREQ(g_Info.m_Friend_List.Find_INFO("qq_friend")->m_Pic, "3");
-    ASSERT_EQ(recorder.head.size(), 1u);
-    EXPECT_EQ(recorder.head[0], std::make_pair(true, std::string("14")));
+    for (const char* body : {R"({"flag":"1"})", R"({"msg":""})"}) {
+        SCOPED_TRACE(body);
+        reply = body;
+        std::strcpy(g_Info.m_Head_Pic, "3");
+        const size_t sent = peer.Request_Count();
+        Util_Head* popup = Open_Head("3");
+        Tap_Head(14);
+        EXPECT_STREQ(popup->m_Head, "14");
+        EXPECT_EQ(Marker(popup), Head(popup, 14));
+        Tap_At(0.67f, 0.17f);
+        // While the reply is awaited neither button takes a touch.
+        Tap_At(0.33f, 0.17f);
+        Tap_At(0.67f, 0.17f);
+        Wait_Reply();
+        ASSERT_EQ(peer.Request_Count(), sent + 1);
+        const Http_Peer::Request request = peer.Requests().back();
+        EXPECT_EQ(request.params.at("upic"), "14");
+        EXPECT_EQ(request.params.at("nickname"), "old");
+        EXPECT_STREQ(g_Info.m_Head_Pic, "14");
+        EXPECT_STREQ(g_Info.m_Friend_List.Find_INFO("qq_A1 b&c")->m_Pic, "14");
+        EXPECT_STREQ(g_Info.m_World_List.Find_INFO(4711)->m_Pic, "14");
+        EXPECT_STREQ(g_Info.m_Friend_List.Find_INFO("qq_friend")->m_Pic, "3");
+        ASSERT_EQ(recorder.head.size(), 1u);
+        EXPECT_EQ(recorder.head[0], std::make_pair(true, std::string("14")));
+        for (engine::Node* child : screen->getChildren()) EXPECT_NE(child, popup);
+        recorder.head.clear();
+        std::strcpy(g_Info.m_Friend_List.Find_INFO("qq_A1 b&c")->m_Pic, "3");
+        std::strcpy(g_Info.m_World_List.Find_INFO(4711)->m_Pic, "3");
+    }
 }
 
+// A head the server refuses is not stored: the record would show a head the
+// server does not keep.
 TEST_F(HeadPopupTest, RefusedOrFailedHeadStaysOpen) {
     const struct {
         std::string body;
         int kind;
-    } cases[] = {{R"({"flag":"-1","msg":"no"})", 5}, {"<html>", 3}};
+    } cases[] = {{R"({"flag":"-1","msg":"no"})", 5}, {R"({"flag":-1})", 5}, {"<html>", 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         reply = c.body;
         Util_Head* popup = Open_Head("3");
         Tap_Head(2);
-        popup->CallbackOK(nullptr);
+        Tap_At(0.67f, 0.17f);
         Wait_Reply();
         kit.seconds(0.15f);
         EXPECT_STREQ(g_Info.m_Head_Pic, "3");
+        EXPECT_STREQ(g_Info.m_Friend_List.Find_INFO("qq_A1 b&c")->m_Pic, "3");
         EXPECT_TRUE(recorder.head.empty());
         EXPECT_EQ(gp_Util_Alarm_Box->Get_Kind(), c.kind);
         EXPECT_EQ(popup->getParent(), screen);
-        popup->CallbackCancel(nullptr);
+        gp_Util_Alarm_Box->setVisible(false);
+        Tap_At(0.33f, 0.17f);
         ASSERT_EQ(recorder.head.size(), 1u);
         EXPECT_EQ(recorder.head[0], std::make_pair(false, std::string("2")));
         recorder.head.clear();
-        gp_Util_Alarm_Box->setVisible(false);
     }
 }
 
@@ -362,10 +413,13 @@ TEST_F(HeadPopupTest, HeadTextsThatAreNoPresetHead) {
         SCOPED_TRACE(head);
         Util_Head* popup = Open_Head(head);
         EXPECT_EQ(Marker(popup), Head(popup, 1));
-        popup->CallbackCancel(nullptr);
+        Tap_At(0.33f, 0.17f);
+        for (engine::Node* child : screen->getChildren()) EXPECT_NE(child, popup);
     }
 }
 
+// Every tab against the grade table; the close button, and nothing else,
+// from the first frame of the closing.
 TEST(GradeInfoTest, TabsShowTheirAmountsAndCloseTellsTheDelegate) {
     engine::ScopedFakeClock clock;
     engine::TestKit kit;
@@ -375,26 +429,44 @@ TEST(GradeInfoTest, TabsShowTheirAmountsAndCloseTellsTheDelegate) {
     Util_GradeInfo* popup = Util_GradeInfo::create();
     popup->setDelegate(&recorder);
     screen->addChild(popup, 100);
+    auto tap = [&kit](engine::Node* item) {
+        kit.tapAtGL(item->getParent()->convertToWorldSpace(item->getPosition()));
+        kit.frame();
+    };
     kit.seconds(0.25f);
-    EXPECT_EQ(popup->m_Grade, 1);
-    EXPECT_FALSE(popup->m_pTab[0]->isVisible());
-    EXPECT_EQ(popup->m_pAmount_Sprite[3]->getPictureName(), "gi_x50.png");
+    const struct {
+        int grade;
+        std::vector<std::string> amounts;
+    } table[] = {
+        {1, {"gi_x300.png", "gi_x200.png", "gi_x100.png", "gi_x50.png"}},
+        {2, {"gi_x600.png", "gi_x400.png", "gi_x300.png", "gi_x200.png"}},
+        {3, {"gi_x900.png", "gi_x700.png", "gi_x500.png", "gi_x400.png"}},
+        {4, {"gi_x1500.png", "gi_x1200.png", "gi_x1000.png", "gi_x800.png"}},
+        {5, {"gi_x2000.png", "gi_x1600.png", "gi_x1300.png", "gi_x1000.png"}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.grade);
+        // Opening on grade 1; every other grade from its tab.
+        if (row.grade != 1) tap(popup->m_pTab[row.grade - 1]);
+        EXPECT_EQ(popup->m_Grade, row.grade);
+        for (int i = 0; i < Util_GradeInfo::GRADE_COUNT; ++i) EXPECT_EQ(popup->m_pTab[i]->isVisible(), i + 1 != row.grade);
+        std::vector<std::string> amounts;
+        for (engine::Sprite* s : popup->m_pAmount_Sprite) amounts.push_back(s->getPictureName());
+        EXPECT_EQ(amounts, row.amounts);
+        EXPECT_EQ(popup->m_pGrade_Sprite->getPictureName(), "gi_a" + std::to_string(row.grade) + ".png");
+        EXPECT_EQ(popup->m_pTitle_Sprite->getPictureName(), "gi_s" + std::to_string(row.grade) + ".png");
+    }
 
-    popup->m_pTab[3]->activate();
-    EXPECT_EQ(popup->m_Grade, 4);
-    EXPECT_TRUE(popup->m_pTab[0]->isVisible());
-    EXPECT_FALSE(popup->m_pTab[3]->isVisible());
-    std::vector<std::string> amounts;
-    for (engine::Sprite* s : popup->m_pAmount_Sprite) amounts.push_back(s->getPictureName());
-    EXPECT_EQ(amounts, (std::vector<std::string>{"gi_x1500.png", "gi_x1200.png", "gi_x1000.png", "gi_x800.png"}));
-    EXPECT_EQ(popup->m_pGrade_Sprite->getPictureName(), "gi_a4.png");
-    EXPECT_EQ(popup->m_pTitle_Sprite->getPictureName(), "gi_s4.png");
-
-    popup->CallbackClose(nullptr);
-    kit.seconds(0.1f);
+    engine::MenuItem* close = static_cast<engine::MenuItem*>(popup->m_pMenu->getChildren()[0]);
+    tap(close);
+    kit.seconds(0.05f);
+    ASSERT_LT(popup->m_pPanel->getScale(), 1.f);
+    tap(popup->m_pTab[1]);  // a tab while it shrinks
+    tap(close);
+    EXPECT_EQ(popup->m_Grade, 5);
     EXPECT_FALSE(recorder.grade);
     EXPECT_EQ(popup->getParent(), screen);
-    kit.seconds(0.15f);
+    kit.seconds(0.2f);
     EXPECT_TRUE(recorder.grade);
     EXPECT_EQ(screen->getChildrenCount(), 0u);
 }

@@ -51,6 +51,8 @@ protected:
         return box;
     }
     void Tap() { kit.tap(240, 100); }
+    // A tap where the node is on the screen now.
+    void Tap_Where(engine::Node* node) { kit.tapAtGL(node->getParent()->convertToWorldSpace(node->getPosition())); }
     std::vector<std::string> Sounds() {
         std::vector<std::string> out;
         for (const auto& c : engine::SoundEngine::instance().calls()) out.push_back(c.file);
@@ -129,8 +131,15 @@ TEST_F(RewardBoxTest, TapOpensOnlyOnceTheBoxHasGrownAndOkHidesIt) {
         Tap();  // opened: a tap does nothing
         EXPECT_EQ(Sounds(), (std::vector<std::string>{"SOUND_boxopen.wav", "SOUND_flash.wav"}));
 
-        box->Callback_Ok(nullptr);
-        kit.seconds(0.12f);
+        // OK takes no second touch from the first frame of the closing.
+        engine::Node* ok = box->m_pMenu->getChildren()[0];
+        Tap_Where(ok);
+        kit.seconds(0.07f);  // the press has run: the box shrinks
+        ASSERT_GT(box->m_pBox_Layer->getScale(), 0.f);
+        ASSERT_LT(box->m_pBox_Layer->getScale(), 1.f);
+        Tap_Where(ok);
+        kit.seconds(0.15f);
+        EXPECT_EQ(Sounds(), (std::vector<std::string>{"SOUND_boxopen.wav", "SOUND_flash.wav", "SOUND_UI_Click.wav"}));
         EXPECT_FALSE(box->m_pDim->isVisible());
         EXPECT_FALSE(box->m_pBox_Layer->isVisible());
 

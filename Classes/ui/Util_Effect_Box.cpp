@@ -16,7 +16,6 @@
 #include "engine/MoveTo.h"
 #include "engine/RepeatForever.h"
 #include "engine/RotateBy.h"
-#include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
 #include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
@@ -174,12 +173,10 @@ void Util_Effect_Box::Callback_Egg_Dance_End() {
 void Util_Effect_Box::Callback_Ok(engine::Ref* sender) {
     (void)sender;
     engine::SoundEngine::instance().playEffect("SOUND_UI_Click.wav");
-    // From the first frame of the closing OK takes no second touch. The box
-    // shrinks in 0.1 s, faster than the kit's closing.
+    // From the first frame of the closing nothing of the box takes a touch;
+    // it shrinks in 0.1 s, faster than the other popups.
     Self_Run(false);
-    m_pBox_Layer->stopAllActions();
-    m_pBox_Layer->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.1f, 0.0f), engine::CallFunc::create(this, &Util_Effect_Box::Callback_Ok_End)}));
+    Popup_Kit::Close(m_pBox_Layer, [this] { Callback_Ok_End(); }, 0.1f);
 }
 
 void Util_Effect_Box::Callback_Ok_End() { Popup_Kit::Hide(m_pDim, m_pBox_Layer); }

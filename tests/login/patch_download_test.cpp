@@ -193,7 +193,7 @@ TEST_F(Patch_Check, Failed_Downloads_Keep_Installed_Files) {
         {"404", Http_Peer::Fault::Not_Found, -2, "status 404"},
         {"500", Http_Peer::Fault::Server_Error, -2, "status 500"},
         {"short body", Http_Peer::Fault::Short_Body, -2, "Transferred a partial file"},
-        {"size differs from the list", Http_Peer::Fault::None, 5, "34 bytes instead of 5"},
+        {"size differs from the list", Http_Peer::Fault::None, 5, "Maximum file size exceeded"},
     };
     std::mutex mutex;
     std::vector<std::string> errors;
@@ -225,9 +225,10 @@ TEST_F(Patch_Check, Failed_Downloads_Keep_Installed_Files) {
         m_Peer.Set_Fault("/School_B.txt", Http_Peer::Fault::None);
         std::lock_guard<std::mutex> lock(mutex);
         EXPECT_EQ(errors.size(), 1u);
-        if (!errors.empty())
+        if (!errors.empty()) {
             EXPECT_EQ(errors[0].rfind("E Patch_Download: Http_Download: " + m_Peer.Base_URL() + "/School_B.txt failed: " + c.why + " (", 0), 0u)
                 << errors[0];
+        }
     }
     engine::setLogWatcher(nullptr);
 }

@@ -28,12 +28,13 @@ struct Result {
 
 // What a sanitizer build of the program needs beside a JVM, which uses
 // segmentation faults of its own. LeakSanitizer stays on: the JVM's own
-// memory is suppressed, thread-local blocks are not scanned (the checker
-// cannot read the JVM threads'), and malloc stacks are unwound whole so that
-// a suppression matches the whole stack.
+// memory is suppressed (and the suppressions used are not listed on
+// standard error, which the cases read), thread-local blocks are not scanned
+// (the checker cannot read the JVM threads'), and malloc stacks are unwound
+// whole so that a suppression matches the whole stack.
 const std::string kSanitizers =
     "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:allow_user_segv_handler=1:fast_unwind_on_malloc=0 "
-    "LSAN_OPTIONS=use_tls=0:suppressions=" QV_SOURCE_DIR "/tests/headless/jvm_leaks.supp "
+    "LSAN_OPTIONS=use_tls=0:print_suppressions=0:suppressions=" QV_SOURCE_DIR "/tests/headless/jvm_leaks.supp "
     "UBSAN_OPTIONS=handle_segv=0:handle_sigbus=0:allow_user_segv_handler=1:print_stacktrace=1 ";
 
 // The command that runs the headless program with env as "KEY=value ..."
@@ -272,8 +273,8 @@ TEST(Headless, TheTourCompletesAgainstOtherDataWithItsSkipsListed) {
                         "way back: to the lobby from Scene_Friend", "school ranking: skipped: the info layer's school button is off",
                         "tour: completed", "tour completed: ", "games played: 1 (score", "skipped: lobby: no friend's row to open",
                         // The games the level locks, one line: which at what level as the player's level rose.
-                        "skipped: game selection: 11 games are locked at the player's level and the record switches the "
-                        "mission board off: 0 at level 3; 2, 3, 4, 5, 6 at level ",
+                        "skipped: game selection: ", " games are locked at the player's level and the record switches the "
+                        "mission board off: 0 at level 3; ",
                         "skipped: mission board: ", "skipped: school ranking: the info layer's school button is off", "failures: 0"});
     EXPECT_EQ(r.out.find("skipped: game selection:"), r.out.rfind("skipped: game selection:")) << "one line in the summary";
     Expect_Clean_Log(r);

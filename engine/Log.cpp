@@ -11,12 +11,14 @@
 
 namespace engine {
 namespace detail {
-std::atomic<int> g_logThreshold{static_cast<int>(LogLevel::Verbose)};
+std::atomic<int> g_logThreshold{static_cast<int>(LogLevel::Warn)};
 }
 
 namespace {
 std::mutex g_mutex;
-LogLevel g_outputLevel = LogLevel::Verbose;
+// Warnings and errors until a program chooses: what a program prints before
+// it has read its options, or after its last line at exit, is no more than that.
+LogLevel g_outputLevel = LogLevel::Warn;
 LogLevel g_watcherLevel = LogLevel::Silent;
 std::function<void(const std::string&)> g_logWatcher;
 std::function<void(const std::string&)> g_packetWatcher;

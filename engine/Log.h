@@ -15,7 +15,8 @@ void logPrint(LogLevel level, const char* tag, const char* fmt, ...) __attribute
 // One whole line on standard output, flushed at once.
 void printPacketLine(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// The lowest level written to standard error (Verbose by default: everything).
+// The lowest level written to standard error (Warn by default). It holds until
+// changed, through the static destructors at exit too.
 void setLogLevel(LogLevel level);
 LogLevel logLevel();
 // "verbose", "debug", "info", "warning" ("warn"), "error", "silent", any case;

@@ -29,6 +29,9 @@ JNIEnv* Java_VM::Start(const std::string& libjvmPath, const std::string& classPa
     all.push_back("-Djava.class.path=" + classPath);
     all.push_back("-Xrs");  // leave SIGINT, SIGTERM and SIGQUIT to the host program
     all.push_back("-XX:+UseSerialGC");
+    // No performance-data file (hsperfdata_<user>/<pid> in the temporary
+    // folder): nothing reads it, and a process ended by a signal leaves it behind.
+    all.push_back("-XX:-UsePerfData");
     all.insert(all.end(), options.begin(), options.end());
     std::vector<JavaVMOption> vmOptions(all.size());
     for (size_t i = 0; i < all.size(); ++i) {

@@ -21,14 +21,16 @@ bool Login_Files::Write_File(const std::string& path, const std::string& content
     return static_cast<bool>(out.flush());
 }
 
-bool Login_Files::Add_Sample_Data(const std::string& dataDir) {
+bool Login_Files::Add_Sample_Data(const std::string& dataDir, std::vector<std::string>* missing) {
     bool all = true;
     for (const char* name : SAMPLE_FILES) {
         std::string content;
-        if (Read_File(dataDir + "/" + name, content))
+        if (Read_File(dataDir + "/" + name, content)) {
             Add(name, 1, content);
-        else
+        } else {
             all = false;
+            if (missing) missing->push_back(name);
+        }
     }
     return all;
 }

@@ -35,8 +35,8 @@ public:
     int m_Auth_Port = 0;
 
     // Adds every sample file found in dataDir (version 1 each); false when
-    // one of them is missing.
-    bool Add_Sample_Data(const std::string& dataDir);
+    // one of them is missing, their names in missing.
+    bool Add_Sample_Data(const std::string& dataDir, std::vector<std::string>* missing = nullptr);
     void Add(const std::string& name, unsigned long version, const std::string& content);
 
     std::string Patch_List_Text() const;

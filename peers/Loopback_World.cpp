@@ -157,8 +157,16 @@ void Loopback_World::Stop() {
 
 bool Loopback_World::Install_Files(const Options& options, std::string& error) {
     Login_Files files;
-    if (!files.Add_Sample_Data(options.data_dir)) {
-        error = "the sample data files are missing from " + options.data_dir;
+    std::vector<std::string> missing;
+    if (!files.Add_Sample_Data(options.data_dir, &missing)) {
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(options.data_dir, ignored)) {
+            error = "the sample data folder " + (options.data_dir.empty() ? std::string("(none given)") : options.data_dir) +
+                    " is not a directory";
+            return false;
+        }
+        error = "the sample data folder " + options.data_dir + " holds no ";
+        for (size_t i = 0; i < missing.size(); ++i) error += (i ? ", " : "") + missing[i];
         return false;
     }
     files.m_Auth_Port = m_Auth_Port;
@@ -260,6 +268,9 @@ std::map<std::string, std::string> Loopback_World::Settings() const {
         {::Settings::WEB_SERVICE_URL, m_Web->Web_URL()},
         {::Settings::SHARE_SERVICE_URL, m_Share->Base_URL()},
         {::Settings::FILE_SERVER_URL, m_Files->Base_URL() + "/"},
+        // Only named in a gift post, never fetched: the file server's, so that none is a placeholder.
+        {::Settings::SHARE_IMAGE_URL, m_Files->Base_URL() + "/image/icon_choco.png"},
+        {::Settings::SHARE_TARGET_URL, m_Files->Base_URL() + "/"},
         {::Settings::FILES_ROOT, m_Dir + "/files/"},
     };
 }

@@ -105,8 +105,8 @@ public:
     // game server starts to listen).
     void End_Fault();
 
-    // Settings keys and values that point a client at this world, its files
-    // directory included.
+    // Settings keys and values that point a client at this world: every
+    // address and its files directory.
     std::map<std::string, std::string> Settings() const;
     // The same as "key=value" lines for a QV_SETTINGS_FILE.
     std::string Settings_Text() const;

@@ -134,7 +134,15 @@ void Sample_Play::Install(Game_Server_Peer& peer, const Sample_Player& player, s
         b->m_Star -= p.m_Time_Add_Price;
         return Peer_Reply::Answer(Peer_Frame(81).u8(0).i32(b->m_Star).Bytes());
     });
-    peer.On(87, [p](const Peer_Request&) { return Peer_Reply::Answer(p.Mission_List_Reply()); });
+    // The points the record holds now: a draw took some.
+    peer.On(87, [p, b](const Peer_Request&) {
+        Sample_Play now = p;
+        {
+            std::lock_guard<std::mutex> lock(b->m_Mutex);
+            now.m_Mission_Points = b->m_Mission_Points;
+        }
+        return Peer_Reply::Answer(now.Mission_List_Reply());
+    });
     peer.On(89, [](const Peer_Request&) { return Peer_Reply::Answer(Peer_Frame(89).u8(0).Bytes()); });
     // Mission lottery: a standard draw takes the threshold's points; a lucky
     // one also jewels, and doubles the coins.

@@ -364,12 +364,18 @@ bool Patch_Download::Http_Download(const std::string& dir, const std::string& ba
     bool ok = rc == CURLE_OK && status == 200 && closed && length_ok;
     if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
         QV_LOGE(kTag, "Http_Download: cannot rename %s", temp.c_str());
-        ok = false;
-    }
-    if (!ok) {
         std::remove(temp.c_str());
-        QV_LOGE(kTag, "Http_Download: %s failed (curl %d, status %ld, %ld bytes, expected %ld); the installed file is kept",
-                name, static_cast<int>(rc), status, length, size);
+        ok = false;
+    } else if (!ok) {
+        std::remove(temp.c_str());
+        // The address tried and, first, what went wrong in words.
+        const std::string why = rc != CURLE_OK  ? curl_easy_strerror(rc)
+                                : status != 200 ? "status " + std::to_string(status)
+                                : !closed       ? std::string("the file could not be written")
+                                : size < 1      ? std::to_string(length) + " bytes, too short"
+                                                : std::to_string(length) + " bytes instead of " + std::to_string(size);
+        QV_LOGE(kTag, "Http_Download: %s failed: %s (curl %d, status %ld, %ld bytes); the installed file is kept", url.c_str(),
+                why.c_str(), static_cast<int>(rc), status, length);
     }
     Net_Event done;
     done.kind = Net_Event::FILE_DONE;

@@ -14,8 +14,9 @@ class LogTest : public ::testing::Test {
 protected:
     void TearDown() override {
         engine::setLogWatcher(nullptr);
-        engine::setLogLevel(LogLevel::Verbose);
+        engine::setLogLevel(m_Level);
     }
+    const LogLevel m_Level = engine::logLevel();
     std::vector<std::string> lines;
     void Watch(LogLevel min) {
         engine::setLogWatcher([this](const std::string& l) { lines.push_back(l); }, min);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "Patch_Download.h"
 #include "Settings.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 #include "peers/Http_Peer.h"
@@ -179,20 +181,34 @@ TEST_F(Patch_Check, One_New_And_One_Changed_Of_Four) {
     EXPECT_EQ(Local("chk.txt"), "3\r\n4\r\nA.txt\t2\r\nB.txt\t2\r\nC.txt\t2\r\nD.txt\t2\r\n");
 }
 
-// Each failure is reported once, keeps the installed file and "chk.txt".
+// Each failure is reported once, naming the address tried and what went
+// wrong, and keeps the installed file and "chk.txt".
 TEST_F(Patch_Check, Failed_Downloads_Keep_Installed_Files) {
     struct Case {
         const char* what;
         Http_Peer::Fault fault;
         long listed_size;  // -2: the true size
+        const char* why;   // after "failed: "
     } cases[] = {
-        {"404", Http_Peer::Fault::Not_Found, -2},
-        {"500", Http_Peer::Fault::Server_Error, -2},
-        {"short body", Http_Peer::Fault::Short_Body, -2},
-        {"size differs from the list", Http_Peer::Fault::None, 5},
+        {"404", Http_Peer::Fault::Not_Found, -2, "status 404"},
+        {"500", Http_Peer::Fault::Server_Error, -2, "status 500"},
+        {"short body", Http_Peer::Fault::Short_Body, -2, "Transferred a partial file"},
+        {"size differs from the list", Http_Peer::Fault::None, 5, "Maximum file size exceeded"},
     };
+    std::mutex mutex;
+    std::vector<std::string> errors;
+    engine::setLogWatcher(
+        [&](const std::string& line) {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (line.rfind("E Patch_Download: Http_Download: ", 0) == 0) errors.push_back(line);
+        },
+        engine::LogLevel::Error);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            errors.clear();
+        }
         m_Files = peers::Login_Files();
         m_Files.Add("School_B.txt", 2, "20001\tBusan\tHaeundae\tSea School\r\n");
         m_Files.m_Entries[0].m_Listed_Size = c.listed_size;
@@ -207,7 +223,14 @@ TEST_F(Patch_Check, Failed_Downloads_Keep_Installed_Files) {
         EXPECT_EQ(Local("School_B.txt"), "installed school table");
         EXPECT_EQ(Local("chk.txt"), "1\r\n1\r\nSchool_B.txt\t1\r\n");
         m_Peer.Set_Fault("/School_B.txt", Http_Peer::Fault::None);
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(errors.size(), 1u);
+        if (!errors.empty()) {
+            EXPECT_EQ(errors[0].rfind("E Patch_Download: Http_Download: " + m_Peer.Base_URL() + "/School_B.txt failed: " + c.why + " (", 0), 0u)
+                << errors[0];
+        }
     }
+    engine::setLogWatcher(nullptr);
 }
 
 // The title screen can be left while a file hangs: the thread stops soon after.

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 
+#include "Settings.h"
+#include "peers/Login_Files.h"
 #include "peers/Loopback_World.h"
 #include "peers/Peer_Fields.h"
 
@@ -124,6 +129,74 @@ TEST_F(Loopback_World_Servers, EveryServerReadsAndWritesTheOnePlayerRecord) {
     EXPECT_EQ(now.star, start.star - 5 + 30);
     EXPECT_EQ(now.choco, start.choco + 5);
     EXPECT_EQ(now.cards, start.cards + 5 - 1);
+}
+
+// The mission board's points are the record's: a draw took some, and the
+// next list tells what is left (a later run against the same servers sees
+// them).
+TEST_F(Loopback_World_Servers, TheMissionListTellsThePointsTheLastDrawLeft) {
+    const auto points = [this] {
+        const std::string reply = Ask(87, Request(87));
+        Peer_Fields f(reply);
+        EXPECT_EQ(f.U8(), 0u);
+        const unsigned missions = f.U16();
+        for (unsigned i = 0; i < missions; ++i) {
+            f.U16();
+            f.Text();
+            f.U16();
+            f.I32();
+        }
+        const unsigned done = f.U16();
+        for (unsigned i = 0; i < done; ++i) f.U16();
+        f.I32();
+        return static_cast<int>(f.U16());
+    };
+    const int before = points();
+    EXPECT_EQ(before, m_World.m_Play.m_Mission_Points);
+    const std::string drawReply = Ask(93, Request(93).i32(0));
+    Peer_Fields draw(drawReply);
+    ASSERT_EQ(draw.U8(), 0u);
+    EXPECT_EQ(static_cast<int>(draw.U16()), before - m_World.m_Play.m_Lottery_Threshold);
+    EXPECT_EQ(points(), before - m_World.m_Play.m_Lottery_Threshold);
+}
+
+// What a settings file needs to reach the world: every address, none left
+// to its placeholder, and a files directory of the world's for the client.
+TEST_F(Loopback_World_Servers, ItsSettingsNameEveryAddressAndAFilesDirectory) {
+    const std::map<std::string, std::string> settings = m_World.Settings();
+    for (const char* key : Settings::ADDRESS_KEYS) {
+        const auto it = settings.find(key);
+        ASSERT_NE(it, settings.end()) << key;
+        std::string why;
+        EXPECT_TRUE(Settings::Check_Address(it->second, why)) << key << " " << why;
+        EXPECT_EQ(it->second.rfind("http://127.0.0.1:", 0), 0u) << key << " " << it->second;
+    }
+    const auto files = settings.find(Settings::FILES_ROOT);
+    ASSERT_NE(files, settings.end());
+    EXPECT_EQ(files->second, m_World.Directory() + "/files/");
+    EXPECT_TRUE(std::filesystem::is_directory(files->second));
+    for (const auto& kv : settings) EXPECT_NE(m_World.Settings_Text().find(kv.first + "=" + kv.second + "\n"), std::string::npos);
+}
+
+// A data folder without the sample data is named, with the files it lacks.
+TEST(Loopback_World_Data, AFolderWithoutTheSampleDataIsNamed) {
+    char made[] = "/tmp/qv-no-data-XXXXXX";
+    ASSERT_NE(mkdtemp(made), nullptr);
+    const std::string dir = made;
+    ASSERT_TRUE(peers::Login_Files::Write_File(dir + "/Text_Data.txt", "Text_Data\t0\n"));
+    const std::pair<std::string, std::string> cases[] = {
+        {dir, "the sample data folder " + dir + " holds no QV.Pac, School_A.txt, School_B.txt, School_C.txt"},
+        {dir + "/none", "the sample data folder " + dir + "/none is not a directory"},
+    };
+    for (const auto& c : cases) {
+        Loopback_World world;
+        Loopback_World::Options o;
+        o.data_dir = c.first;
+        std::string error;
+        EXPECT_FALSE(world.Start(o, error));
+        EXPECT_EQ(error, c.second);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // The other data: what a client must meet without failing.

@@ -2,22 +2,31 @@
 
 #include <memory>
 
+#include "Json_Parse.h"
 #include "Net_Observer.h"
 #include "Net_Reply.h"
+#include "Settings.h"
 #include "User_Info_Request.h"
 #include "engine/Clock.h"
 #include "engine/HttpClient.h"
 
 namespace {
 
-// The web action of an address: its last path segment without the query
-// ("/share/jx/" is "jx").
+// The web action of an address: its last path segment without the query;
+// the share service's one call is the gift post.
 std::string Action_Of(const std::string& url) {
+    std::string share = Settings::instance().Share_Service_URL();
+    while (!share.empty() && share.back() == '/') share.pop_back();
+    if (!share.empty() && url.compare(0, share.size() + 1, share + "/") == 0) return "share service gift post";
     std::string path = url.substr(0, url.find('?'));
     while (!path.empty() && path.back() == '/') path.pop_back();
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+// Which thread's request has had its frame sent: a request runs on one
+// thread from its beginning to its end.
+thread_local bool t_Frame_Sent = false;
 
 bool Common_Failure(int result) { return result == 255 || result == 250 || result == 240; }
 
@@ -25,8 +34,10 @@ bool Common_Failure(int result) { return result == 255 || result == 250 || resul
 
 Headless_Count::Headless_Count() {
     Set_Net_Observer([this](const Net_Event& e) { On_Net(e); });
-    engine::HttpClient::instance().setObserver(
-        [this](const engine::HttpClient::Exchange& x, const engine::HttpClient::Result& r) { On_Web(x.url, r.succeeded); });
+    engine::HttpClient::instance().setObserver([this](const engine::HttpClient::Exchange& x, const engine::HttpClient::Result& r) {
+        Json::Value root;
+        On_Web(x.url, r.succeeded ? r.status : 0, r.succeeded && Json_Parse(r.body.data(), r.body.size(), root));
+    });
 }
 
 Headless_Count::~Headless_Count() {
@@ -38,10 +49,12 @@ void Headless_Count::On_Net(const Net_Event& e) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     switch (e.kind) {
         case Net_Event::PACKET_BEGIN:
+            t_Frame_Sent = false;
             ++m_In_Flight;
             if (e.data && m_Packets[e.type].name.empty()) m_Packets[e.type].name = e.data;
             break;
         case Net_Event::PACKET_SENT:
+            t_Frame_Sent = true;
             ++m_Packets[e.type].sent;
             if (e.type == 29) m_Choco.push_back({engine::clock().nowMicros(), CHOCO_SENT});
             break;
@@ -51,8 +64,12 @@ void Headless_Count::On_Net(const Net_Event& e) {
             break;
         case Net_Event::PACKET_END:
             --m_In_Flight;
-            if (e.outcome != 0) ++m_Packets[e.type].failed;
-            else ++m_Packets[e.type].answered;
+            if (e.outcome != 0) {
+                ++m_Packets[e.type].failed;
+                if (!t_Frame_Sent) ++m_Packets[e.type].unsent;
+            } else {
+                ++m_Packets[e.type].answered;
+            }
             break;
         case Net_Event::FILE_DONE:
             ++m_Files;
@@ -101,11 +118,14 @@ void Headless_Count::Choco_Reply(unsigned short type, const char* frame, int byt
     }
 }
 
-void Headless_Count::On_Web(const std::string& url, bool ok) {
+void Headless_Count::On_Web(const std::string& url, long status, bool json) {
+    const std::string action = Action_Of(url);
     std::lock_guard<std::mutex> lock(m_Mutex);
-    Web& w = m_Web[Action_Of(url)];
+    Web& w = m_Web[action];
     ++w.sent;
-    if (ok) ++w.ok;
+    const bool success = status >= 200 && status < 300;
+    if (success && json) ++w.ok;
+    if (success && !json) ++w.not_json;
 }
 
 Headless_Count::Packet Headless_Count::Of(unsigned short type) const {
@@ -149,8 +169,11 @@ std::vector<std::string> Headless_Count::Packet_Lines() const {
     std::vector<std::string> out;
     for (const auto& p : m_Packets) {
         std::string line = (p.second.name.empty() ? std::string("packet") : p.second.name) + " " + std::to_string(p.first) +
-                           ": " + std::to_string(p.second.sent) + "/" + std::to_string(p.second.replies);
-        if (p.second.failed) line += " (" + std::to_string(p.second.failed) + " failed)";
+                           ": " + std::to_string(p.second.sent) + "/" + std::to_string(p.second.answered);
+        const Packet& c = p.second;
+        if (c.failed)
+            line += " (" + std::to_string(c.failed) + " failed" +
+                    (c.unsent == 0 ? "" : c.unsent == c.failed ? ", never sent" : ", " + std::to_string(c.unsent) + " never sent") + ")";
         out.push_back(line);
     }
     return out;
@@ -160,6 +183,7 @@ std::vector<std::string> Headless_Count::Web_Lines() const {
     std::lock_guard<std::mutex> lock(m_Mutex);
     std::vector<std::string> out;
     for (const auto& w : m_Web)
-        out.push_back(w.first + " " + std::to_string(w.second.sent) + " (" + std::to_string(w.second.ok) + " ok)");
+        out.push_back(w.first + " " + std::to_string(w.second.sent) + " (" + std::to_string(w.second.ok) + " ok" +
+                      (w.second.not_json ? ", " + std::to_string(w.second.not_json) + " not JSON" : "") + ")");
     return out;
 }

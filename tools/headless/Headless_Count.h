@@ -20,10 +20,12 @@ public:
         int replies = 0;   // whole replies read
         int answered = 0;  // requests that ended with outcome 0: the reply read and applied
         int failed = 0;    // requests that ended with an outcome other than 0
+        int unsent = 0;    // of them, those that ended before their frame went out (no connection)
     };
     struct Web {
-        int sent = 0;  // answered exchanges
-        int ok = 0;    // of them with a 2xx status
+        int sent = 0;      // answered exchanges
+        int ok = 0;        // of them with a 2xx status and a JSON body, as every web and share reply is
+        int not_json = 0;  // of them with a 2xx status whose body is not JSON
     };
     // A moment of the Choco clock, on the engine clock.
     enum { CHOCO_SENT = -1, CHOCO_TIMER_ENDED = -2, CHOCO_CLOCK_OFF = -3 };
@@ -42,7 +44,8 @@ public:
     Headless_Count& operator=(const Headless_Count&) = delete;
 
     void On_Net(const Net_Event& e);
-    void On_Web(const std::string& url, bool ok);
+    // A finished exchange with the web or the share service (status 0: none).
+    void On_Web(const std::string& url, long status, bool json);
 
     Packet Of(unsigned short type) const;
     // Requests begun and not ended yet.
@@ -53,10 +56,13 @@ public:
     int Files_Failed() const;
     std::vector<Choco_Mark> Choco_Marks() const;
 
-    // "PT_CS_USER_AUTH 5: 1/1" (sent/answered, then " (N failed)" when any
-    // failed), one per packet type in order.
+    // "PT_CS_USER_AUTH 5: 1/1" (frames sent/requests answered, then
+    // " (N failed)" when any failed, ", U never sent" for those that failed
+    // before their frame went out), one per packet type in order.
     std::vector<std::string> Packet_Lines() const;
-    // "userAction_getInfo.action 1 (1 ok)", one per web action.
+    // "userAction_getInfo.action 1 (1 ok)", one per web action (the share
+    // service's by what it is for: "gift post"), ", N not JSON" when any
+    // reply was not.
     std::vector<std::string> Web_Lines() const;
 
 private:

@@ -140,7 +140,9 @@ void Headless_Player::Frame(int frame) {
     engine::Node* screen = Headless_Tour::Running_Screen();
     if (!screen) return;
     if (dynamic_cast<Scene_Logo*>(screen)) {
-        if (m_bPast_Logo) {
+        if (m_bPast_Logo && m_Logged_Out && m_Logged_Out()) {
+            Step(frame, "the game is back at the logo after the logout");
+        } else if (m_bPast_Logo) {
             ++m_Restarts;
             Step(frame, "the game is back at the logo: the start-up runs again");
         }
@@ -167,8 +169,12 @@ void Headless_Player::Frame(int frame) {
 bool Headless_Player::Answer_Alarm_Box(int frame) {
     Util_Alarm_Box* box = gp_Util_Alarm_Box;
     if (!box || !box->getParent() || !Fully_Open(box)) return false;
-    const std::string what =
-        "alarm box (kind " + std::to_string(box->Get_Kind()) + ", packet " + std::to_string(box->Get_Packet_Type()) + ")";
+    // The box as the player reads it: its text on one line, and the request it is about.
+    const engine::Label* label = box->Get_Label(box->Get_Kind());
+    std::string text = label ? std::string(label->getString()) : std::string();
+    for (char& c : text) c = c == '\n' ? ' ' : c;
+    const std::string what = "alarm box \"" + text + "\"" +
+                             (box->Get_Packet_Type() > 0 ? " (request " + std::to_string(box->Get_Packet_Type()) + ")" : "");
     if (!m_bAnswers) {
         Fail("the " + what + " opened");
         return true;

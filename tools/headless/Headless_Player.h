@@ -44,10 +44,14 @@ public:
     // login button after a refusal): the run ends a fault it plays once there.
     void On_Fault_Answer(std::function<void()> before) { m_Before_Fault_Answer = std::move(before); }
 
+    // Tells whether the player has logged out: the game's next return to the
+    // logo is then that logout, not a restart.
+    void Logged_Out_When(std::function<bool()> logged_out) { m_Logged_Out = std::move(logged_out); }
+
     // The lobby is the running screen (since the last start at the logo).
     bool Lobby_Reached() const { return m_bLobby; }
     int Lobby_Arrivals() const { return m_Lobby_Arrivals; }
-    // Times the game went back to the logo after it had left it.
+    // Times the game went back to the logo after it had left it, a logout's aside.
     int Restarts() const { return m_Restarts; }
     const std::vector<std::string>& Failures() const { return m_Failures; }
     const std::vector<std::string>& Steps() const { return m_Steps; }
@@ -76,6 +80,7 @@ private:
     std::string m_Nickname;
     bool m_bAnswers;
     std::function<void()> m_Before_Fault_Answer;
+    std::function<bool()> m_Logged_Out;
     int m_Faults_Answered = 0;
     int m_Login_Presses = 0;
     int m_Login_Refusals = 0;

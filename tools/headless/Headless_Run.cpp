@@ -2,7 +2,6 @@
 
 #include <jni.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +15,7 @@
 #include "Headless_Cost.h"
 #include "Headless_Count.h"
 #include "Headless_Player.h"
+#include "Headless_Settings.h"
 #include "Headless_Tour.h"
 #include "Info.h"
 #include "Native_Entry.h"
@@ -41,6 +41,7 @@
 namespace {
 
 const char* const kRenderer = "com/orbelco/brqs/dorvelta/QuorvanRenderer";
+const char* const kActivity = "com/orbelco/brqs/dorvelta/Quorvan";
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kMaxFrames = 10'000'000;
 // On the fake clock, game seconds per real second at most, and while a
@@ -51,8 +52,6 @@ constexpr double kFake_Speed_Waiting = 4.0;
 constexpr int kFrames_At_End = 30;
 // What the player types when the title asks for a nickname.
 const char* const kTyped_Nickname = "Kettle";
-// The package the Java stand-in reports.
-const char* const kPackage = "com.orbelco.brqs.dorvelta";
 // The fault the Java stand-in plays (the others are the loopback servers').
 const char* const kLogin_Refused = "login-refused";
 
@@ -62,11 +61,6 @@ std::atomic<int> g_Signal{0};
 extern "C" void On_Signal(int signal) { g_Signal.store(signal); }
 // Width of a summary line before its list goes on on the next one.
 constexpr size_t kSummary_Width = 120;
-
-bool Exists(const std::string& path, bool directory) {
-    struct stat st {};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && (directory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
-}
 
 // "headless:   <title>: a, b, c" over as many lines as the width takes.
 void Print_List(const std::string& title, const std::vector<std::string>& items) {
@@ -106,15 +100,21 @@ const char* Headless_Run::Usage() {
     return "usage: qv_headless [--servers loopback|settings] [--world sample|other] [--to-lobby] [--game N]\n"
            "                   [--no-answers] [--seed N] [--fault NAME] [--frames N] [--no-lobby] [--no-profile]\n"
            "                   [--realtime] [--data DIR] [--log LEVEL] [--jar PATH] [--libjvm PATH] [--logout]\n"
+           "       qv_headless --serve-only [--world sample|other] [--no-profile] [--data DIR] [--log LEVEL]\n"
            "  --servers WHICH  loopback (default): servers of the run's own on 127.0.0.1; settings: none of its\n"
            "                   own, every address and the files directory from the settings (QV_* variables\n"
            "                   and the file named by QV_SETTINGS_FILE), checked before the start\n"
+           "  --serve-only     start only the loopback servers, write a settings file that reaches them and\n"
+           "                   print its path, then serve until Ctrl-C or SIGTERM (at most an hour); a run\n"
+           "                   in another terminal plays against them with QV_SETTINGS_FILE=<that file>\n"
+           "                   qv_headless --servers settings\n"
            "  --world DATA     loopback servers only: sample (default), or other: data as other servers may\n"
            "                   hold them (level 3, switches off, an empty mailbox, no friends, no card to\n"
            "                   intensify), the parts of the tour that need them skipped\n"
            "  --to-lobby       the start-up only: the run ends in the lobby\n"
-           "  --game N         the tour plays game N only, or fails when it cannot be opened (default: every\n"
-           "                   game that stands, in turn, skipping those that cannot)\n"
+           "  --game N         the tour plays game N (0 to 14, a game that stands) only, or fails when it\n"
+           "                   cannot be opened (default: every game that stands, in turn, skipping those\n"
+           "                   that cannot)\n"
            "  --logout         after the lobby, log out from the settings: the run ends at the logo\n"
            "  --no-answers     an alarm box or a failure popup ends the run instead of being answered\n"
            "  --seed N         the player's input in the games and the game's draws after login (default 1)\n"
@@ -123,18 +123,28 @@ const char* Headless_Run::Usage() {
            "                   game-refused, start-closed\n"
            "  --frames N       most frames to run (default 120000, at 60 per second)\n"
            "  --no-lobby       run the frames without requiring the lobby (no tour)\n"
-           "  --no-profile     the web service knows no profile: the player types a nickname\n"
-           "  --data DIR       the sample data files the loopback patch server serves\n"
+           "  --no-profile     loopback servers only: the web service knows no profile: the player types a\n"
+           "                   nickname\n"
+           "  --data DIR       loopback servers only: the sample data files their patch server serves\n"
+           "                   (default: the build's data/)\n"
            "  --log LEVEL      the lowest level of the game's log written to standard error: verbose, debug,\n"
            "                   info, warning or error (default: the QV_LOG_LEVEL setting, else warning)\n"
            "  --realtime       real clock and frame pacing instead of the fake clock\n"
            "  --jar PATH       the Java stand-in jar\n"
-           "  --libjvm PATH    the libjvm.so to start the Java VM from\n";
+           "  --libjvm PATH    the libjvm.so to start the Java VM from\n"
+           "exit status: 0 the road was completed (or the servers were served), 1 it was not, 2 a bad command\n"
+           "line or settings (nothing started), 130 ended by SIGINT, 143 ended by SIGTERM\n";
 }
 
 bool Headless_Run::Parse(int argc, char** argv, Options& out, std::string& error) {
+    bool data_given = false, profile_given = false, world_given = false, run_given = false;
+    // The options a serving process takes; every other one is the run's.
+    const char* const serving[] = {"--serve-only", "--world", "--no-profile", "--data", "--log", "--servers", "--help", "-h"};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        bool serves = false;
+        for (const char* o : serving) serves = serves || a == o;
+        run_given = run_given || !serves;
         auto value = [&](std::string& into) {
             if (i + 1 >= argc) {
                 error = a + " needs a value";
@@ -158,10 +168,15 @@ bool Headless_Run::Parse(int argc, char** argv, Options& out, std::string& error
             out.logout = true;
         } else if (a == "--no-profile") {
             out.profile = false;
+            profile_given = true;
         } else if (a == "--data") {
             if (!value(out.data_dir)) return false;
+            data_given = true;
+        } else if (a == "--serve-only") {
+            out.serve_only = true;
         } else if (a == "--world") {
             if (!value(out.world)) return false;
+            world_given = true;
             peers::Loopback_World::Data d;
             if (!peers::Loopback_World::Data_Named(out.world, d)) {
                 error = "--world takes sample or other";
@@ -192,8 +207,12 @@ bool Headless_Run::Parse(int argc, char** argv, Options& out, std::string& error
             }
         } else if (a == "--game") {
             if (!value(v)) return false;
-            if (!Number(v, 0, 14, n) || !Mini_Game_Exists(static_cast<int>(n))) {
-                error = "--game takes the id of a game that stands";
+            if (!Number(v, 0, 14, n)) {
+                error = "--game takes a game id from 0 to 14";
+                return false;
+            }
+            if (!Mini_Game_Exists(static_cast<int>(n))) {
+                error = "--game " + v + ": that game is not built";
                 return false;
             }
             out.game = static_cast<int>(n);
@@ -220,24 +239,25 @@ bool Headless_Run::Parse(int argc, char** argv, Options& out, std::string& error
             return false;
         }
     }
-    if (!out.fault.empty() && !out.loopback) {
-        error = "--fault needs the loopback servers";
-        return false;
-    }
-    if (out.world != "sample" && !out.loopback) {
-        error = "--world needs the loopback servers";
-        return false;
-    }
-    if (out.log.empty()) {
-        Settings& s = Settings::instance();
-        const std::string level = s.Get(Settings::LOG_LEVEL);
-        engine::LogLevel parsed;
-        if (!level.empty() && !engine::parseLogLevel(level, parsed)) {
-            error = std::string(Settings::LOG_LEVEL) + " (" + s.Source(Settings::LOG_LEVEL) + ") is \"" + level +
-                    "\", not verbose, debug, info, warning or error";
+    // What only the run's own servers use does nothing under the settings' servers.
+    const struct {
+        bool given;
+        const char* option;
+    } loopback_only[] = {{!out.fault.empty(), "--fault"},
+                         {world_given, "--world"},
+                         {data_given, "--data"},
+                         {profile_given, "--no-profile"}};
+    for (const auto& o : loopback_only) {
+        if (o.given && !out.loopback) {
+            error = std::string(o.option) + " is for the loopback servers: under --servers settings the servers of the "
+                                            "settings hold their own data";
             return false;
         }
-        out.log = level.empty() ? "warning" : level;
+    }
+    if (out.serve_only && (!out.loopback || !out.fault.empty() || run_given)) {
+        error = "--serve-only takes only --world, --no-profile, --data and --log: the servers it starts are played "
+                "against by a run in another terminal (--servers settings)";
+        return false;
     }
     return true;
 }
@@ -252,39 +272,12 @@ void Headless_Run::Fail(const std::string& why) {
 // Servers and the Java VM
 // ===========================================================================
 
-// Under the settings' servers, everything the run would otherwise meet only
-// on the way: the settings file named, every address, the files directory.
-bool Headless_Run::Check_Settings() {
-    Settings& s = Settings::instance();
-    const size_t before = m_Failures.size();
-    const char* file = std::getenv(Settings::SETTINGS_FILE);
-    if (file && *file && !Exists(file, false))
-        Fail(std::string("the settings file ") + file + " named by " + Settings::SETTINGS_FILE + " does not exist");
-    for (const char* key : Settings::ADDRESS_KEYS) {
-        const std::string value = s.Get(key);
-        std::string why;
-        if (!Settings::Check_Address(value, why))
-            Fail(std::string(key) + " (" + s.Source(key) + ") " + why + (value.empty() ? "" : ": \"" + value + "\""));
-    }
-    const std::string files = s.Files_Directory(kPackage);
-    if (!Exists(files, true)) {
-        const std::string whose = s.Is_Set(Settings::FILES_ROOT)
-                                      ? std::string("named by ") + Settings::FILES_ROOT + ", " + s.Source(Settings::FILES_ROOT)
-                                      : std::string("the package's; ") + Settings::FILES_ROOT + " is not set";
-        Fail("the files directory " + (files.empty() ? std::string("(none)") : files) + " is not a directory (" + whose + ")");
-    }
-    return m_Failures.size() == before;
-}
-
 bool Headless_Run::Start_Servers() {
     Settings& s = Settings::instance();
     if (!m_Options.loopback) {
-        // The settings' servers: nothing of the run's own, nothing overridden.
-        std::printf("headless: servers of the settings: web %s, share %s, files %s; files directory %s\n",
-                    s.Web_Service_URL().c_str(), s.Share_Service_URL().c_str(), s.File_Server_URL().c_str(),
-                    s.Files_Directory(kPackage).c_str());
-        std::fflush(stdout);
-        return Check_Settings();
+        // The settings' servers (checked before the run began): nothing of the run's own, nothing overridden.
+        Headless_Settings::Print(false);
+        return true;
     }
     peers::Loopback_World::Options o;
     o.data_dir = m_Options.data_dir;
@@ -301,7 +294,7 @@ bool Headless_Run::Start_Servers() {
     for (const auto& kv : m_World->Settings()) s.Override(kv.first, kv.second);
     std::printf("headless: loopback servers (%s data): %s%s\n", m_Options.world.c_str(), m_World->Describe().c_str(),
                 m_Options.fault.empty() ? "" : ("; fault " + m_Options.fault + " once").c_str());
-    std::fflush(stdout);
+    Headless_Settings::Print(true);
     return true;
 }
 
@@ -310,12 +303,12 @@ std::string Headless_Run::Java_Friends() const {
 }
 
 bool Headless_Run::Start_Java() {
-    if (!Exists(m_Options.jar, false)) {
+    if (!Headless_Settings::Is_File(m_Options.jar)) {
         Fail("the Java stand-in jar " + (m_Options.jar.empty() ? std::string("(none given)") : m_Options.jar) +
              " does not exist (--jar)");
         return false;
     }
-    if (!m_Options.libjvm.empty() && !Exists(m_Options.libjvm, false)) {
+    if (!m_Options.libjvm.empty() && !Headless_Settings::Is_File(m_Options.libjvm)) {
         Fail("the Java VM library " + m_Options.libjvm + " does not exist (--libjvm)");
         return false;
     }
@@ -324,15 +317,34 @@ bool Headless_Run::Start_Java() {
     const std::string login = std::string("-Dquorvan.login.ok=") + (m_Options.fault == kLogin_Refused ? "false" : "true");
     // -Xrs: the VM leaves SIGINT and SIGTERM to the run, which ends with its summary.
     JNIEnv* env = Java_VM::Start(m_Options.libjvm, m_Options.jar,
-                                 {"-Xmx128m", "-Xrs", std::string("-Dquorvan.package=") + kPackage, friends, login},
+                                 {"-Xmx128m", "-Xrs", std::string("-Dquorvan.package=") + PACKAGE, friends, login},
                                  &error);
     if (!env) {
         Fail("Java VM: " + error);
         return false;
     }
-    if (!Quorvan_Register_Natives(env) || !Quorvan_Register_Login_Natives(env) || !Quorvan_Register_Shop_Natives(env) ||
-        !Quorvan_Register_Social_Natives(env) || !Quorvan_Register_Lobby_Natives(env)) {
-        Fail("the natives of the Java stand-in could not be registered");
+    // A jar that is not this build's Java stand-in is named, with what it lacks.
+    for (const char* cls : {kRenderer, kActivity}) {
+        jclass found = env->FindClass(cls);
+        if (!found) {
+            env->ExceptionClear();
+            std::string dotted = cls;
+            for (char& c : dotted) c = c == '/' ? '.' : c;
+            Fail("the jar " + m_Options.jar + " holds no class " + dotted + ": it is not the Java stand-in (--jar)");
+            return false;
+        }
+        env->DeleteLocalRef(found);
+    }
+    const struct {
+        bool (*registers)(JNIEnv*);
+        const char* what;
+    } natives[] = {{Quorvan_Register_Natives, "renderer and activity"}, {Quorvan_Register_Login_Natives, "login"},
+                   {Quorvan_Register_Shop_Natives, "shop"}, {Quorvan_Register_Social_Natives, "social"},
+                   {Quorvan_Register_Lobby_Natives, "lobby"}};
+    for (const auto& n : natives) {
+        if (n.registers(env)) continue;
+        Fail("the " + std::string(n.what) + " natives could not be registered on the classes of the jar " + m_Options.jar +
+             ": one of their native methods is missing there (another version of the Java stand-in?) (--jar)");
         return false;
     }
     return true;
@@ -433,11 +445,8 @@ int Headless_Run::Run() {
     };
     input.type = [](const std::string& text) { engine::Keyboard::instance().dispatchInsertText(text); };
 
-    // The game's log reaches standard error from the level asked for, up to
-    // the process's end; the tour's own lines go to standard output.
-    engine::LogLevel level = engine::LogLevel::Warn;
-    engine::parseLogLevel(m_Options.log, level);
-    engine::setLogLevel(level);
+    // The game's log reaches standard error from the level main set, up to the
+    // process's end; the tour's own lines go to standard output.
     // Ctrl-C or a kill ends the run with its summary, and its temporary files go.
     g_Signal.store(0);
     struct sigaction ask {}, oldInt {}, oldTerm {};
@@ -463,6 +472,8 @@ int Headless_Run::Run() {
         peers::Loopback_World::Data_Named(m_Options.world, data);
         m_World->Use_Data(data);
     }
+    // The tour's logout ends at the logo: no restart.
+    m_Player->Logged_Out_When([this] { return m_Options.logout && m_Tour && m_Tour->Completed(); });
     if (m_Options.tour) {
         Headless_Tour::Options t;
         for (int g = 0; g < 15 && !m_Options.logout; ++g)
@@ -618,7 +629,15 @@ int Headless_Run::Summary() {
     std::printf("headless:   player answered %zu; faults answered %d, restarts %d%s\n", answers.size(), faults,
                 m_Player ? m_Player->Restarts() : 0, faults == 0 ? "" : (m_Failures.empty() ? ", recovered" : ", not recovered"));
     for (const std::string& a : answers) std::printf("headless:     %s\n", a.c_str());
-    if (m_Tour) std::printf("headless:   Choco clock: requests 29 on time %d\n", m_Tour->Choco_Requests());
+    if (m_Tour) {
+        const int recharges = m_Tour->Choco_Requests();
+        const std::string name = m_Count ? m_Count->Of(29).name : std::string();
+        if (recharges == 0)
+            std::printf("headless:   Choco clock: no recharge fell due\n");
+        else
+            std::printf("headless:   Choco clock: %d recharge%s, each sent on time (%s 29)\n", recharges, recharges == 1 ? "" : "s",
+                        name.empty() ? "packet" : name.c_str());
+    }
     std::printf("headless:   error log lines %d; failures: %zu\n", m_Error_Lines, m_Failures.size());
     for (const std::string& f : m_Failures) std::printf("headless:   failure: %s\n", f.c_str());
     std::printf("headless: %s\n", m_Cost.Line().c_str());

@@ -43,21 +43,26 @@ public:
         bool realtime = false;     // real clock and real frame pacing instead of the fake clock
         std::string jar;           // the Java stand-in
         std::string libjvm;        // libjvm.so to start the VM from
+        bool serve_only = false;   // only the loopback servers, until a signal (Headless_Serve.cpp)
         bool help = false;
     };
+    // The package the Java stand-in reports; the files directory's default is the package's.
+    static constexpr const char* PACKAGE = "com.orbelco.brqs.dorvelta";
 
-    // False with a message for a bad command line.
+    // False with a message for a bad command line. The settings are not read
+    // here: Headless_Settings::Check does that once the command line stands.
     static bool Parse(int argc, char** argv, Options& out, std::string& error);
     static const char* Usage();
 
     explicit Headless_Run(Options options);
     ~Headless_Run();
     // The process exit code: 0 when the road was completed (the logo, and the
-    // lobby or the whole tour as asked) and nothing failed.
+    // lobby or the whole tour as asked) and nothing failed, 1 when it was not,
+    // 128 + the signal that ended it (130 SIGINT, 143 SIGTERM). main gives 2
+    // for a bad command line or settings, before anything starts.
     int Run();
 
 private:
-    bool Check_Settings();
     // The Java stand-in's account friends: the loopback world's, else the sample's.
     std::string Java_Friends() const;
     bool Start_Servers();

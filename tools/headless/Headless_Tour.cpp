@@ -121,6 +121,11 @@ void Headless_Tour::Leg_Ended(Outcome o) {
         m_bAstray = false;
     } else if (o == SKIPPED) {
         ++m_Legs_Skipped;
+        if (m_Skip_Locked.game >= 0) {
+            m_Skip_Locked.skip = m_Skipped.size();
+            m_Skip_Locked.leg = m_pLeg->Name();
+            m_Locked.push_back(m_Skip_Locked);
+        }
         m_Skipped.push_back(m_pLeg->Name() + ": " + m_Skip_Why);
         // The rest of the round stands on what this leg would have done.
         if (m_Round >= 0)
@@ -152,6 +157,41 @@ void Headless_Tour::Frame(int frame) {
             return;
         }
     }
+}
+
+std::vector<std::string> Headless_Tour::Skipped() const {
+    std::vector<std::string> out;
+    std::vector<bool> folded(m_Skipped.size(), false);
+    for (size_t i = 0; i < m_Skipped.size(); ++i) {
+        if (folded[i]) continue;
+        std::vector<const Locked*> group;
+        for (const Locked& l : m_Locked) {
+            const Locked* first = group.empty() ? nullptr : group.front();
+            if ((l.skip == i) || (first && l.leg == first->leg && l.because == first->because)) group.push_back(&l);
+        }
+        if (group.size() < 2) {
+            out.push_back(m_Skipped[i]);
+            continue;
+        }
+        std::string games, levels;
+        for (size_t g = 0; g < group.size(); ++g) {
+            folded[group[g]->skip] = true;
+            games += (games.empty() ? "" : ", ") + std::to_string(group[g]->game);
+            const bool last_of_level = g + 1 == group.size() || group[g + 1]->level != group[g]->level;
+            if (!last_of_level) continue;
+            levels += (levels.empty() ? "" : "; ") + games + " at level " + std::to_string(group[g]->level);
+            games.clear();
+        }
+        const bool one_level = group.front()->level == group.back()->level;
+        std::string all;
+        for (const Locked* l : group) all += (all.empty() ? "" : ", ") + std::to_string(l->game);
+        out.push_back(group.front()->leg + ": " +
+                      (one_level ? "games " + all + " are locked at the player's level " + std::to_string(group.front()->level) +
+                                       " and " + group.front()->because
+                                 : std::to_string(group.size()) + " games are locked at the player's level and " +
+                                       group.front()->because + ": " + levels));
+    }
+    return out;
 }
 
 std::string Headless_Tour::Summary() const {
@@ -351,12 +391,20 @@ Headless_Tour::Outcome Headless_Tour::Fail(const std::string& why) {
 
 Headless_Tour::Outcome Headless_Tour::Skip(const std::string& why) {
     m_Skip_Why = why;
+    m_Skip_Locked.game = -1;
     Line("skipped: " + why);
     return SKIPPED;
 }
 
 Headless_Tour::Outcome Headless_Tour::Unplayable(const std::string& why) {
     return m_Options.asked ? Fail(why + ", and the run was asked to play it") : Skip(why);
+}
+
+Headless_Tour::Outcome Headless_Tour::Locked_Game(int game, int level, const std::string& because) {
+    const Outcome o = Unplayable("game " + std::to_string(game) + " is locked at the player's level " + std::to_string(level) +
+                                 " and " + because);
+    if (o == SKIPPED) m_Skip_Locked = Locked{0, std::string(), game, level, because};
+    return o;
 }
 
 Headless_Tour::Outcome Headless_Tour::Placeholder(const std::string& screen) {

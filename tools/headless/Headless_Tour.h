@@ -94,8 +94,9 @@ public:
     // "completed: 98 legs done, 2 skipped, 0 restarts".
     std::string Summary() const;
     const std::vector<Played_Game>& Played() const { return m_Played; }
-    // "leg: why", one per skipped leg.
-    const std::vector<std::string>& Skipped() const { return m_Skipped; }
+    // "leg: why", one per skipped leg, in order; the games the player's level
+    // locked for one reason folded into one line where the first was skipped.
+    std::vector<std::string> Skipped() const;
     int Choco_Requests() const { return m_Choco_Requests; }
 
     // ---- for the legs
@@ -160,6 +161,9 @@ public:
     // A game that cannot be played here: skipped, or, when the games were
     // asked for, a failure.
     Outcome Unplayable(const std::string& why);
+    // A game the player's level locks, with why the player cannot reach it all
+    // the same ("the record switches the mission board off"): Unplayable.
+    Outcome Locked_Game(int game, int level, const std::string& because);
     // A screen still a placeholder: its leg (and round) is skipped with a line.
     Outcome Placeholder(const std::string& screen);
     // A game played to its end, with the score the client computed.
@@ -190,6 +194,17 @@ private:
     int m_Legs_Done = 0, m_Legs_Skipped = 0, m_Restarts = 0;
     std::vector<std::string> m_Skipped;
     std::string m_Skip_Why;
+    // The skips that were locked games (skip: the index in m_Skipped), and the
+    // one the current leg skips with, if any (game -1: none).
+    struct Locked {
+        size_t skip;
+        std::string leg;
+        int game;
+        int level;
+        std::string because;
+    };
+    std::vector<Locked> m_Locked;
+    Locked m_Skip_Locked{0, std::string(), -1, 0, std::string()};
     std::vector<Played_Game> m_Played;
     // A skip or a restart left the player off the route: the way back runs
     // before the next leg that starts from a place of its own.

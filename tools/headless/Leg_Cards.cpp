@@ -9,9 +9,11 @@
 // The dog and the village: the tutorial dismissed when it shows, one talk
 // (request 31, paid for when every action still cools down), its reaction
 // waited for, and closed.
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "Card_Bag_Layout.h"
 #include "Card_Pack.h"
 #include "Card_Rules.h"
 #include "Headless_Leg.h"
@@ -38,6 +40,10 @@ Scene_Select* Idle_Select(Headless_Tour& t) {
     Scene_Select* s = t.Screen<Scene_Select>();
     return s && !s->Input_Locked() && !s->Request_Busy() ? s : nullptr;
 }
+
+// Where a bag card is tapped: inside the band the list takes touches in,
+// clear of its edges.
+constexpr float kIn_Band_Low = card_bag::kBand_Low + 0.04f, kIn_Band_High = card_bag::kBand_High - 0.04f;
 
 engine::MenuItem* Item_Of(engine::Node* menu, size_t i) {
     return menu && menu->getChildren().size() > i ? dynamic_cast<engine::MenuItem*>(menu->getChildren()[i]) : nullptr;
@@ -252,14 +258,21 @@ private:
         return false;
     }
 
-    // A tap on the card in the bag, then Select in its information popup.
+    // A tap on the card in the bag (its row dragged into the list's band
+    // first, as a bag of more cards needs), then Select in its information popup.
     void Select_Steps(const OWN_CHAR_INFO& card) {
-        Step("", [&card](Headless_Tour& t) {
+        Step("", [this, &card](Headless_Tour& t) {
             Scene_CHAR_Buy* b = Idle_Bag(t);
             if (!b || b->m_pDimmer->isVisible()) return RUNNING;
             Char_Item_Info* place = Bag_Card(b, card.m_Unique_ID);
             if (!place || !place->m_Card.Has_Card()) return t.Fail("the bag does not show " + Card_Text(card));
-            if (!place->m_Card.m_pChar_Sprite->isVisible()) return t.Fail(Card_Text(card) + " is out of view");
+            const float h = engine::Director::instance().getWinSize().height;
+            const float y = Headless_Tour::Centre(place->m_Card.m_pChar_Sprite).y;
+            if (y < kIn_Band_Low * h || y > kIn_Band_High * h || !place->m_Card.m_pChar_Sprite->isVisible()) {
+                if (++m_Drags > 20) return t.Fail("the bag does not scroll " + Card_Text(card) + " into view");
+                Scroll_Towards(t, b, y);
+                return RUNNING;
+            }
             t.Tap(place->m_Card.m_pChar_Sprite);
             t.Line("player: taps " + Card_Text(card));
             return DONE;
@@ -280,7 +293,27 @@ private:
     }
 
     int m_Last_Turn = -1000;  // the frame of the last tutorial page turned
+    // One drag of the bag's list that moves a card at height y towards the
+    // band's middle: from the row nearest that middle, within the band.
+    static void Scroll_Towards(Headless_Tour& t, Scene_CHAR_Buy* b, float y) {
+        const float h = engine::Director::instance().getWinSize().height;
+        const float middle = 0.5f * (kIn_Band_Low + kIn_Band_High) * h;
+        engine::Point start(-1.f, -1.f);
+        for (int r = 0; r < b->m_nSlot_Count; ++r) {
+            const engine::Point c = Headless_Tour::Centre(b->m_pSlot_List[r].m_pSlot_Bg);
+            if (c.y < kIn_Band_Low * h || c.y > kIn_Band_High * h) continue;
+            if (start.y < 0.f || std::fabs(c.y - middle) < std::fabs(start.y - middle)) start = c;
+        }
+        if (start.y < 0.f) return;
+        float dy = middle - y;
+        if (start.y + dy > kIn_Band_High * h) dy = kIn_Band_High * h - start.y;
+        if (start.y + dy < kIn_Band_Low * h) dy = kIn_Band_Low * h - start.y;
+        t.Drag(start, engine::Point(start.x, start.y + dy));
+        t.Line("player: scrolls the bag");
+    }
+
     int m_Slot = -1;
+    int m_Drags = 0;
     OWN_CHAR_INFO m_Out{}, m_In{}, m_Material{};
 };
 

@@ -83,11 +83,14 @@ private:
                     col = c;
                 }
         if (!slot || slot->s_pLock) {
-            const std::string locked =
-                game + (slot ? " is locked at level " + std::to_string(g_Info.Get_Lv()) : std::string(" is not on the game list"));
+            // The reason a locked game cannot be reached through its mission either.
+            const auto unreachable = [&](const std::string& because) {
+                return slot ? t.Locked_Game(m_Game, g_Info.Get_Lv(), because)
+                            : t.Unplayable(game + " is not on the game list and " + because);
+            };
             engine::MenuItem* mission = s->Button_Item(Scene_Select::BTN_MISSION);
-            if (!mission || !mission->isVisible()) return t.Unplayable(locked + " and the record switches the mission board off");
-            if (Open_Mission_Of(m_Game) < 0) return t.Unplayable(locked + " and no open mission leads to it");
+            if (!mission || !mission->isVisible()) return unreachable("the record switches the mission board off");
+            if (Open_Mission_Of(m_Game) < 0) return unreachable("no open mission leads to it");
             if (!Headless_Tour::Tappable(mission)) return RUNNING;
             t.Line("player: " + game + (slot ? " is locked" : " is not listed") + ": opens the mission board to play it");
             t.Tap(mission);

@@ -132,6 +132,7 @@ public:
             Scene_Post* p = Idle_Post(t);
             if (!p) return RUNNING;
             const int i = Row_Of(p, [](int type) { return type == 0; });
+            if (i < 0 && Row_Of(p, [](int) { return true; }) < 0) return t.Skip("the mailbox is empty");
             if (i < 0) return t.Skip("the mailbox shows no Choco gift");
             m_Before = g_Info.Get_Choco();
             if (Read_Row(t, p, i) != DONE) return RUNNING;

@@ -5,6 +5,7 @@
 // The screen owns one of these, calls Build from its init and Update from its
 // per-frame update, and answers the host calls below.
 #include <atomic>
+#include <functional>
 #include "engine/Engine_Fwd.h"
 
 class Menu_Ex;
@@ -69,7 +70,7 @@ public:
 
 private:
     void Toggle(int i);
-    void Close_Popup(bool request);
+    void Close_Popup(std::function<void()> then);
     void Flash(int slot, bool withEnd);
     void Fade_Flash(int slot);
 

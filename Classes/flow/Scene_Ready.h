@@ -162,6 +162,11 @@ private:
     void Write_Balances();
     void Open_Shortage(int popup);
     void Close_Shortage(void (Scene_Ready::*end)());
+    // The open shortage popup and the dimmer hidden; which popup it was (-1 none).
+    int Hide_Shortage();
+    // A shortage popup, the box popup, the rent overlay or the info layer is up
+    // (a popup also while it shrinks).
+    bool Modal_Open() const;
     // Leaves for scene `to` through the navigation (scene 4 is remembered).
     void Leave_To(int to, bool takeInput);
     int Slot_At(const engine::Point& p) const;

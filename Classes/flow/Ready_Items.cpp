@@ -336,8 +336,11 @@ void Ready_Items::Callback_Box_Rando_Buy(engine::Ref*) {
 
 void Ready_Items::Callback_Treasure(engine::Ref*) {
     m_Box_Buy_Kind = 1;
-    m_pHost->Items_Start_Box_Buy();
-    Close_Popup(nullptr);
+    // Not started, nothing would give the input back once the popup has gone.
+    const bool started = m_pHost->Items_Start_Box_Buy();
+    Close_Popup([this, started] {
+        if (!started) m_pHost->Items_Self_Run(true);
+    });
     Click();
 }
 

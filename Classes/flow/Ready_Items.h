@@ -18,7 +18,7 @@ public:
     virtual void Items_Money_Shortage() = 0;         // opens the Money shortage popup
     virtual void Items_Jewel_Shortage() = 0;         // opens the jewel shortage popup
     virtual void Items_Show_Dim(bool on) = 0;        // the screen's shared popup dimmer
-    virtual void Items_Start_Box_Buy() = 0;          // request 15 on a worker thread (reads m_Box_Buy_Kind)
+    virtual bool Items_Start_Box_Buy() = 0;          // request 15 on a worker thread (reads m_Box_Buy_Kind); started?
     virtual void Items_Top_Bar_Update() = 0;         // writes Money and Star into the top bar
 };
 

@@ -575,7 +575,7 @@ void Scene_Ready::Items_Show_Dim(bool on) {
     if (m_pDim) m_pDim->setVisible(on);
 }
 
-void Scene_Ready::Items_Start_Box_Buy() { Start_Request(&Scene_Ready::do_Socket_Scene_Box_Buy); }
+bool Scene_Ready::Items_Start_Box_Buy() { return Start_Request(&Scene_Ready::do_Socket_Scene_Box_Buy); }
 
 void Scene_Ready::Self_Clean() {
     m_Net.Leave();
@@ -664,13 +664,13 @@ void Scene_Ready::Start_Box_Buy(int kind) {
     Items_Start_Box_Buy();
 }
 
-void Scene_Ready::Start_Request(void* (*fn)(void*)) {
+bool Scene_Ready::Start_Request(void* (*fn)(void*)) {
     // Input stays taken while the request runs; one that cannot start must
     // not leave the screen without input.
-    if (!Net_Start(&m_Net, fn, this, &m_Thread)) {
-        QV_LOGE(kTag, "Scene_Ready: request not started");
-        Self_Run(true);
-    }
+    if (Net_Start(&m_Net, fn, this, &m_Thread)) return true;
+    QV_LOGE(kTag, "Scene_Ready: request not started");
+    Self_Run(true);
+    return false;
 }
 
 void Scene_Ready::Callback_Back(engine::Ref*) {

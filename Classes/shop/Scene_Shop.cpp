@@ -216,13 +216,10 @@ void Scene_Shop::Build_Jewel_Layer() {
     picture->setScaleY(m_fScale_Y);
     picture->setPosition(0.5f * win.width, 0.5f * win.height);
     layer->addChild(picture, 0);
-    // The button is the whole picture, no cell of a sheet.
-    auto image = [] { return engine::Sprite::create("Btn_Go_Payment(200x56).png"); };
-    m_pPayment_Button = engine::MenuItem::create(image(), image(), image(), this, &Scene_Shop::Callback_List_Payment);
-    m_pPayment_Button->setScaleX(m_fScale_X);
-    m_pPayment_Button->setScaleY(m_fScale_Y);
-    m_pPayment_Button->setPosition(0.5f * win.width, 0.33f * win.height);
-    m_pPayment_Menu = Menu_Builder(m_fScale_X, m_fScale_Y).Menu(layer, 1, {m_pPayment_Button});
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pPayment_Button = build.Button("Btn_Go_Payment(200x56).png", engine::Rect(0, 0, 200, 56),
+                                     engine::Point(0.5f, 0.33f), this, &Scene_Shop::Callback_List_Payment);
+    m_pPayment_Menu = build.Menu(layer, 1, {m_pPayment_Button});
     // Built, but the shop never offers it.
     m_pPayment_Menu->setEnabled(false);
     m_pPayment_Menu->setVisible(false);

@@ -23,7 +23,10 @@ public:
     void Items_Money_Shortage() override { calls.push_back("money"); }
     void Items_Jewel_Shortage() override { calls.push_back("jewel"); }
     void Items_Show_Dim(bool on) override { calls.push_back(on ? "dim" : "undim"); }
-    void Items_Start_Box_Buy() override { calls.push_back("buy"); }
+    bool Items_Start_Box_Buy() override {
+        calls.push_back("buy");
+        return true;
+    }
     void Items_Top_Bar_Update() override { calls.push_back("bar"); }
     std::vector<std::string> calls;
     bool Saw(const std::string& c) const {

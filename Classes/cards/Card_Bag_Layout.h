@@ -55,18 +55,6 @@ inline engine::MenuItem* Etc_Button(float x, float y, const engine::MenuItem::Ca
     return Menu_Builder(1.f, 1.f).Button(kEtc_Picture, engine::Rect(x, y, 113, 51), callback);
 }
 
-// Buttons drawn at their pictures' size side by side, `padding` design points
-// apart, in a menu that the caller scales by the design scale about its own
-// position, where the row's centre stands.
-inline Menu_Ex* Row_Menu(const std::vector<engine::MenuItem*>& items, float padding) {
-    Menu_Ex* menu = Menu_Ex::createWithItems(items);
-    menu->m_Scale_X = 1.f;
-    menu->m_Scale_Y = 1.f;
-    menu->alignItemsHorizontallyWithPadding(padding);
-    menu->setAnchorPoint(engine::Point(0, 0));
-    return menu;
-}
-
 inline engine::Label* Text(const char* text, float size, const engine::Color3B& color) {
     engine::Label* l = engine::Label::create(text, "Arial", size);
     l->setColor(color);

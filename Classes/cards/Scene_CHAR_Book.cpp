@@ -11,6 +11,7 @@
 #include "Info.h"
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
+#include "Popup_Kit.h"
 #include "Scene_CHAR_Diary.h"
 #include "Scene_Util_Effect_Card.h"
 #include "Screen_Util.h"
@@ -46,7 +47,6 @@ constexpr int kFrame_Z = 10;
 constexpr int kCounter_Z = 12;
 constexpr int kPopup_Z = 100;
 constexpr int kEffect_Z = 99999999;
-constexpr float kPopup_Time = 0.2f;
 constexpr const char* kPanel = "Pop_common(460x333).png";
 constexpr const char* kDigits = "No_Common_Tiny(13x20).png";
 
@@ -196,12 +196,8 @@ void Scene_CHAR_Book::Build_Popups() {
         l->setPosition(0.5f * w, 0.54f * h);
         popup->addChild(l, 1);
     };
-    auto row = [this, w, h](engine::Layer* popup, const std::vector<engine::MenuItem*>& items) {
-        Menu_Ex* menu = card_bag::Row_Menu(items, 10.f);
-        menu->setPosition(0.5f * w, 0.355f * h);
-        menu->setScaleX(m_fScale_X);
-        menu->setScaleY(m_fScale_Y);
-        popup->addChild(menu, 1);
+    auto row = [this](engine::Layer* popup, const std::vector<engine::MenuItem*>& items) {
+        Menu_Builder(1.f, 1.f).Row(popup, 1, items, engine::Point(0.5f, 0.355f), 10.f, m_fScale_X, m_fScale_Y);
     };
 
     m_pPopup_Shortage = Build_Popup();
@@ -233,6 +229,8 @@ void Scene_CHAR_Book::Build_Popups() {
 // ===========================================================================
 
 void Scene_CHAR_Book::Self_Run(bool on) {
+    // The shop stays off under any open popup and the pack's opening.
+    if (on && Modal_Open()) on = false;
     if (m_pMenu_Main) m_pMenu_Main->setEnabled(on);
     for (Menu_Ex* menu : {m_Top_Row.m_pMenu_Detail, m_Top_Row.m_pMenu_Pick})
         if (menu) menu->setEnabled(on);
@@ -244,25 +242,20 @@ void Scene_CHAR_Book::Self_Run(bool on) {
     }
 }
 
-void Scene_CHAR_Book::Open_Popup(engine::Layer* popup) {
-    m_pDimmer->setVisible(true);
-    popup->setVisible(true);
-    popup->stopAllActions();
-    popup->setScale(0.f);
-    popup->runAction(engine::ScaleTo::create(kPopup_Time, 1.f));
+bool Scene_CHAR_Book::Modal_Open() const {
+    for (const engine::Layer* popup : {m_pPopup_Shortage, m_pPopup_Money, m_pPopup_Jewel, m_pPopup_Pack_Info})
+        if (popup && popup->isVisible()) return true;
+    return m_bOpening;
 }
+
+void Scene_CHAR_Book::Open_Popup(engine::Layer* popup) { Popup_Kit::Open(m_pDimmer, popup); }
 
 void Scene_CHAR_Book::Close_Popup(engine::Layer* popup, void (Scene_CHAR_Book::*end)()) {
-    popup->stopAllActions();
     Play(kClick);
-    popup->runAction(
-        engine::Sequence::create({engine::ScaleTo::create(kPopup_Time, 0.f), engine::CallFunc::create(this, end)}));
+    Popup_Kit::Close(popup, [this, end] { (this->*end)(); });
 }
 
-void Scene_CHAR_Book::Hide_Popup(engine::Layer* popup) {
-    m_pDimmer->setVisible(false);
-    popup->setVisible(false);
-}
+void Scene_CHAR_Book::Hide_Popup(engine::Layer* popup) { Popup_Kit::Hide(m_pDimmer, popup); }
 
 void Scene_CHAR_Book::On_Box_Shop_Money() { Open_Popup(m_pPopup_Money); }
 void Scene_CHAR_Book::On_Box_Shop_Jewel() { Open_Popup(m_pPopup_Jewel); }

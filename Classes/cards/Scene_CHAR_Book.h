@@ -141,6 +141,8 @@ private:
 
     void Open_Popup(engine::Layer* popup);
     void Close_Popup(engine::Layer* popup, void (Scene_CHAR_Book::*end)());
+    // A popup (also while it shrinks) or the pack's opening is up.
+    bool Modal_Open() const;
     void Hide_Popup(engine::Layer* popup);
     void Leave_For_Shop(int tab);
 

@@ -288,10 +288,8 @@ void Scene_CHAR_Buy::Build_Tab_Panel(int tab) {
                                                    [this](engine::Ref* s) { Callback_Content_2_Combi_Normal(s); });
         engine::MenuItem* luck = unscaled.Button(kAction_Picture, engine::Rect(0, 0, 165, 53),
                                                  [this](engine::Ref* s) { Callback_Content_2_Combi_Luck(s); });
-        m_pMenu_Combi = Row_Menu({normal, luck}, 10.f);
-        scaled(m_pMenu_Combi, 0.575f * w, 0.631f * h);
+        m_pMenu_Combi = unscaled.Row(panel, 1, {normal, luck}, engine::Point(0.575f, 0.631f), 10.f, m_fScale_X, m_fScale_Y);
         m_pMenu_Combi->setVisible(false);
-        panel->addChild(m_pMenu_Combi, 1);
         m_pCombi_Chat = chat(0, 0.405f, 0.641f);
         m_pCombi_Luck_Chat = chat(58, 0.755f, 0.641f);
     }
@@ -373,6 +371,8 @@ void Scene_CHAR_Buy::Build_Main_Menu() {
 // ===========================================================================
 
 void Scene_CHAR_Buy::Self_Run(bool on) {
+    // The bag stays off under any open popup and a tutorial page.
+    if (on && Modal_Open()) on = false;
     if (m_pMenu_Main) m_pMenu_Main->setEnabled(on);
     m_bTouch_Enable = on ? 1 : 0;
     for (Menu_Ex* menu : {m_pMenu_Save, m_pMenu_Inten, m_pMenu_Combi})

@@ -379,6 +379,8 @@ private:
     void Open_Popup(engine::Layer* popup);
     void Close_Popup(engine::Layer* popup, void (Scene_CHAR_Buy::*end)());
     void Hide_Popup(engine::Layer* popup);
+    // A popup (also while it shrinks or waits for its request) or a tutorial page is up.
+    bool Modal_Open() const;
     void Open_Shop(int tab);
 
     // tutorials

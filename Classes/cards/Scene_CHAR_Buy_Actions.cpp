@@ -56,8 +56,8 @@ void Scene_CHAR_Buy::Callback_Card_Info_Save_Cancle(engine::Ref*) {
 }
 
 void Scene_CHAR_Buy::Callback_Card_Info_Save_Cancle_End() {
-    Self_Run(true);
     Hide_Popup(m_pPopup_Save);
+    Self_Run(true);
 }
 
 // ===========================================================================
@@ -95,8 +95,8 @@ void Scene_CHAR_Buy::Callback_Card_Info_Inten_Cancle(engine::Ref*) {
 }
 
 void Scene_CHAR_Buy::Callback_Card_Info_Inten_Cancle_End() {
-    Self_Run(true);
     Hide_Popup(m_pPopup_Inten);
+    Self_Run(true);
 }
 
 // Too few jewels come back as the request's result 3: nothing is tested here.
@@ -119,8 +119,8 @@ void Scene_CHAR_Buy::Callback_Card_Info_Inten_Luck_Cancle(engine::Ref*) {
 }
 
 void Scene_CHAR_Buy::Callback_Card_Info_Inten_Luck_Cancle_End() {
-    Self_Run(true);
     Hide_Popup(m_pPopup_Inten_Luck);
+    Self_Run(true);
 }
 
 // ===========================================================================
@@ -152,8 +152,8 @@ void Scene_CHAR_Buy::Callback_Card_Info_Combi_Normal_Cancle(engine::Ref*) {
 }
 
 void Scene_CHAR_Buy::Callback_Card_Info_Combi_Normal_Cancle_End() {
-    Self_Run(true);
     Hide_Popup(m_pPopup_Combi);
+    Self_Run(true);
 }
 
 void Scene_CHAR_Buy::Callback_Content_2_Combi_Luck(engine::Ref*) {
@@ -178,8 +178,8 @@ void Scene_CHAR_Buy::Callback_Card_Info_Combi_Luck_Cancle(engine::Ref*) {
 }
 
 void Scene_CHAR_Buy::Callback_Card_Info_Combi_Luck_Cancle_End() {
-    Self_Run(true);
     Hide_Popup(m_pPopup_Combi_Luck);
+    Self_Run(true);
 }
 
 // ===========================================================================
@@ -215,7 +215,9 @@ void Scene_CHAR_Buy::Start_Inten_Result() {
 
 void Scene_CHAR_Buy::Callback_Card_Info_Inten_Effect_End() {
     m_pCard_Ani->setVisible(false);
+    // Its buttons come with the result (a closing switched them off).
     m_pMenu_Inten_Result->setVisible(true);
+    m_pMenu_Inten_Result->setEnabled(true);
     m_pResult_Title->setVisible(false);
     m_pInten_Result_Title->setVisible(true);
     engine::Node* info = m_pMenu_Inten_Result->getChildByTag(1);
@@ -270,8 +272,8 @@ void Scene_CHAR_Buy::Callback_Card_Info_Inten_Result_Ok(engine::Ref*) {
 }
 
 void Scene_CHAR_Buy::Callback_Card_Info_Inten_Result_Ok_End() {
-    Self_Run(true);
     Hide_Popup(m_pPopup_Result);
+    Self_Run(true);
     m_pDimmer->setOpacity(kDim_Normal);
 }
 
@@ -360,8 +362,8 @@ void Scene_CHAR_Buy::Callback_Card_Info_Combi_Result_Ok(engine::Ref*) {
 
 void Scene_CHAR_Buy::Callback_Card_Info_Combi_Result_Ok_End() {
     m_pDimmer->setOpacity(kDim_Normal);
-    Self_Run(true);
     Hide_Popup(m_pPopup_Combi_Result);
+    Self_Run(true);
 }
 
 // ===========================================================================

@@ -65,8 +65,8 @@ void Scene_CHAR_Buy::Apply_Reply(int packetType, int result) {
     switch (packetType) {
         case PT_CS_CHAR_SAVE:
             // A refusal keeps the slots as arranged and the saved cards unchanged.
-            Self_Run(true);
             Hide_Popup(m_pPopup_Save);
+            Self_Run(true);
             m_pTip_Sprite[Card_Rules::TAB_EQUIP]->setVisible(true);
             m_pMenu_Save->setVisible(false);
             m_pSave_Chat->setVisible(false);

@@ -7,6 +7,7 @@
 #include "GAME_INFO_TEXT.h"
 #include "Info.h"
 #include "Menu_Ex.h"
+#include "Popup_Kit.h"
 #include "Scene_CHAR_Buy.h"
 #include "engine/Animate.h"
 #include "engine/Animation.h"
@@ -47,12 +48,7 @@ Menu_Ex* Scene_CHAR_Buy::Build_Centred_Row(engine::Layer* popup, int z, engine::
                                            engine::MenuItem* right) {
     std::vector<engine::MenuItem*> items{left};
     if (right) items.push_back(right);
-    Menu_Ex* menu = Row_Menu(items, 10.f);
-    menu->setPosition(0.5f * Win().width, 0.355f * Win().height);
-    menu->setScaleX(m_fScale_X);
-    menu->setScaleY(m_fScale_Y);
-    popup->addChild(menu, z);
-    return menu;
+    return Menu_Builder(1.f, 1.f).Row(popup, z, items, engine::Point(0.5f, 0.355f), 10.f, m_fScale_X, m_fScale_Y);
 }
 
 void Scene_CHAR_Buy::Build_Popups() {
@@ -292,21 +288,24 @@ void Scene_CHAR_Buy::Build_Ok_Popup() {
 
 void Scene_CHAR_Buy::Open_Popup(engine::Layer* popup) {
     Self_Run(false);
-    m_pDimmer->setVisible(true);
-    popup->stopAllActions();
-    popup->setVisible(true);
-    popup->setScale(0.f);
-    popup->runAction(engine::ScaleTo::create(kPopup_Time, 1.f));
+    Popup_Kit::Open(m_pDimmer, popup);
 }
 
 void Scene_CHAR_Buy::Close_Popup(engine::Layer* popup, void (Scene_CHAR_Buy::*end)()) {
     Play(kClick);
-    popup->stopAllActions();
-    popup->runAction(
-        engine::Sequence::create({engine::ScaleTo::create(kPopup_Time, 0.f), engine::CallFunc::create(this, end)}));
+    Popup_Kit::Close(popup, [this, end] { (this->*end)(); });
 }
 
-void Scene_CHAR_Buy::Hide_Popup(engine::Layer* popup) {
-    m_pDimmer->setVisible(false);
-    popup->setVisible(false);
+void Scene_CHAR_Buy::Hide_Popup(engine::Layer* popup) { Popup_Kit::Hide(m_pDimmer, popup); }
+
+bool Scene_CHAR_Buy::Modal_Open() const {
+    const engine::Layer* popups[] = {m_pPopup_Slot_Buy, m_pPopup_Slot_Max,    m_pPopup_Save,         m_pPopup_Inten,
+                                     m_pPopup_Inten_Alarm, m_pPopup_Inten_Luck, m_pPopup_Result,      m_pPopup_Combi,
+                                     m_pPopup_Combi_Luck, m_pPopup_Combi_Result, m_pPopup_Card_Info, m_pPopup_Sell,
+                                     m_pPopup_Alarm,      m_pPopup_Money,       m_pPopup_Jewel,       m_pPopup_Ok};
+    for (const engine::Layer* popup : popups)
+        if (popup && popup->isVisible()) return true;
+    for (const engine::Sprite* page : {m_pTuto_Select, m_pTuto_Inten, m_pTuto_Combi})
+        if (page && page->isVisible()) return true;
+    return false;
 }

@@ -89,8 +89,9 @@ void Scene_CHAR_Buy::Open_Notice(int text) {
 void Scene_CHAR_Buy::On_CARD_INFO(int type, int row, int column) {
     Char_Item_Info* item = Bag_Item(row, column);
     if (item == nullptr) return;
-    Open_Popup(m_pPopup_Card_Info);
+    // Only this kind's buttons show while the popup grows.
     Set_CARD_INFO_TYPE(type);
+    Open_Popup(m_pPopup_Card_Info);
     m_Info_Card.Init_GAME_INFO_CHAR(m_pPopup_Card_Info, 100, 0, item->m_nKind, static_cast<unsigned short>(item->m_nLevel),
                                     1.0f, GAME_INFO_CHAR::TYPE_BOTH);
     m_Info_Card.Set_Position(0.32f * Win().width, 0.51f * Win().height, 175.f * m_fScale_X);

@@ -13,6 +13,7 @@
 #include "Menu_Ex.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
+#include "Popup_Kit.h"
 #include "Screen_Util.h"
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
@@ -42,13 +43,11 @@
 
 using card_bag::Cell;
 using card_bag::Etc_Button;
-using card_bag::Row_Menu;
 
 namespace {
 
 const char* const kTag = "Scene_Love_Place";
 const char* const kClick = "SOUND_UI_Click.wav";
-constexpr float kPopup_Time = 0.2f;
 constexpr float kFade = 0.1f;
 constexpr const char* kDigits = "No_Common_Tiny(13x20).png";
 
@@ -157,12 +156,7 @@ void Scene_Love_Place::Build_Action_Rows() {
                                                Cell("Btn_Common(81x62).png", cell[2][0], cell[2][1], 81, 62),
                                                [this](engine::Ref* s) { Callback_List(s); });
         row.m_pItem->setTag(i);
-        row.m_pItem->setPosition(0, 0);
-        row.m_pMenu = Row_Menu({row.m_pItem}, 0.f);
-        row.m_pMenu->setScaleX(m_fScale_X);
-        row.m_pMenu->setScaleY(m_fScale_Y);
-        row.m_pMenu->setPosition(0.85f * W(), y * H());
-        addChild(row.m_pMenu, 1);
+        row.m_pMenu = Menu_Builder(1.f, 1.f).Row(this, 1, {row.m_pItem}, engine::Point(0.85f, y), 0.f, m_fScale_X, m_fScale_Y);
     }
 }
 
@@ -187,10 +181,7 @@ void Scene_Love_Place::Build_Gauge() {
         Menu_Builder(1.f, 1.f).Button("UI_Town_Btn_Bonus(119x38).png", engine::Rect(0, m_Look.bonus_button_y, 119, 38),
                                       [this](engine::Ref* s) { Callback_Heart_Bonus(s); });
     bonus->setTag(5);
-    m_pMenu_Bonus = Row_Menu({bonus}, 0.f);
-    m_pMenu_Bonus->setScaleX(m_fScale_X);
-    m_pMenu_Bonus->setScaleY(m_fScale_Y);
-    m_pMenu_Bonus->setPosition(0.83f * W(), 0.896f * H());
+    m_pMenu_Bonus = Menu_Builder(1.f, 1.f).Row(this, 1, {bonus}, engine::Point(0.83f, 0.896f), 0.f, m_fScale_X, m_fScale_Y);
     m_pMenu_Bonus->runAction(engine::RepeatForever::create(
         engine::Sequence::create({engine::ScaleTo::create(0.4f, 1.1f * m_fScale_X, 1.1f * m_fScale_Y),
                                   engine::ScaleTo::create(0.3f, m_fScale_X, m_fScale_Y)})));
@@ -199,7 +190,6 @@ void Scene_Love_Place::Build_Gauge() {
     const bool free =
         m_Look.place == Love_Rules::PLACE_DOG || !Love_Rules::Bonus_In_Effect(m_Look.place, state.m_Bonus_Index);
     m_pMenu_Bonus->setVisible(full && free);
-    addChild(m_pMenu_Bonus, 1);
     Show_Gauge();
 }
 
@@ -222,12 +212,9 @@ void Scene_Love_Place::Build_Popups() {
         l->setPosition(0.5f * w, y * h);
         popup->addChild(l, 1);
     };
-    auto place_menu = [this, w, h](engine::Layer* popup, Menu_Ex* menu, float y) {
-        menu->setScaleX(m_fScale_X);
-        menu->setScaleY(m_fScale_Y);
-        menu->setPosition(0.5f * w, y * h);
-        popup->addChild(menu, 10);
-        return menu;
+    // Buttons at their pictures' size in a row scaled by the design scale.
+    auto place_menu = [this](engine::Layer* popup, const std::vector<engine::MenuItem*>& items, float padding, float y) {
+        return Menu_Builder(1.f, 1.f).Row(popup, 10, items, engine::Point(0.5f, y), padding, m_fScale_X, m_fScale_Y);
     };
 
     // Skip a cool-down for jewels.
@@ -238,10 +225,9 @@ void Scene_Love_Place::Build_Popups() {
     m_pSkip_Title = Scaled(Cell("Title_town(150x25).png", 0, 0, 150, 25), 0.5f, 0.54f);
     m_pPopup_Skip->addChild(m_pSkip_Title, 1);
     place_menu(m_pPopup_Skip,
-               Row_Menu({Etc_Button(0, 204, [this](engine::Ref* s) { Callback_Jewel_Close(s); }),
-                         Etc_Button(226, 204, [this](engine::Ref* s) { Callback_Jewel_Love(s); })},
-                        m_Look.skip_spacing),
-               0.355f);
+               {Etc_Button(0, 204, [this](engine::Ref* s) { Callback_Jewel_Close(s); }),
+                Etc_Button(226, 204, [this](engine::Ref* s) { Callback_Jewel_Love(s); })},
+               m_Look.skip_spacing, 0.355f);
     char price[GAME_INFO_TEXT::TEXT_SIZE];
     g_TEXT.Format_Text(price, sizeof price, m_Look.skip_text, Love_Rules::Read_State(m_Look.place).m_Skip_Price);
     text(m_pPopup_Skip, price, 0.47f);
@@ -254,7 +240,7 @@ void Scene_Love_Place::Build_Popups() {
     Build_Bonus_Content();
     std::vector<engine::MenuItem*> results;
     Result_Items(results);
-    m_pMenu_Result = place_menu(m_pBonus_Layer, Row_Menu(results, 10.f), 0.32f);
+    m_pMenu_Result = place_menu(m_pBonus_Layer, results, 10.f, 0.32f);
     m_pMenu_Result->setVisible(false);
     m_pMenu_Result->setEnabled(false);
 
@@ -262,10 +248,9 @@ void Scene_Love_Place::Build_Popups() {
     m_pPopup_Jewel = layer(m_Look.shortage_z);
     m_pPopup_Jewel->addChild(Scaled(Cell("Pop_common(460x333).png", 0, 0, 460, 333), 0.5f, 0.5f), 0);
     place_menu(m_pPopup_Jewel,
-               Row_Menu({Etc_Button(226, 102, [this](engine::Ref* s) { Callback_Jewel_Yes(s); }),
-                         Etc_Button(0, 102, [this](engine::Ref* s) { Callback_Jewel_No(s); })},
-                        10.f),
-               0.355f);
+               {Etc_Button(226, 102, [this](engine::Ref* s) { Callback_Jewel_Yes(s); }),
+                Etc_Button(0, 102, [this](engine::Ref* s) { Callback_Jewel_No(s); })},
+               10.f, 0.355f);
     text(m_pPopup_Jewel, g_TEXT.Get_Text(8), 0.54f);
 }
 
@@ -344,6 +329,8 @@ void Scene_Love_Place::Make_Talk() {
 // ===========================================================================
 
 void Scene_Love_Place::Self_Run(bool on) {
+    // The place stays off under its popups, the bonus layer and the tutorial.
+    if (on && Modal_Open()) on = false;
     for (int i = 0; m_pAction && i < ACTIONS; ++i) m_pAction[i].m_pMenu->setEnabled(on);
     if (m_pMenu_Bonus) m_pMenu_Bonus->setEnabled(on);
 }
@@ -387,18 +374,16 @@ void Scene_Love_Place::Leave_For_Select_By_Id() {
 // popups and buttons
 // ===========================================================================
 
-void Scene_Love_Place::Open_Popup(engine::Layer* popup) {
-    m_pDark->setVisible(true);
-    popup->setVisible(true);
-    popup->stopAllActions();
-    popup->setScale(0.f);
-    popup->runAction(engine::ScaleTo::create(kPopup_Time, 1.f));
+bool Scene_Love_Place::Modal_Open() const {
+    for (const engine::Layer* popup : {m_pPopup_Skip, m_pPopup_Jewel, m_pBonus_Layer})
+        if (popup && popup->isVisible()) return true;
+    return m_pTutorial != nullptr;
 }
 
+void Scene_Love_Place::Open_Popup(engine::Layer* popup) { Popup_Kit::Open(m_pDark, popup); }
+
 void Scene_Love_Place::Close_Popup(engine::Layer* popup, void (Scene_Love_Place::*end)()) {
-    popup->stopAllActions();
-    popup->runAction(
-        engine::Sequence::create({engine::ScaleTo::create(kPopup_Time, 0.f), engine::CallFunc::create(this, end)}));
+    Popup_Kit::Close(popup, [this, end] { (this->*end)(); });
     Play(kClick);
 }
 
@@ -427,8 +412,7 @@ void Scene_Love_Place::Callback_Jewel_Love(engine::Ref*) {
 }
 
 void Scene_Love_Place::Callback_Jewel_Love_End() {
-    m_pDark->setVisible(false);
-    m_pPopup_Skip->setVisible(false);
+    Popup_Kit::Hide(m_pDark, m_pPopup_Skip);
     // The jewel count is the only test here: the price is the server's.
     if (g_Info.Get_Star() < 1) {
         On_Box_Shop_Jewel();
@@ -444,8 +428,7 @@ void Scene_Love_Place::Callback_Jewel_Close(engine::Ref*) {
 }
 
 void Scene_Love_Place::Callback_Jewel_Close_End() {
-    m_pDark->setVisible(false);
-    m_pPopup_Skip->setVisible(false);
+    Popup_Kit::Hide(m_pDark, m_pPopup_Skip);
     Self_Run(true);
 }
 
@@ -456,8 +439,7 @@ void Scene_Love_Place::Callback_Jewel_Yes(engine::Ref*) {
 }
 
 void Scene_Love_Place::Callback_Jewel_Yes_End() {
-    m_pDark->setVisible(false);
-    m_pPopup_Jewel->setVisible(false);
+    Popup_Kit::Hide(m_pDark, m_pPopup_Jewel);
     Self_Clean();
     g_Scene_Shop_Tab = 1;
     Info::Move_Scene(m_Look.scene_id, 6);
@@ -468,8 +450,7 @@ void Scene_Love_Place::Callback_Jewel_No(engine::Ref*) {
 }
 
 void Scene_Love_Place::Callback_Jewel_No_End() {
-    m_pDark->setVisible(false);
-    m_pPopup_Jewel->setVisible(false);
+    Popup_Kit::Hide(m_pDark, m_pPopup_Jewel);
     Self_Run(true);
     Action_Items(true);
 }
@@ -592,7 +573,8 @@ void Scene_Love_Place::Apply_Reply(int packetType, int result) {
         return;
     }
     if (result != 0) {
-        // Refused: the actions come back; a shrunken bonus layer and the dark layer stay as they are.
+        // Refused: the actions come back, with no shrunken bonus layer or dark layer left over them.
+        Popup_Kit::Hide(m_pDark, m_pBonus_Layer);
         Self_Run(true);
         return;
     }
@@ -612,14 +594,14 @@ void Scene_Love_Place::Apply_Bonus(int kind) {
     if (kind == Love_Rules::KIND_DRAW) {
         m_Reveal.Start(Reveal_Start(), Reveal_First(), Reveal_Last());
         Self_Run(false);
-        m_pDark->setVisible(true);
         Open_Popup(m_pBonus_Layer);
+        // The result buttons come when the reveal ends.
+        m_pMenu_Result->setEnabled(false);
         Reveal_Begin(m_nBonus_Index);
         After_Bonus(kind);
         return;
     }
-    m_pDark->setVisible(false);
-    m_pBonus_Layer->setVisible(false);
+    Popup_Kit::Hide(m_pDark, m_pBonus_Layer);
     After_Bonus(kind);
     if (kind == Love_Rules::KIND_RELOVE) {
         Self_Run(true);

@@ -189,6 +189,8 @@ private:
     void Apply_Bonus(int kind);
     void Show_Gauge();
     void Show_Clocks();
+    // A popup (also while it shrinks), the bonus layer or the tutorial is up.
+    bool Modal_Open() const;
     void Open_Popup(engine::Layer* popup);
     void Close_Popup(engine::Layer* popup, void (Scene_Love_Place::*end)());
     void Bonus_Button_After_Reply(int love);

@@ -6,6 +6,7 @@
 #include "Info.h"
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
+#include "Popup_Kit.h"
 #include "engine/CallFunc.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -30,6 +31,7 @@ const char* const kBoxButtonPicture = "Btn_Randombox(151x75).png";
 const char* const kPopupBoxPicture = "Icon_Randombox(105x96).png";
 const char* const kFlashPictures[2] = {"Eff_Flash_01(512x512).png", "Eff_Flash_02(512x512).png"};
 const char* const kClickSound = "SOUND_UI_Click.wav";
+const char* const kButtonPicture = "Btn_Etc(113x51).png";
 
 const float kItemX[3] = {0.1554f, 0.331f, 0.51f};
 const float kCheckX[3] = {0.1254f, 0.301f, 0.48f};
@@ -65,13 +67,6 @@ engine::Label* Price_Label(engine::Node* parent, float x, float y, int value) {
     Print_Int(label, value);
     parent->addChild(label, 10);
     return label;
-}
-
-// The popup's buttons answer only while it is open, so a second press while it
-// scales away cannot start a second purchase.
-void Popup_Buttons(engine::Node* popup, bool on) {
-    for (engine::Node* child : popup->getChildren())
-        if (auto* menu = dynamic_cast<engine::Menu*>(child)) menu->setEnabled(on);
 }
 
 bool Kind_Held() { return g_Info.Get_Item_Kind_0() >= 0 || g_Info.Get_Item_Kind_1() >= 0; }
@@ -196,26 +191,22 @@ void Ready_Items::Build(engine::Layer* parent, Ready_Items_Host* host) {
         label->setPosition(0.5f * win.width, textY[t] * win.height);
         m_pPopup->addChild(label);
     }
-    engine::MenuItem* close = engine::MenuItem::create(
-        engine::Sprite::create("Btn_Etc(113x51).png"), engine::Sprite::create("Btn_Etc(113x51).png"), nullptr,
-        [this](engine::Ref* s) { Callback_Box_Rando_Close(s); });
-    engine::MenuItem* buy = engine::MenuItem::create(
-        engine::Sprite::create("Btn_Etc(113x51).png"), engine::Sprite::create("Btn_Etc(113x51).png"), nullptr,
-        [this](engine::Ref* s) { Callback_Box_Rando_Buy(s); });
-    close->setPosition(0.5f * win.width - 90.f, 0.355f * win.height);
-    buy->setPosition(0.5f * win.width + 90.f, 0.355f * win.height);
-    // The popup is drawn at its pictures' size.
+    // The popup is drawn at its pictures' size: Close and Buy (a Yes) 180
+    // points apart, each one cell of the button sheet.
     const Menu_Builder unscaled(1.f, 1.f);
-    unscaled.Menu(m_pPopup, 0, {close, buy});
+    engine::MenuItem* close = unscaled.Button(kButtonPicture, engine::Rect(0, 204, 113, 51),
+                                              [this](engine::Ref* s) { Callback_Box_Rando_Close(s); });
+    engine::MenuItem* buy = unscaled.Button(kButtonPicture, engine::Rect(226, 51, 113, 51),
+                                            [this](engine::Ref* s) { Callback_Box_Rando_Buy(s); });
+    unscaled.Row(m_pPopup, 0, {close, buy}, engine::Point(0.5f, 0.355f), 180.f);
 
     if (g_Info.m_Random_Box_State == 0 && g_Info.m_bSwitch[3] == 1) {
         engine::Sprite* pemo = engine::Sprite::create("UI_Itemselect_Pemo(230x103).png");
         pemo->setPosition(0.28f * win.width, 0.095f * win.height);
         m_pPopup->addChild(pemo);
-        engine::MenuItem* upgrade = engine::MenuItem::create(
-            engine::Sprite::create("Btn_Boxupgrade(238x73).png"), engine::Sprite::create("Btn_Boxupgrade(238x73).png"),
-            nullptr, [this](engine::Ref* s) { Callback_Treasure(s); });
-        upgrade->setPosition(0.28f * win.width, 0.05f * win.height);
+        engine::MenuItem* upgrade =
+            unscaled.Button("Btn_Boxupgrade(238x73).png", engine::Rect(0, 0, 238, 73), engine::Point(0.28f, 0.05f),
+                            [this](engine::Ref* s) { Callback_Treasure(s); });
         Menu_Ex* offer = unscaled.Menu(m_pPopup, 0, {upgrade});
         char text[64];
         g_TEXT.Format_Text(text, sizeof text, 22, g_Info.m_Random_Box_Value);
@@ -236,6 +227,9 @@ void Ready_Items::Build(engine::Layer* parent, Ready_Items_Host* host) {
 }
 
 void Ready_Items::Update() {
+    // The upgrade's request runs while the popup shrinks: its outcome is
+    // shown once the popup has gone, when the screen may take input again.
+    if (m_pPopup && m_pPopup->isVisible()) return;
     const int refused = m_Box_Buy_Refused.exchange(0);
     if (refused == 1) {
         m_pHost->Items_Money_Shortage();
@@ -305,35 +299,26 @@ void Ready_Items::Callback_Item_03(engine::Ref*) {
         m_pHost->Items_Money_Shortage();
     } else {
         m_pHost->Items_Show_Dim(true);
-        m_pPopup->setVisible(true);
         m_pPopup->setTouchEnabled(true);
-        Popup_Buttons(m_pPopup, true);
-        m_pPopup->setScale(0.f);
-        m_pPopup->runAction(engine::ScaleTo::create(0.2f, 1.f));
+        Popup_Kit::Open(nullptr, m_pPopup);
     }
     On_Box_Item_Info_Make();
     Click();
 }
 
-// Scales the popup away, then hides it with the dimmer; request: start the
-// box purchase once it is gone.
-void Ready_Items::Close_Popup(bool request) {
-    Popup_Buttons(m_pPopup, false);
-    m_pPopup->stopAllActions();
-    m_pPopup->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, 0.f), engine::CallFunc::create([this, request] {
-                                                      m_pHost->Items_Show_Dim(false);
-                                                      m_pPopup->setVisible(false);
-                                                      m_pPopup->setTouchEnabled(false);
-                                                      if (request) {
-                                                          m_Box_Buy_Kind = 0;
-                                                          m_pHost->Items_Start_Box_Buy();
-                                                      }
-                                                  })}));
+// Scales the popup away, then hides it with the dimmer and runs then.
+void Ready_Items::Close_Popup(std::function<void()> then) {
+    Popup_Kit::Close(m_pPopup, [this, then] {
+        m_pHost->Items_Show_Dim(false);
+        Popup_Kit::Hide(nullptr, m_pPopup);
+        m_pPopup->setTouchEnabled(false);
+        if (then) then();
+    });
 }
 
 void Ready_Items::Callback_Box_Rando_Close(engine::Ref*) {
-    Close_Popup(false);
-    m_pHost->Items_Self_Run(true);
+    // The input comes back once the popup is gone.
+    Close_Popup([this] { m_pHost->Items_Self_Run(true); });
     Click();
 }
 
@@ -342,14 +327,20 @@ void Ready_Items::Callback_Box_Rando_Buy(engine::Ref*) {
         m_pKind_Icon[s]->setVisible(false);
         m_pKind_Bubble[s]->setVisible(false);
     }
-    Close_Popup(true);
+    Close_Popup([this] {
+        m_Box_Buy_Kind = 0;
+        m_pHost->Items_Start_Box_Buy();
+    });
     Click();
 }
 
 void Ready_Items::Callback_Treasure(engine::Ref*) {
     m_Box_Buy_Kind = 1;
-    m_pHost->Items_Start_Box_Buy();
-    Close_Popup(false);
+    // Not started, nothing would give the input back once the popup has gone.
+    const bool started = m_pHost->Items_Start_Box_Buy();
+    Close_Popup([this, started] {
+        if (!started) m_pHost->Items_Self_Run(true);
+    });
     Click();
 }
 

@@ -5,6 +5,7 @@
 // The screen owns one of these, calls Build from its init and Update from its
 // per-frame update, and answers the host calls below.
 #include <atomic>
+#include <functional>
 #include "engine/Engine_Fwd.h"
 
 class Menu_Ex;
@@ -17,7 +18,7 @@ public:
     virtual void Items_Money_Shortage() = 0;         // opens the Money shortage popup
     virtual void Items_Jewel_Shortage() = 0;         // opens the jewel shortage popup
     virtual void Items_Show_Dim(bool on) = 0;        // the screen's shared popup dimmer
-    virtual void Items_Start_Box_Buy() = 0;          // request 15 on a worker thread (reads m_Box_Buy_Kind)
+    virtual bool Items_Start_Box_Buy() = 0;          // request 15 on a worker thread (reads m_Box_Buy_Kind); started?
     virtual void Items_Top_Bar_Update() = 0;         // writes Money and Star into the top bar
 };
 
@@ -69,7 +70,7 @@ public:
 
 private:
     void Toggle(int i);
-    void Close_Popup(bool request);
+    void Close_Popup(std::function<void()> then);
     void Flash(int slot, bool withEnd);
     void Fade_Flash(int slot);
 

@@ -15,6 +15,7 @@
 #include "Net_Info_Rank.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
+#include "Popup_Kit.h"
 #include "RankInfo.h"
 #include "Scene_Ready.h"
 #include "Screen_Place.h"
@@ -40,7 +41,6 @@
 namespace {
 const char* const kTag = "Scene_CHAR_Select";
 const float kRow_Height = 80.f;
-const float kPopup_Seconds = 0.2f;
 
 void Sound(const char* name) { engine::SoundEngine::instance().playEffect(name); }
 
@@ -141,13 +141,12 @@ bool Scene_CHAR_Select::init(Scene_Ready* owner) {
     price->setColor(engine::Color3B(0, 0, 0));
     price->setPosition(0.5f * w, 0.54f * h);
     m_pPay_Popup->addChild(price, 1);
-    auto etc = [](float y) { return Picture("Btn_Etc(113x51).png", 0, y, 113, 51); };
-    engine::MenuItem* no = engine::MenuItem::create(etc(51), etc(51), nullptr, this, &Scene_CHAR_Select::Callback_Jewel_Close);
-    engine::MenuItem* yes = engine::MenuItem::create(etc(0), etc(0), nullptr, this, &Scene_CHAR_Select::Callback_Jewel_Love);
-    const float half = 0.5f * (113.f * m_fScale_X + 10.f * m_fScale_X);
-    no->setPosition(0.5f * w - half, 0.355f * h);
-    yes->setPosition(0.5f * w + half, 0.355f * h);
-    unscaled.Menu(m_pPay_Popup, 2, {no, yes});
+    // Close and pay, as the places' paid skips have them.
+    engine::MenuItem* no = unscaled.Button("Btn_Etc(113x51).png", engine::Rect(0, 204, 113, 51), this,
+                                           &Scene_CHAR_Select::Callback_Jewel_Close);
+    engine::MenuItem* yes = unscaled.Button("Btn_Etc(113x51).png", engine::Rect(226, 204, 113, 51), this,
+                                            &Scene_CHAR_Select::Callback_Jewel_Love);
+    unscaled.Row(m_pPay_Popup, 2, {no, yes}, engine::Point(0.5f, 0.355f), 10.f * m_fScale_X);
     m_pPay_Popup->setVisible(false);
     addChild(m_pPay_Popup, 100);
 
@@ -246,6 +245,8 @@ int Scene_CHAR_Select::Row_At(const engine::Point& p) const {
 }
 
 void Scene_CHAR_Select::Self_Run(bool run) {
+    // The list stays off under its popups.
+    if (run && (m_pPay_Popup->isVisible() || m_pInfo_Popup->isVisible())) run = false;
     setTouchEnabled(run);
     setKeypadEnabled(run);
     for (int r = 0; r < m_Filled_Rows; ++r) m_pRows[r].m_pRent_Menu->setTouchEnabled(run);
@@ -359,18 +360,10 @@ void Scene_CHAR_Select::keyBackClicked() { Callback_Back(nullptr); }
 // Callbacks
 // ===========================================================================
 
-void Scene_CHAR_Select::Open_Popup(engine::Node* popup) {
-    m_pDim->setVisible(true);
-    popup->setVisible(true);
-    popup->stopAllActions();
-    popup->setScale(0.f);
-    popup->runAction(engine::ScaleTo::create(kPopup_Seconds, 1.f));
-}
+void Scene_CHAR_Select::Open_Popup(engine::Node* popup) { Popup_Kit::Open(m_pDim, popup); }
 
 void Scene_CHAR_Select::Close_Popup(engine::Node* popup, void (Scene_CHAR_Select::*end)()) {
-    popup->stopAllActions();
-    popup->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(kPopup_Seconds, 0.f), engine::CallFunc::create(this, end)}));
+    Popup_Kit::Close(popup, [this, end] { (this->*end)(); });
 }
 
 void Scene_CHAR_Select::Play_Start_Effect(void (Scene_CHAR_Select::*end)()) {
@@ -427,9 +420,8 @@ void Scene_CHAR_Select::Callback_Jewel_Close(engine::Ref*) {
 }
 
 void Scene_CHAR_Select::Callback_Jewel_Close_End() {
+    Popup_Kit::Hide(m_pDim, m_pPay_Popup);
     Self_Run(true);
-    m_pDim->setVisible(false);
-    m_pPay_Popup->setVisible(false);
 }
 
 void Scene_CHAR_Select::Callback_Jewel_Love(engine::Ref*) {
@@ -439,8 +431,7 @@ void Scene_CHAR_Select::Callback_Jewel_Love(engine::Ref*) {
 }
 
 void Scene_CHAR_Select::Callback_Jewel_Love_End() {
-    m_pDim->setVisible(false);
-    m_pPay_Popup->setVisible(false);
+    Popup_Kit::Hide(m_pDim, m_pPay_Popup);
     if (g_Info.Get_Star() > 9) {
         m_Pay_Flag = 1;
         createThread_Card_Rent();
@@ -456,8 +447,7 @@ void Scene_CHAR_Select::Callback_CHAR_Info_Close(engine::Ref*) {
 
 void Scene_CHAR_Select::Callback_CHAR_Info_Close_End() {
     QV_LOGD(kTag, "Callback_CHAR_Info_Close_End");
-    m_pDim->setVisible(false);
-    m_pInfo_Popup->setVisible(false);
+    Popup_Kit::Hide(m_pDim, m_pInfo_Popup);
     Self_Run(true);
 }
 

@@ -10,6 +10,7 @@
 #include "Menu_Ex.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
+#include "Popup_Kit.h"
 #include "Scene_Ready.h"
 #include "Scene_Select.h"
 #include "Screen_Place.h"
@@ -44,7 +45,6 @@ const char* const kClick = "SOUND_UI_Click.wav";
 const int kReward_Z = 99999999;
 const int kPopup_Z = 100;
 const int kHelp_Z = 300;
-const float kPopup_Time = 0.2f;
 const float kRow_Pitch = 50.f;    // design points from one row to the next
 const float kStamp_Gap = 0.3f;    // between the starts of successive stamps
 const int kGame_Count = 15;       // game ids a condition code may name
@@ -297,12 +297,7 @@ void Scene_Mission::Build_Pick_Popup() {
         build.Button("Btn_Etc(113x51).png", engine::Rect(0, 102, 113, 51), this, &Scene_Mission::Callback_Pick_Close);
     m_pPick_Luck =
         build.Button("Btn_Etc(113x51).png", engine::Rect(226, 510, 113, 51), this, &Scene_Mission::Callback_Pick_Luck);
-    Menu_Ex* menu = Menu_Ex::create(m_pPick_Close, m_pPick_Luck, nullptr);
-    menu->m_Scale_X = m_fScale_X;
-    menu->m_Scale_Y = m_fScale_Y;
-    menu->alignItemsHorizontallyWithPadding(10.f * (w / 480.f));
-    menu->setPosition(0.5f * w, 0.355f * h);
-    m_pPick_Popup->addChild(menu, 1);
+    build.Row(m_pPick_Popup, 1, {m_pPick_Close, m_pPick_Luck}, engine::Point(0.5f, 0.355f), 10.f * m_fScale_X);
 }
 
 void Scene_Mission::Build_Jewel_Popup() {
@@ -320,12 +315,7 @@ void Scene_Mission::Build_Jewel_Popup() {
         build.Button("Btn_Etc(113x51).png", engine::Rect(226, 102, 113, 51), this, &Scene_Mission::Callback_Jewel_Yes);
     m_pJewel_No =
         build.Button("Btn_Etc(113x51).png", engine::Rect(0, 102, 113, 51), this, &Scene_Mission::Callback_Jewel_No);
-    Menu_Ex* menu = Menu_Ex::create(m_pJewel_Yes, m_pJewel_No, nullptr);
-    menu->m_Scale_X = m_fScale_X;
-    menu->m_Scale_Y = m_fScale_Y;
-    menu->alignItemsHorizontallyWithPadding(180.f);
-    menu->setPosition(0.5f * w, 0.355f * h);
-    m_pJewel_Popup->addChild(menu, 10);
+    build.Row(m_pJewel_Popup, 10, {m_pJewel_Yes, m_pJewel_No}, engine::Point(0.5f, 0.355f), 180.f);
 }
 
 void Scene_Mission::Build_Help_Popup() {
@@ -388,10 +378,18 @@ void Scene_Mission::updateTime_Process(float) {
 // ===========================================================================
 
 void Scene_Mission::Self_Run(bool on) {
+    // The board stays off under any open popup and the reward box.
+    if (on && Modal_Open()) on = false;
     if (m_pMain_Menu) m_pMain_Menu->setEnabled(on);
     for (int i = 0; i < m_Row_Count; ++i) {
         if (m_pRow[i].s_pMenu) m_pRow[i].s_pMenu->setEnabled(on);
     }
+}
+
+bool Scene_Mission::Modal_Open() const {
+    for (const engine::Layer* popup : {m_pPick_Popup, m_pJewel_Popup, m_pHelp_Popup})
+        if (popup && popup->isVisible()) return true;
+    return m_pReward_Box && m_pReward_Box->m_pBox_Layer && m_pReward_Box->m_pBox_Layer->isVisible();
 }
 
 void Scene_Mission::Self_Clean() {
@@ -452,31 +450,25 @@ void Scene_Mission::Callback_Luck(engine::Ref*) {
 
 void Scene_Mission::Open_Popup(engine::Layer* popup) {
     Self_Run(false);
-    m_pDim_Layer->setVisible(true);
-    popup->setVisible(true);
-    popup->setScale(0.f);
-    popup->stopAllActions();
-    popup->runAction(engine::ScaleTo::create(kPopup_Time, 1.f));
+    Popup_Kit::Open(m_pDim_Layer, popup);
 }
 
 void Scene_Mission::Close_Popup(engine::Layer* popup, void (Scene_Mission::*end)()) {
     Play(kClick);
-    popup->stopAllActions();
-    popup->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(kPopup_Time, 0.f), engine::CallFunc::create(this, end)}));
+    Popup_Kit::Close(popup, [this, end] { (this->*end)(); });
 }
 
-void Scene_Mission::Hide_Popup(engine::Layer* popup) {
-    m_pDim_Layer->setVisible(false);
-    popup->setVisible(false);
-}
+void Scene_Mission::Hide_Popup(engine::Layer* popup) { Popup_Kit::Hide(m_pDim_Layer, popup); }
 
 void Scene_Mission::Callback_Pick_Close(engine::Ref*) {
-    Self_Run(true);
     Close_Popup(m_pPick_Popup, &Scene_Mission::Callback_Pick_Close_End);
 }
 
-void Scene_Mission::Callback_Pick_Close_End() { Hide_Popup(m_pPick_Popup); }
+// The board takes input again once the popup has gone.
+void Scene_Mission::Callback_Pick_Close_End() {
+    Hide_Popup(m_pPick_Popup);
+    Self_Run(true);
+}
 
 void Scene_Mission::Callback_Mission_Point_Close(engine::Ref*) {
     Close_Popup(m_pHelp_Popup, &Scene_Mission::Callback_Mission_Point_Close_End);
@@ -504,11 +496,13 @@ void Scene_Mission::Callback_Pick_Luck_End() {
 void Scene_Mission::On_Box_Shop_Jewel() { Open_Popup(m_pJewel_Popup); }
 
 void Scene_Mission::Callback_Jewel_No(engine::Ref*) {
-    Self_Run(true);
     Close_Popup(m_pJewel_Popup, &Scene_Mission::Callback_Jewel_No_End);
 }
 
-void Scene_Mission::Callback_Jewel_No_End() { Hide_Popup(m_pJewel_Popup); }
+void Scene_Mission::Callback_Jewel_No_End() {
+    Hide_Popup(m_pJewel_Popup);
+    Self_Run(true);
+}
 
 void Scene_Mission::Callback_Jewel_Yes(engine::Ref*) {
     Close_Popup(m_pJewel_Popup, &Scene_Mission::Callback_Jewel_Yes_End);

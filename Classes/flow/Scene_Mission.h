@@ -99,6 +99,8 @@ private:
     void Open_Popup(engine::Layer* popup);
     void Close_Popup(engine::Layer* popup, void (Scene_Mission::*end)());
     void Hide_Popup(engine::Layer* popup);
+    // A popup (also while it shrinks) or the reward box is up.
+    bool Modal_Open() const;
     // Input off and the lottery request on its thread, for m_Pick_Kind.
     void Start_Pick();
     void Leave_For(engine::Node* next);

@@ -14,6 +14,7 @@
 #include "NET_INFO_MGR.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
+#include "Popup_Kit.h"
 #include "Scene_CHAR_Select.h"
 #include "Scene_Select.h"
 #include "Scene_Table.h"
@@ -48,6 +49,8 @@ namespace {
 
 const char* const kTag = "Scene_Ready";
 constexpr int kPopup_Z = 100;
+// Points between the edges of a popup's two buttons.
+constexpr float kPopup_Button_Gap = 180.f;
 constexpr unsigned short PT_CS_GAME_START = 11;
 constexpr unsigned short PT_CS_BOX_BUY = 15;
 // A touch that moved further than this is a drag, never a tap.
@@ -454,6 +457,10 @@ void Scene_Ready::Build_Popups() {
     const float w = win.width, h = win.height;
     m_pDim = Screen_Place::Dimmer(this, kPopup_Z);
     const int texts[POP_COUNT] = {114, 32, 8};
+    // Yes of each popup, as the other screens' shortage popups have it; No.
+    const engine::Rect yesCells[POP_COUNT] = {engine::Rect(226, 51, 113, 51), engine::Rect(113, 102, 113, 51),
+                                              engine::Rect(226, 102, 113, 51)};
+    const engine::Rect noCell(0, 102, 113, 51);
     for (int i = 0; i < POP_COUNT; ++i) {
         engine::Layer* popup = engine::Layer::create();
         engine::Sprite* panel = engine::Sprite::create("Pop_common(460x333).png", engine::Rect(0, 0, 460, 333));
@@ -463,15 +470,11 @@ void Scene_Ready::Build_Popups() {
         text->setColor(engine::Color3B(0, 0, 0));
         text->setPosition(0.5f * w, 0.54f * h);
         popup->addChild(text, 1);
-        // Drawn at the picture's size, a pair about the centre.
+        // Drawn at the picture's size, 180 points between the buttons.
         const Menu_Builder build(1.f, 1.f);
-        engine::MenuItem* yes =
-            build.Button("Btn_Etc(113x51).png", engine::Rect(0, 0, 113, 51), this, &Scene_Ready::Callback_Shortage_Yes);
-        engine::MenuItem* no =
-            build.Button("Btn_Etc(113x51).png", engine::Rect(0, 51, 113, 51), this, &Scene_Ready::Callback_Shortage_No);
-        yes->setPosition(0.5f * w - 90.f, 0.355f * h);
-        no->setPosition(0.5f * w + 90.f, 0.355f * h);
-        build.Menu(popup, 2, {yes, no});
+        engine::MenuItem* yes = build.Button("Btn_Etc(113x51).png", yesCells[i], this, &Scene_Ready::Callback_Shortage_Yes);
+        engine::MenuItem* no = build.Button("Btn_Etc(113x51).png", noCell, this, &Scene_Ready::Callback_Shortage_No);
+        build.Row(popup, 2, {yes, no}, engine::Point(0.5f, 0.355f), kPopup_Button_Gap);
         popup->setVisible(false);
         m_pPopup[i] = popup;
         addChild(popup, kPopup_Z);
@@ -552,17 +555,27 @@ void Scene_Ready::Choco_Update(float) {
 // ===========================================================================
 
 void Scene_Ready::Self_Run(bool run) {
+    // The screen stays off under any of its modals.
+    if (run && Modal_Open()) run = false;
     m_bInput_Lock = run ? 0 : 1;
     setKeypadEnabled(run);
     if (m_pMenu) m_pMenu->setTouchEnabled(run);
     if (m_Items.m_pMenu) m_Items.m_pMenu->setTouchEnabled(run);
 }
 
+bool Scene_Ready::Modal_Open() const {
+    for (engine::Layer* p : m_pPopup)
+        if (p && p->isVisible()) return true;
+    if (m_Items.m_pPopup && m_Items.m_pPopup->isVisible()) return true;
+    if (m_pCHAR_Select && m_pCHAR_Select->isVisible()) return true;
+    return m_Info.Is_Open();
+}
+
 void Scene_Ready::Items_Show_Dim(bool on) {
     if (m_pDim) m_pDim->setVisible(on);
 }
 
-void Scene_Ready::Items_Start_Box_Buy() { Start_Request(&Scene_Ready::do_Socket_Scene_Box_Buy); }
+bool Scene_Ready::Items_Start_Box_Buy() { return Start_Request(&Scene_Ready::do_Socket_Scene_Box_Buy); }
 
 void Scene_Ready::Self_Clean() {
     m_Net.Leave();
@@ -651,13 +664,13 @@ void Scene_Ready::Start_Box_Buy(int kind) {
     Items_Start_Box_Buy();
 }
 
-void Scene_Ready::Start_Request(void* (*fn)(void*)) {
+bool Scene_Ready::Start_Request(void* (*fn)(void*)) {
     // Input stays taken while the request runs; one that cannot start must
     // not leave the screen without input.
-    if (!Net_Start(&m_Net, fn, this, &m_Thread)) {
-        QV_LOGE(kTag, "Scene_Ready: request not started");
-        Self_Run(true);
-    }
+    if (Net_Start(&m_Net, fn, this, &m_Thread)) return true;
+    QV_LOGE(kTag, "Scene_Ready: request not started");
+    Self_Run(true);
+    return false;
 }
 
 void Scene_Ready::Callback_Back(engine::Ref*) {
@@ -752,34 +765,29 @@ void Scene_Ready::Callback_List_Sub(engine::Ref*) {
 void Scene_Ready::Open_Shortage(int popup) {
     if (popup < 0 || popup >= POP_COUNT) return;
     m_Open_Popup = popup;
-    m_pDim->setVisible(true);
-    engine::Layer* p = m_pPopup[popup];
-    p->stopAllActions();
-    p->setVisible(true);
-    p->setScale(0);
-    p->runAction(engine::ScaleTo::create(0.2f, 1.f));
+    Popup_Kit::Open(m_pDim, m_pPopup[popup]);
 }
 
 void Scene_Ready::Close_Shortage(void (Scene_Ready::*end)()) {
     if (m_Open_Popup < 0) return;
     Click();
-    engine::Layer* p = m_pPopup[m_Open_Popup];
-    p->stopAllActions();
-    p->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, 0.f), engine::CallFunc::create(this, end)}));
+    Popup_Kit::Close(m_pPopup[m_Open_Popup], [this, end] { (this->*end)(); });
+}
+
+int Scene_Ready::Hide_Shortage() {
+    const int popup = m_Open_Popup;
+    if (popup >= 0) Popup_Kit::Hide(m_pDim, m_pPopup[popup]);
+    m_Open_Popup = -1;
+    return popup;
 }
 
 void Scene_Ready::Callback_Shortage_Yes(engine::Ref*) { Close_Shortage(&Scene_Ready::Callback_Shortage_Yes_End); }
 
-void Scene_Ready::Callback_Shortage_No(engine::Ref*) {
-    if (m_Open_Popup < 0) return;
-    Self_Run(true);
-    Close_Shortage(&Scene_Ready::Callback_Shortage_No_End);
-}
+void Scene_Ready::Callback_Shortage_No(engine::Ref*) { Close_Shortage(&Scene_Ready::Callback_Shortage_No_End); }
 
 void Scene_Ready::Callback_Shortage_Yes_End() {
     const int tabs[POP_COUNT] = {2, 0, 1};
-    const int popup = m_Open_Popup;
-    Callback_Shortage_No_End();
+    const int popup = Hide_Shortage();
     if (popup < 0) return;
     Self_Clean();
     g_Scene_Shop_Tab = tabs[popup];
@@ -788,9 +796,9 @@ void Scene_Ready::Callback_Shortage_Yes_End() {
 }
 
 void Scene_Ready::Callback_Shortage_No_End() {
-    m_pDim->setVisible(false);
-    if (m_Open_Popup >= 0) m_pPopup[m_Open_Popup]->setVisible(false);
-    m_Open_Popup = -1;
+    // The input comes back once the popup is gone.
+    Hide_Shortage();
+    Self_Run(true);
 }
 
 void Scene_Ready::Result_Alarm_Box(int packetType, int action) {

@@ -58,7 +58,7 @@ public:
     void Items_Money_Shortage() override { On_Box_Shop_Money(); }
     void Items_Jewel_Shortage() override { On_Box_Shop_Jewel(); }
     void Items_Show_Dim(bool on) override;
-    void Items_Start_Box_Buy() override;
+    bool Items_Start_Box_Buy() override;
     void Items_Top_Bar_Update() override { Write_Balances(); }
 
     // What the player info layer asks of the screen, and its popups' answers.
@@ -162,8 +162,13 @@ private:
     void Write_Balances();
     void Open_Shortage(int popup);
     void Close_Shortage(void (Scene_Ready::*end)());
+    // The open shortage popup and the dimmer hidden; which popup it was (-1 none).
+    int Hide_Shortage();
+    // A shortage popup, the box popup, the rent overlay or the info layer is up
+    // (a popup also while it shrinks).
+    bool Modal_Open() const;
     // Leaves for scene `to` through the navigation (scene 4 is remembered).
     void Leave_To(int to, bool takeInput);
     int Slot_At(const engine::Point& p) const;
-    void Start_Request(void* (*fn)(void*));
+    bool Start_Request(void* (*fn)(void*));
 };

@@ -15,6 +15,7 @@
 #include "Net_Info_Rank.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
+#include "Popup_Kit.h"
 #include "RankInfo.h"
 #include "Rank_List_Codec.h"
 #include "Scene_Game_UI.h"
@@ -555,7 +556,13 @@ void Scene_Result::Leave_After_Requests() {
 // ===========================================================================
 
 void Scene_Result::Self_Run(bool on) {
+    // Once a popup has opened the menu stays off under it.
+    if (on && Popup_Shown()) on = false;
     if (m_pMenu) m_pMenu->setEnabled(on);
+}
+
+bool Scene_Result::Popup_Shown() const {
+    return (m_pPop_Lv_Up && m_pPop_Lv_Up->isVisible()) || (m_pPop_Rank_Up && m_pPop_Rank_Up->isVisible());
 }
 
 void Scene_Result::Self_Clean() {
@@ -617,11 +624,8 @@ void Scene_Result::Callback_GO_Rank_Rank_Up(engine::Ref*) {
 }
 
 void Scene_Result::Show_Level_Up_Popup() {
-    if (m_pMenu) m_pMenu->setEnabled(false);
-    m_pDim->setVisible(true);
-    m_pPop_Lv_Up->setVisible(true);
-    m_pPop_Lv_Up->setScale(0.f);
-    m_pPop_Lv_Up->runAction(engine::ScaleTo::create(0.2f, 1.f));
+    Self_Run(false);
+    Popup_Kit::Open(m_pDim, m_pPop_Lv_Up);
     {
         // The Choco clock has writers on the timer and request threads.
         std::lock_guard<std::mutex> lock(g_Info.Table_Mutex());
@@ -635,13 +639,11 @@ void Scene_Result::Show_Level_Up_Popup() {
 
 void Scene_Result::Show_Rank_Up_Popup() {
     if (!m_pPop_Rank_Up || m_pPop_Rank_Up->isVisible()) return;
-    if (m_pMenu) m_pMenu->setEnabled(false);
-    if (m_pPop_Lv_Up) m_pPop_Lv_Up->setVisible(false);
-    m_pDim->setVisible(true);
-    m_pPop_Rank_Up->setVisible(true);
-    m_pPop_Rank_Up->setScale(0.f);
+    Self_Run(false);
+    if (m_pPop_Lv_Up) Popup_Kit::Hide(nullptr, m_pPop_Lv_Up);
+    Popup_Kit::Open(m_pDim, m_pPop_Rank_Up);
     m_pPop_Rank_Up->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.2f, 1.f), engine::CallFunc::create(this, &Scene_Result::Callback_GO_Rank_UP_Ani_End)}));
+        {engine::DelayTime::create(Popup_Kit::kTime), engine::CallFunc::create(this, &Scene_Result::Callback_GO_Rank_UP_Ani_End)}));
 }
 
 void Scene_Result::Callback_GO_Rank_UP_Ani_End() {
@@ -809,9 +811,12 @@ void Scene_Result::Icon_Landed(engine::Node* icon) {
 // ===========================================================================
 
 void Scene_Result::Start_Requests() {
-    // The popup buttons keep their input: a press while the requests run starts nothing.
     if (m_Net.Busy()) return;
+    // No button of the screen or of its popups takes a touch while the
+    // requests run: every way on leaves the screen or retries them.
     Self_Run(false);
+    Popup_Kit::Menus_On(m_pPop_Lv_Up, false);
+    Popup_Kit::Menus_On(m_pPop_Rank_Up, false);
     if (!Net_Start(&m_Net, &Scene_Result::do_Socket_Scene_Result, this, &m_Thread))
         QV_LOGE(kTag, "Scene_Result: the request thread could not be started");
 }

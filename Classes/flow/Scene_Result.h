@@ -39,6 +39,8 @@ public:
     void Self_Clean() override;
     void Result_Alarm_Box(int packetType, int action) override;
     // Touch input of the button menu.
+    // A popup is up (once one has opened, one stays up until the screen is left).
+    bool Popup_Shown() const;
     void Self_Run(bool on);
 
     void updateTime_Process(float dt);

@@ -7,6 +7,7 @@
 #include "Info.h"
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
+#include "Popup_Kit.h"
 #include "Scene_Mission.h"
 #include "Scene_Ready.h"
 #include "Screen_Util.h"
@@ -145,6 +146,7 @@ bool Scene_Select::init() {
         addChild(mark, 3);
     }
 
+    Build_Lock_Notice();
     m_pPlayer_Info = Select_Player_Info::create(this, [this](bool on) { Self_Run(on); });
     if (m_pPlayer_Info) addChild(m_pPlayer_Info, 100);
 
@@ -155,6 +157,30 @@ bool Scene_Select::init() {
     m_Mission_List.Bind(&m_Net, [this](bool on) { Self_Run(on); });
     if (Mission_List_Request::Wanted()) m_Mission_List.Start(&m_Thread);
     return true;
+}
+
+void Scene_Select::Build_Lock_Notice() {
+    const engine::Size& win = engine::Director::instance().getWinSize();
+    m_pNotice_Dim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 180), win.width, win.height);
+    m_pNotice_Popup = engine::Layer::create();
+    m_pNotice_Dim->addChild(m_pNotice_Popup);
+    engine::Sprite* panel = engine::Sprite::create("Pop_common(460x333).png");
+    panel->setScaleX(m_fScale_X);
+    panel->setScaleY(m_fScale_Y);
+    panel->setPosition(0.5f * win.width, 0.5f * win.height);
+    m_pNotice_Popup->addChild(panel);
+    m_pNotice_Label = engine::Label::create("", "Arial", 24);
+    m_pNotice_Label->setColor(engine::Color3B(0, 0, 0));
+    m_pNotice_Label->setScaleX(m_fScale_X);
+    m_pNotice_Label->setScaleY(m_fScale_Y);
+    m_pNotice_Label->setPosition(0.5f * win.width, 0.54f * win.height);
+    m_pNotice_Popup->addChild(m_pNotice_Label);
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pNotice_OK = build.Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51), engine::Point(0.5f, 0.355f),
+                                this, &Scene_Select::Callback_x);
+    build.Menu(m_pNotice_Popup, 2, {m_pNotice_OK});
+    Popup_Kit::Hide(m_pNotice_Dim, m_pNotice_Popup);
+    addChild(m_pNotice_Dim, kNotice_Z);
 }
 
 void Scene_Select::Build_Top_Bar() {
@@ -590,6 +616,8 @@ void Scene_Select::Show_Bonus_Time(engine::Sprite* plate, engine::Label* label, 
 // ===========================================================================
 
 void Scene_Select::Self_Run(bool on) {
+    // The screen stays off under the notice and the player panel.
+    if (on && (m_pNotice || (m_pPlayer_Info && m_pPlayer_Info->Is_Open()))) on = false;
     m_bInput_Lock = on ? 0 : 1;
     setKeypadEnabled(on);
     if (m_pMenu) m_pMenu->setEnabled(on);
@@ -815,38 +843,19 @@ void Scene_Select::Callback_MG_End() {
 void Scene_Select::Open_Lock_Notice(GAME_INFO_SLOT& slot) {
     if (m_pNotice) return;  // one notice at a time
     Self_Run(false);
-    const engine::Size& win = engine::Director::instance().getWinSize();
-    engine::ColorLayer* dim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 180), win.width, win.height);
-    engine::Sprite* panel = engine::Sprite::create("Pop_common(460x333).png");
-    panel->setScaleX(m_fScale_X);
-    panel->setScaleY(m_fScale_Y);
-    panel->setPosition(0.5f * win.width, 0.5f * win.height);
-    dim->addChild(panel);
-
     const char* level = "";
     if (engine::Node* n = slot.s_pLock->getChildByTag(TAG_LOCK_LEVEL)) level = static_cast<engine::DigitLabel*>(n)->getString();
     char text[128];
     std::snprintf(text, sizeof text, "需要达到%s级才能解锁此游戏", level);
-    m_pNotice_Label = engine::Label::create(text, "Arial", 24);
-    m_pNotice_Label->setColor(engine::Color3B(0, 0, 0));
-    m_pNotice_Label->setScaleX(m_fScale_X);
-    m_pNotice_Label->setScaleY(m_fScale_Y);
-    m_pNotice_Label->setPosition(0.5f * win.width, 0.54f * win.height);
-    dim->addChild(m_pNotice_Label);
-
-    const Menu_Builder build(m_fScale_X, m_fScale_Y);
-    m_pNotice_OK = build.Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51), engine::Point(0.5f, 0.355f),
-                                this, &Scene_Select::Callback_x);
-    build.Menu(dim, 2, {m_pNotice_OK});
-    addChild(dim, kNotice_Z);
-    m_pNotice = dim;
+    m_pNotice_Label->setString(text);
+    m_pNotice = m_pNotice_Dim;
+    Popup_Kit::Open(m_pNotice_Dim, m_pNotice_Popup);
 }
 
 void Scene_Select::Callback_x(engine::Ref*) {
-    // The OK button belongs to the notice: it goes once the button is done.
-    if (engine::Node* notice = m_pNotice) runAction(engine::CallFunc::create([notice]() { notice->removeFromParent(); }));
-    m_pNotice = nullptr;
-    m_pNotice_Label = nullptr;
-    m_pNotice_OK = nullptr;
-    Self_Run(true);
+    Popup_Kit::Close(m_pNotice_Popup, [this] {
+        Popup_Kit::Hide(m_pNotice_Dim, m_pNotice_Popup);
+        m_pNotice = nullptr;
+        Self_Run(true);
+    });
 }

@@ -128,6 +128,7 @@ private:
     void Layout_Rows(float firstY);
     float Column_X(int col) const;
     void Release_Slot(GAME_INFO_SLOT& slot);
+    void Build_Lock_Notice();
     void Open_Lock_Notice(GAME_INFO_SLOT& slot);
     // Input off, clean up and replace the screen by the pre-game screen.
     void Leave_For_Ready();
@@ -195,6 +196,10 @@ private:
     engine::Label* m_pPick_Rank = nullptr;
     engine::DigitLabel* m_pPick_Score = nullptr;
 
+    // The locked-game notice, built hidden: its dimmer holds the popup.
+    engine::ColorLayer* m_pNotice_Dim = nullptr;
+    engine::Layer* m_pNotice_Popup = nullptr;
+    // The open notice (its dimmer), null when none.
     engine::Node* m_pNotice = nullptr;
     engine::Label* m_pNotice_Label = nullptr;
     engine::MenuItem* m_pNotice_OK = nullptr;

@@ -12,6 +12,7 @@
 #include "Net_Request.h"
 #include "Net_Thread.h"
 #include "Option_File.h"
+#include "Popup_Kit.h"
 #include "Screen_Place.h"
 #include "Screen_Util.h"
 #include "Server_Config.h"
@@ -249,7 +250,16 @@ void Scene_Setting::Restart_At_Logo() {
 // ===========================================================================
 
 void Scene_Setting::Self_Run(bool on) {
+    // The settings stay off under any open popup, the coupon box and a logout
+    // that waits for its answer.
+    if (on && Modal_Open()) on = false;
     if (m_pMenu) m_pMenu->setEnabled(on);
+}
+
+bool Scene_Setting::Modal_Open() const {
+    for (const Shop_Popup::Popup& p : m_Popup)
+        if (p.m_pNode && p.m_pNode->isVisible()) return true;
+    return m_Logout_Wait.Waiting() || (m_pCoupon_Box && m_pCoupon_Box->Is_Open());
 }
 
 void Scene_Setting::Self_Clean() {
@@ -275,12 +285,15 @@ void Scene_Setting::Result_Alarm_Box(int packetType, int action) {
 
 void Scene_Setting::Open_Popup(int popup) {
     Self_Run(false);
-    Shop_Popup::Open(m_pDim, m_Popup[popup]);
+    Popup_Kit::Open(m_pDim, m_Popup[popup].m_pNode);
 }
 
 void Scene_Setting::Close_Popup(int popup, void (Scene_Setting::*end)()) {
-    Shop_Popup::Close(m_Popup[popup], [this, end] { (this->*end)(); });
+    Play(kClick);
+    Popup_Kit::Close(m_Popup[popup].m_pNode, [this, end] { (this->*end)(); });
 }
+
+void Scene_Setting::Hide_Popup(int popup) { Popup_Kit::Hide(m_pDim, m_Popup[popup].m_pNode); }
 
 void Scene_Setting::Flip(int& value, engine::MenuItem* button) {
     value = value == 0 ? 1 : 0;
@@ -311,13 +324,13 @@ void Scene_Setting::Callback_Info_Open_Set(engine::Ref*) {
 
 void Scene_Setting::Callback_Relnu_Yes(engine::Ref*) { Close_Popup(POP_RELNU, &Scene_Setting::Callback_Relnu_Yes_End); }
 void Scene_Setting::Callback_Relnu_Yes_End() {
-    Shop_Popup::Hide(m_pDim, m_Popup[POP_RELNU]);
+    Hide_Popup(POP_RELNU);
     Self_Run(true);
 }
 
 void Scene_Setting::Callback_Info_Open_Yes(engine::Ref*) { Close_Popup(POP_INFO_OPEN, &Scene_Setting::Callback_Info_Open_Yes_End); }
 void Scene_Setting::Callback_Info_Open_Yes_End() {
-    Shop_Popup::Hide(m_pDim, m_Popup[POP_INFO_OPEN]);
+    Hide_Popup(POP_INFO_OPEN);
     Self_Run(true);
 }
 
@@ -332,14 +345,14 @@ void Scene_Setting::Callback_Mirel_Log_Out(engine::Ref*) { Open_Popup(POP_LOGOUT
 
 void Scene_Setting::Callback_LogOut_No(engine::Ref*) { Close_Popup(POP_LOGOUT, &Scene_Setting::Callback_LogOut_No_End); }
 void Scene_Setting::Callback_LogOut_No_End() {
-    Shop_Popup::Hide(m_pDim, m_Popup[POP_LOGOUT]);
+    Hide_Popup(POP_LOGOUT);
     Self_Run(true);
 }
 
 void Scene_Setting::Callback_LogOut_Yes(engine::Ref*) { Close_Popup(POP_LOGOUT, &Scene_Setting::Callback_LogOut_Yes_End); }
 void Scene_Setting::Callback_LogOut_Yes_End() {
     // The dimmer stays and the menu stays off until the Java side answers.
-    m_Popup[POP_LOGOUT].m_pNode->setVisible(false);
+    Popup_Kit::Hide(nullptr, m_Popup[POP_LOGOUT].m_pNode);
     m_Logout_Wait.Start();
     g_Info.Reset();
     if (g_Client_Type == 2) mirelLOGOUT();
@@ -349,13 +362,13 @@ void Scene_Setting::Callback_Mirel_Account(engine::Ref*) { Open_Popup(POP_GAMEOU
 
 void Scene_Setting::Callback_GameOut_No(engine::Ref*) { Close_Popup(POP_GAMEOUT, &Scene_Setting::Callback_GameOut_No_End); }
 void Scene_Setting::Callback_GameOut_No_End() {
-    Shop_Popup::Hide(m_pDim, m_Popup[POP_GAMEOUT]);
+    Hide_Popup(POP_GAMEOUT);
     Self_Run(true);
 }
 
 void Scene_Setting::Callback_GameOut_Yes(engine::Ref*) { Close_Popup(POP_GAMEOUT, &Scene_Setting::Callback_GameOut_Yes_End); }
 void Scene_Setting::Callback_GameOut_Yes_End() {
-    Shop_Popup::Hide(m_pDim, m_Popup[POP_GAMEOUT]);
+    Hide_Popup(POP_GAMEOUT);
     Start_Game_Out();
 }
 

@@ -101,6 +101,9 @@ private:
     void Flip(int& value, engine::MenuItem* button);
     void Open_Popup(int popup);
     void Close_Popup(int popup, void (Scene_Setting::*end)());
+    void Hide_Popup(int popup);
+    // A popup (also while it shrinks), the coupon box or a pending logout is up.
+    bool Modal_Open() const;
     void Restart_At_Logo();
     void Start_Option();
     void Start_Game_Out();

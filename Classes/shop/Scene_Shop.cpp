@@ -13,6 +13,7 @@
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
 #include "NET_INFO_MGR.h"
+#include "Popup_Kit.h"
 #include "Net_Info_Rank.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
@@ -215,13 +216,10 @@ void Scene_Shop::Build_Jewel_Layer() {
     picture->setScaleY(m_fScale_Y);
     picture->setPosition(0.5f * win.width, 0.5f * win.height);
     layer->addChild(picture, 0);
-    // The button is the whole picture, no cell of a sheet.
-    auto image = [] { return engine::Sprite::create("Btn_Go_Payment(200x56).png"); };
-    m_pPayment_Button = engine::MenuItem::create(image(), image(), image(), this, &Scene_Shop::Callback_List_Payment);
-    m_pPayment_Button->setScaleX(m_fScale_X);
-    m_pPayment_Button->setScaleY(m_fScale_Y);
-    m_pPayment_Button->setPosition(0.5f * win.width, 0.33f * win.height);
-    m_pPayment_Menu = Menu_Builder(m_fScale_X, m_fScale_Y).Menu(layer, 1, {m_pPayment_Button});
+    const Menu_Builder build(m_fScale_X, m_fScale_Y);
+    m_pPayment_Button = build.Button("Btn_Go_Payment(200x56).png", engine::Rect(0, 0, 200, 56),
+                                     engine::Point(0.5f, 0.33f), this, &Scene_Shop::Callback_List_Payment);
+    m_pPayment_Menu = build.Menu(layer, 1, {m_pPayment_Button});
     // Built, but the shop never offers it.
     m_pPayment_Menu->setEnabled(false);
     m_pPayment_Menu->setVisible(false);
@@ -401,6 +399,8 @@ void Scene_Shop::Set_Tab(int tab) {
 }
 
 void Scene_Shop::Self_Run(bool on) {
+    // The shop stays off under any open popup.
+    if (on && Popup_Open()) on = false;
     m_bShop_Active = on;
     if (on) {
         if (m_pBack_Menu) m_pBack_Menu->setEnabled(true);
@@ -454,14 +454,21 @@ void Scene_Shop::keyBackClicked() { Callback_Back(nullptr); }
 
 void Scene_Shop::Open_Popup(int popup) {
     Self_Run(false);
-    Shop_Popup::Open(m_pDim, m_Popup[popup]);
+    Popup_Kit::Open(m_pDim, m_Popup[popup].m_pNode);
 }
 
 void Scene_Shop::Close_Popup(int popup, void (Scene_Shop::*end)()) {
-    Shop_Popup::Close(m_Popup[popup], [this, end] { (this->*end)(); });
+    Play(kClick);
+    Popup_Kit::Close(m_Popup[popup].m_pNode, [this, end] { (this->*end)(); });
 }
 
-void Scene_Shop::Hide_Popup(int popup) { Shop_Popup::Hide(m_pDim, m_Popup[popup]); }
+void Scene_Shop::Hide_Popup(int popup) { Popup_Kit::Hide(m_pDim, m_Popup[popup].m_pNode); }
+
+bool Scene_Shop::Popup_Open() const {
+    for (const Shop_Popup::Popup& p : m_Popup)
+        if (p.m_pNode && p.m_pNode->isVisible()) return true;
+    return false;
+}
 
 void Scene_Shop::Product_Tap(engine::Ref* sender, bool choco) {
     const char* name = choco ? "Callback_List_Choco" : "Callback_List_Money";
@@ -510,8 +517,8 @@ void Scene_Shop::Callback_Jewel_Shop_Yes_End() {
 
 void Scene_Shop::Callback_Jewel_Shop_No(engine::Ref*) { Close_Popup(POP_SHORTAGE, &Scene_Shop::Callback_Jewel_Shop_No_End); }
 void Scene_Shop::Callback_Jewel_Shop_No_End() {
-    Self_Run(true);
     Hide_Popup(POP_SHORTAGE);
+    Self_Run(true);
 }
 
 void Scene_Shop::Buy_End(bool choco) {
@@ -534,8 +541,8 @@ void Scene_Shop::Callback_Choco_Yes_End() { Buy_End(true); }
 #define QV_SHOP_CLOSE_END(name, popup)                                              \
     void Scene_Shop::name(engine::Ref*) { Close_Popup(popup, &Scene_Shop::name##_End); } \
     void Scene_Shop::name##_End() {                                                 \
-        Self_Run(true);                                                             \
         Hide_Popup(popup);                                                          \
+        Self_Run(true);                                                             \
     }
 QV_SHOP_CLOSE_END(Callback_Money_No, POP_MONEY_CONFIRM)
 QV_SHOP_CLOSE_END(Callback_Money_Ok, POP_MONEY_DONE)

@@ -163,6 +163,8 @@ private:
     void Open_Popup(int popup);
     void Close_Popup(int popup, void (Scene_Shop::*end)());
     void Hide_Popup(int popup);
+    // One of the popups is shown (also while it shrinks).
+    bool Popup_Open() const;
     // A coin or Choco row tapped: the price check and the confirm popup.
     void Product_Tap(engine::Ref* sender, bool choco);
     // The confirmed coin or Choco row: its request.

@@ -4,14 +4,10 @@
 
 #include "Menu_Builder.h"
 #include "Menu_Ex.h"
-#include "engine/CallFunc.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
-#include "engine/SoundEngine.h"
 #include "engine/Sprite.h"
 
 namespace Shop_Popup {
@@ -42,63 +38,19 @@ Popup Build(engine::Node* parent, int z, const char* text, float sx, float sy, s
     p.m_pLabel->setPosition(0.5f * w, 0.54f * h);
     p.m_pNode->addChild(p.m_pLabel, 1);
 
-    // The buttons at their picture's size, in a menu scaled about its position.
+    // The buttons at their picture's size, in a row scaled with the panel.
     const Menu_Builder unscaled(1.f, 1.f);
     std::vector<engine::MenuItem*> items;
-    int i = 0;
     for (const Button& b : buttons) {
         engine::MenuItem* item = unscaled.Button("Btn_Etc(113x51).png", Cell(b.cell), b.callback);
-        if (i < 2) p.m_pButton[i] = item;
+        if (items.size() < 2) p.m_pButton[items.size()] = item;
         items.push_back(item);
-        ++i;
     }
-    p.m_pMenu = Menu_Ex::createWithItems(items);
-    p.m_pMenu->m_Scale_X = 1.f;
-    p.m_pMenu->m_Scale_Y = 1.f;
-    p.m_pMenu->alignItemsHorizontallyWithPadding(180.f);
-    p.m_pMenu->setScaleX(sx);
-    p.m_pMenu->setScaleY(sy);
-    p.m_pMenu->setPosition(0.5f * w, 0.355f * h);
-    p.m_pNode->addChild(p.m_pMenu, 2);
+    p.m_pMenu = unscaled.Row(p.m_pNode, 2, items, engine::Point(0.5f, 0.355f), 180.f, sx, sy);
 
     p.m_pNode->setVisible(false);
     parent->addChild(p.m_pNode, z);
     return p;
 }
-
-namespace {
-
-void Menu_On(engine::Node* menu, bool on) {
-    if (auto* m = dynamic_cast<engine::Menu*>(menu)) m->setEnabled(on);
-}
-
-}  // namespace
-
-void Open(engine::Node* dimmer, engine::Node* popup, engine::Node* menu) {
-    Menu_On(menu, true);
-    if (dimmer) dimmer->setVisible(true);
-    popup->setVisible(true);
-    popup->stopAllActions();
-    popup->setScale(0.f);
-    popup->runAction(engine::ScaleTo::create(kOpen_Time, 1.f));
-}
-
-void Open(engine::Node* dimmer, const Popup& popup) { Open(dimmer, popup.m_pNode, popup.m_pMenu); }
-
-void Close(engine::Node* popup, engine::Node* menu, std::function<void()> end) {
-    Menu_On(menu, false);
-    engine::SoundEngine::instance().playEffect(kClick);
-    popup->stopAllActions();
-    popup->runAction(engine::Sequence::create({engine::ScaleTo::create(kOpen_Time, 0.f), engine::CallFunc::create(std::move(end))}));
-}
-
-void Close(const Popup& popup, std::function<void()> end) { Close(popup.m_pNode, popup.m_pMenu, std::move(end)); }
-
-void Hide(engine::Node* dimmer, engine::Node* popup) {
-    if (dimmer) dimmer->setVisible(false);
-    popup->setVisible(false);
-}
-
-void Hide(engine::Node* dimmer, const Popup& popup) { Hide(dimmer, popup.m_pNode); }
 
 }  // namespace Shop_Popup

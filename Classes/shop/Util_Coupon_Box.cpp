@@ -9,6 +9,7 @@
 #include "Menu_Ex.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
+#include "Popup_Kit.h"
 #include "Scene_Base.h"
 #include "Screen_Place.h"
 #include "Util_Alarm_Box.h"
@@ -35,7 +36,6 @@ const char* const kTag = "Util_Coupon_Box";
 const char* const kClick = "SOUND_UI_Click.wav";
 const int kPanel_Z = 10;
 const int kEgg_Z = 100000;
-const float kOpen_Time = 0.2f;
 const float kShrink_Time = 0.1f;
 const char* const kButtons = "Btn_Etc(113x51).png";
 const engine::Rect kClose_Cell(0, 204, 113, 51);  // also the failure popup's OK
@@ -283,14 +283,11 @@ void Util_Coupon_Box::On() {
     Start(PT_CS_COUPON_LIST);
 }
 
-void Util_Coupon_Box::Open_Panel(engine::Node* panel) {
-    panel->setVisible(true);
-    panel->stopAllActions();
-    panel->setScale(0.f);
-    panel->runAction(engine::ScaleTo::create(kOpen_Time, 1.f));
-}
+void Util_Coupon_Box::Open_Panel(engine::Node* panel) { Popup_Kit::Open(nullptr, panel); }
 
 void Util_Coupon_Box::Shrink(engine::Node* panel, void (Util_Coupon_Box::*end)()) {
+    // The kit's closing, in the box's own shorter time.
+    Popup_Kit::Menus_On(panel, false);
     panel->stopAllActions();
     panel->runAction(engine::Sequence::create({engine::ScaleTo::create(kShrink_Time, 0.f), engine::CallFunc::create(this, end)}));
 }
@@ -298,38 +295,30 @@ void Util_Coupon_Box::Shrink(engine::Node* panel, void (Util_Coupon_Box::*end)()
 void Util_Coupon_Box::Callback_List(engine::Ref* sender) {
     Play(kClick);
     m_Kind = sender ? static_cast<engine::Node*>(sender)->getTag() : 0;
-    m_pList_Menu->setEnabled(false);
-    for (Row& row : m_Rows) row.m_pMenu->setEnabled(false);
     Shrink(m_pList_Panel, &Util_Coupon_Box::Callback_List_End);
 }
 
 void Util_Coupon_Box::Callback_List_End() {
     m_pList_Panel->setVisible(false);
-    m_pList_Menu->setEnabled(true);
-    for (Row& row : m_Rows) row.m_pMenu->setEnabled(true);
     Clear_Code();
     m_Page = 1;
     Show_Page();
-    m_pCode_Menu->setEnabled(true);
     Open_Panel(m_pCode_Panel);
 }
 
 void Util_Coupon_Box::Callback_Close(engine::Ref*) {
     Play(kClick);
-    m_pList_Menu->setEnabled(false);
     Shrink(m_pList_Panel, &Util_Coupon_Box::Callback_Close_End);
 }
 
 void Util_Coupon_Box::Callback_Close_End() {
     m_pDim->setVisible(false);
     m_pList_Panel->setVisible(false);
-    m_pList_Menu->setEnabled(true);
     m_bOpen = false;
 }
 
 void Util_Coupon_Box::Callback_INPUT_Close(engine::Ref*) {
     Play(kClick);
-    m_pCode_Menu->setEnabled(false);
     Shrink(m_pCode_Panel, &Util_Coupon_Box::Callback_INPUT_Close_End);
 }
 
@@ -344,26 +333,22 @@ void Util_Coupon_Box::Callback_INPUT_Change(engine::Ref*) {
     // The code is a secret of the player's: its length only.
     QV_LOGD(kTag, "COUPON : (code) [%lu]", static_cast<unsigned long>(length));
     if (length != CODE_LENGTH) return;
-    m_pCode_Menu->setEnabled(false);
     Shrink(m_pCode_Panel, &Util_Coupon_Box::Callback_INPUT_Change_End);
 }
 
 void Util_Coupon_Box::Callback_INPUT_Change_End() {
     m_pCode_Panel->setVisible(false);
     m_pOK->setEnabled(false);
-    m_pCode_Menu->setEnabled(true);
     Start(PT_CS_COUPON_CHK);
 }
 
 void Util_Coupon_Box::Callback_Alarm_Close(engine::Ref*) {
     Play(kClick);
-    m_pFailure_Menu->setEnabled(false);
     Shrink(m_pFailure_Popup, &Util_Coupon_Box::Callback_Alarm_Close_End);
 }
 
 void Util_Coupon_Box::Callback_Alarm_Close_End() {
     m_pFailure_Popup->setVisible(false);
-    m_pFailure_Menu->setEnabled(true);
     Open_Panel(m_pCode_Panel);
 }
 
@@ -433,7 +418,8 @@ void Util_Coupon_Box::Press_Key(int k) {
 }
 
 void Util_Coupon_Box::ccTouchesBegan(const engine::TouchSet& touches) {
-    if (touches.empty() || !m_pCode_Panel->isVisible()) return;
+    // The keys are the code panel's: not while it is hidden or closing.
+    if (touches.empty() || !m_pCode_Panel->isVisible() || !m_pCode_Menu->isEnabled()) return;
     const engine::Point p = m_pCode_Panel->convertToNodeSpace(touches.front()->getLocation());
     for (int k = 0; k < KEY_COUNT; ++k) {
         if (m_pKey[k]->boundingBox().containsPoint(p)) {

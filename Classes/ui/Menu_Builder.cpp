@@ -39,11 +39,15 @@ Menu_Ex* Menu_Builder::Menu(engine::Node* parent, int z, const std::vector<engin
 }
 
 Menu_Ex* Menu_Builder::Row(engine::Node* parent, int z, const std::vector<engine::MenuItem*>& items,
-                           const engine::Point& at, float padding) const {
+                           const engine::Point& at, float padding, float rowScaleX, float rowScaleY) const {
     Menu_Ex* menu = Pressing(items);
     if (!menu) return nullptr;
     menu->alignItemsHorizontallyWithPadding(padding);
     const engine::Size& win = engine::Director::instance().getWinSize();
+    // Scaled about its position, where the row's centre stands.
+    menu->setAnchorPoint(engine::Point(0, 0));
+    menu->setScaleX(rowScaleX);
+    menu->setScaleY(rowScaleY);
     menu->setPosition(at.x * win.width, at.y * win.height);
     parent->addChild(menu, z);
     return menu;

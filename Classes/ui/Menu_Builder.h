@@ -42,10 +42,13 @@ public:
     // to parent at z.
     Menu_Ex* Menu(engine::Node* parent, int z, const std::vector<engine::MenuItem*>& items) const;
 
-    // The same menu with its items side by side, `padding` window points
-    // apart, about `at` (fractions of the window), as a popup's button line.
+    // The same menu with its items side by side, `padding` points apart
+    // (between their edges), about `at` (fractions of the window), as a
+    // popup's button line. A row drawn at a scale of its own (buttons at their
+    // picture's size in a row at the design scale) is scaled about `at`, its
+    // padding then in the row's points.
     Menu_Ex* Row(engine::Node* parent, int z, const std::vector<engine::MenuItem*>& items, const engine::Point& at,
-                 float padding) const;
+                 float padding, float rowScaleX = 1.f, float rowScaleY = 1.f) const;
 
 private:
     // A game menu of items pressing them by this scale.

@@ -346,6 +346,53 @@ TYPED_TEST(Affection, ARefusedOrUnusableBonusGivesTheActionsBack) {
     }
 }
 
+TYPED_TEST(Affection, ARefusedReLoveLeavesNoDarkLayerOverTheActions) {
+    using P = typename TestFixture::P;
+    this->Love(100);
+    this->Answer(BONUS, Sample_Cards::Love_Bonus_Bytes(0, 0, 100, P::bonus));
+    this->Open();
+    this->Tap_Bonus_Button();
+    this->Exchanged(0);
+    this->m_Kit.seconds(2.2f);
+    ASSERT_TRUE(this->Place()->m_pMenu_Result->isVisible());
+    this->Answer(BONUS, Sample_Cards::Love_Bonus_Bytes(1, 0, 100, 2));
+    this->Press(this->Place()->m_pMenu_Result, RELOVE_BUTTON);
+    this->Exchanged(1);
+    EXPECT_TRUE(this->Buttons());
+    EXPECT_FALSE(this->Place()->m_pBonus_Layer->isVisible());
+    EXPECT_FALSE(this->Place()->m_pDark->isVisible());
+}
+
+// The skip popup pressed where its buttons stand: Close once, nothing while
+// it shrinks (not even its pay button), the actions back once it has gone.
+TYPED_TEST(Affection, TheSkipPopupTakesOneAnswer) {
+    this->Cool_Downs()[1] = 100.f;
+    this->Open();
+    this->Press_Action(1);
+    this->m_Kit.seconds(0.25f);
+    ASSERT_TRUE(this->Place()->m_pPopup_Skip->isVisible());
+    EXPECT_FALSE(this->Buttons());
+    const int clicks = this->Plays("SOUND_UI_Click.wav");
+    auto touch = [this](size_t button) {
+        engine::MenuItem* item = card_bag_test::Button(this->Place()->m_pPopup_Skip, button);
+        this->m_Kit.tapAtGL(item->getParent()->convertToWorldSpace(item->getPosition()));
+    };
+    touch(SKIP_CLOSE);
+    this->m_Kit.seconds(0.1f);
+    touch(SKIP_CLOSE);
+    this->m_Kit.frame();
+    touch(SKIP_LOVE);
+    this->m_Kit.frame();
+    EXPECT_FALSE(this->Buttons());
+    this->m_Kit.seconds(0.3f);
+    EXPECT_FALSE(this->Place()->m_pPopup_Skip->isVisible());
+    EXPECT_FALSE(this->Place()->m_pDark->isVisible());
+    EXPECT_TRUE(this->Buttons());
+    EXPECT_EQ(this->Plays("SOUND_UI_Click.wav"), clicks + 1);
+    this->m_Kit.frames(5);
+    EXPECT_EQ(this->m_Peer.Accepted(), 0);
+}
+
 TYPED_TEST(Affection, ClocksAndTheBonusButtonAtEntry) {
     using P = typename TestFixture::P;
     const float cool[5] = {0.f, 61.5f, 6000.f, 0.4f, -2.f};

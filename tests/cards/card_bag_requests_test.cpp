@@ -9,6 +9,8 @@
 #include "Scene_Logo.h"
 #include "card_bag_fixture.h"
 
+#include "engine/Texture.h"
+
 namespace card_bag_test {
 namespace {
 
@@ -547,6 +549,50 @@ TEST_F(Card_Requests, SaleMovesTheLaterCardsUpAndEmptiesTheLastPlace) {
     EXPECT_EQ(Item(1, 0).m_pMark_2, nullptr);
     EXPECT_STREQ(m_pBag->m_pBag_Count_Label->getString(), "背包(4/8)");
     EXPECT_TRUE(Input());
+}
+
+// Rows that scrolled off screen keep the views they were given: a sale must
+// show in them the cards that moved into their places.
+TEST_F(Card_Requests, AfterASaleRowsOffScreenWithViewsShowTheCardsThatMovedIn) {
+    Own(Cards(40), 40);
+    std::vector<Card> left;
+    for (int i = 1; i < 40; ++i) left.push_back({100 + i, i % 12, 0});
+    Answer(SELL, Sample_Cards::Sell_Bytes(0, 10050, left));
+    Open();
+    ASSERT_EQ(m_pBag->m_nSlot_Count, 10);
+    auto row_y = [this](int r) { return m_pBag->m_pSlot_List[r].m_pSlot_Bg->getPositionY(); };
+    auto picture = [this](int r, int k) { return Item(r, k).m_Card.m_pChar_Sprite->getTexture()->getName(); };
+    // Down to the last row, which gets its views, and back to the top.
+    for (int i = 0; i < 8; ++i) Drag(0.15f, 0.5f);
+    ASSERT_FLOAT_EQ(row_y(0), m_pBag->m_fList_Bottom_Limit);
+    ASSERT_TRUE(Item(9, 3).m_Card.Has_Card());
+    for (int i = 0; i < 8; ++i) Drag(0.5f, 0.15f);
+    ASSERT_FLOAT_EQ(row_y(0), 0.43f * 800.f);
+    ASSERT_LT(row_y(9), -2.f * 138.f);  // far off screen, its views kept
+    ASSERT_EQ(picture(9, 3), Picture(39 % 12));
+
+    // The first card sold: every later card moves one place up.
+    Tap_Card(0, 0);
+    Press(m_pBag->m_pInfo_Btn_Sell);
+    Press(m_pBag->m_pPopup_Sell, SELL_YES);
+    ASSERT_TRUE(m_Peer.Wait_For_Requests(1, 5.0));
+    Settle();
+    for (int i = 0; i < 8; ++i) Drag(0.15f, 0.5f);
+    ASSERT_FLOAT_EQ(row_y(0), m_pBag->m_fList_Bottom_Limit);
+    for (int r = 0; r < 10; ++r) {
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(testing::Message() << r << "," << k);
+            const int place = 4 * r + k;
+            if (place == 39) {
+                EXPECT_EQ(Item(r, k).m_nUID, -1);
+                EXPECT_FALSE(Item(r, k).m_Card.Has_Card());
+                continue;
+            }
+            EXPECT_EQ(Item(r, k).m_nUID, 101 + place);
+            ASSERT_TRUE(Item(r, k).m_Card.Has_Card());
+            EXPECT_EQ(picture(r, k), Picture((place + 1) % 12));
+        }
+    }
 }
 
 TEST_F(Card_Requests, RefusedOrTruncatedSaleKeepsTheList) {

@@ -314,6 +314,57 @@ TEST_F(Card_Bag, RefusedTapsOpenTheirNotice) {
     EXPECT_STREQ(m_pBag->m_pAlarm_Label->getString(), "已到达最高级。无法再强化");
 }
 
+// The bag's popups pressed where their buttons stand: one answer however often
+// they are pressed while the popup shrinks, the bag back once it has gone.
+TEST_F(Card_Bag, PopupsTakeOneAnswerAndTheBagWaitsForThemToGo) {
+    enum { CARD_INFO, SALE, BAG_PLACES };
+    struct Case {
+        const char* name;
+        int kind;
+        engine::Layer* Scene_CHAR_Buy::*popup;
+        size_t answer;
+    } cases[] = {
+        {"card information", CARD_INFO, &Scene_CHAR_Buy::m_pPopup_Card_Info, INFO_CORNER},
+        {"sale", SALE, &Scene_CHAR_Buy::m_pPopup_Sell, SELL_NO},
+        {"bag places", BAG_PLACES, &Scene_CHAR_Buy::m_pPopup_Slot_Buy, CONFIRM_CANCEL},
+    };
+    Own(Cards(4), 8);
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.kind == BAG_PLACES) {
+            Tap_Item(m_pBag->m_pBtn_Add_Slot);
+        } else {
+            Tap_Card(0, 0);
+            if (c.kind == SALE) Press(m_pBag->m_pInfo_Btn_Sell);
+        }
+        engine::Layer* popup = m_pBag->*c.popup;
+        m_Kit.seconds(0.25f);
+        ASSERT_TRUE(popup->isVisible());
+        EXPECT_FALSE(Input());
+        const int clicks = Plays("SOUND_UI_Click.wav");
+        std::vector<engine::MenuItem*> buttons;
+        Collect_Buttons(popup, buttons);
+        auto touch = [this](engine::MenuItem* b) {
+            m_Kit.tapAtGL(b->getParent()->convertToWorldSpace(b->getPosition()));
+        };
+        touch(buttons[c.answer]);
+        m_Kit.seconds(0.1f);
+        for (engine::MenuItem* b : buttons) {
+            if (!b->isVisible()) continue;
+            touch(b);
+            m_Kit.frame();
+        }
+        EXPECT_FALSE(Input());
+        m_Kit.seconds(0.3f);
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_FALSE(m_pBag->m_pDimmer->isVisible());
+        EXPECT_TRUE(Input());
+        EXPECT_EQ(Plays("SOUND_UI_Click.wav"), clicks + 1);
+    }
+    EXPECT_EQ(m_Peer.Accepted(), 0);
+}
+
 TEST_F(Card_Bag, InformationPopupArrangesItsButtonsByType) {
     std::vector<OWN_CHAR_INFO> cards = {{1, UPGRADE_2, 0}, {2, 5, 3}};
     Own(cards, 4);

@@ -265,6 +265,67 @@ TEST_F(Mission_Board, TooFewPointsOpenTheHelpInsteadOfAnyRequest) {
 
 // ---- The lottery request ----------------------------------------------------
 
+// Each popup pressed where its buttons stand: one answer however often its
+// buttons are pressed while it shrinks, and the board back only once it is gone.
+TEST_F(Mission_Board, PopupsTakeOneAnswerAndTheBoardWaitsForThemToGo) {
+    auto tap = [this](engine::MenuItem* item) {
+        m_Kit.tapAtGL(item->getParent()->convertToWorldSpace(item->getPosition()));
+        m_Kit.seconds(0.1f);
+    };
+    struct Case {
+        const char* name;
+        unsigned points;
+        int star;
+        engine::Layer* (Scene_Mission::*popup)() const;
+    } cases[] = {
+        {"help", 0, 50, &Scene_Mission::Help_Popup},
+        {"lucky draw", 5, 50, &Scene_Mission::Pick_Popup},
+        {"jewel shortage", 5, 5, &Scene_Mission::Jewel_Popup},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Missions({0});
+        g_Info.Set_Mission_Bonus_Count(static_cast<unsigned short>(c.points));
+        g_Info.Set_Star(c.star);
+        Open();
+        engine::Layer* popup = (m_pBoard->*c.popup)();
+        std::vector<engine::MenuItem*> answers;  // the closing answer first
+        tap(c.points == 0 ? m_pBoard->Stand_Button() : m_pBoard->Luck_Button());
+        if (popup == m_pBoard->Jewel_Popup()) {
+            m_Kit.seconds(0.2f);
+            tap(m_pBoard->Pick_Luck_Button());
+            m_Kit.seconds(0.25f);
+            answers = {m_pBoard->Jewel_No_Button(), m_pBoard->Jewel_Yes_Button()};
+            // Yes and No 180 points apart, edge to edge.
+            const engine::Rect yes = m_pBoard->Jewel_Yes_Button()->boundingBox();
+            const engine::Rect no = m_pBoard->Jewel_No_Button()->boundingBox();
+            EXPECT_FLOAT_EQ(no.getMinX() - yes.getMaxX(), 180.f);
+        } else if (popup == m_pBoard->Pick_Popup()) {
+            answers = {m_pBoard->Pick_Close_Button(), m_pBoard->Pick_Luck_Button()};
+        } else {
+            answers = {m_pBoard->Help_Close_Button()};
+        }
+        m_Kit.seconds(0.25f);
+        ASSERT_TRUE(popup->isVisible());
+        EXPECT_FALSE(Board_Enabled());
+        const int clicks = game_test_fixture::Plays("SOUND_UI_Click.wav");
+        tap(answers[0]);
+        // The popup shrinks: its buttons are pressed again, each in a frame.
+        for (engine::MenuItem* again : answers) {
+            m_Kit.tapAtGL(again->getParent()->convertToWorldSpace(again->getPosition()));
+            m_Kit.frame();
+        }
+        EXPECT_FALSE(Board_Enabled());
+        m_Kit.seconds(0.3f);
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_FALSE(m_pBoard->Dim_Layer()->isVisible());
+        EXPECT_TRUE(Board_Enabled());
+        EXPECT_EQ(game_test_fixture::Plays("SOUND_UI_Click.wav"), clicks + 1);
+        EXPECT_TRUE(Running<Scene_Mission>());
+    }
+    EXPECT_EQ(m_Peer.Accepted(), 0);
+}
+
 TEST_F(Mission_Board, StandardDrawSendsKindZeroAndShowsTheCoins) {
     Serve();
     Answer(Reply_93(0, 3, 700, 1700, 1, 44));

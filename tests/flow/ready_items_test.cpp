@@ -23,7 +23,10 @@ public:
     void Items_Money_Shortage() override { calls.push_back("money"); }
     void Items_Jewel_Shortage() override { calls.push_back("jewel"); }
     void Items_Show_Dim(bool on) override { calls.push_back(on ? "dim" : "undim"); }
-    void Items_Start_Box_Buy() override { calls.push_back("buy"); }
+    bool Items_Start_Box_Buy() override {
+        calls.push_back("buy");
+        return true;
+    }
     void Items_Top_Bar_Update() override { calls.push_back("bar"); }
     std::vector<std::string> calls;
     bool Saw(const std::string& c) const {
@@ -160,18 +163,18 @@ TEST_F(ReadyItems, BoxButtonWithoutMoneyOpensShortageNotPopup) {
     EXPECT_EQ(host.calls, (std::vector<std::string>{"lock", "money"}));
 }
 
-TEST_F(ReadyItems, PopupCloseGivesInputBackAtOnce) {
+TEST_F(ReadyItems, PopupCloseGivesInputBackOnceItIsGone) {
     Build();
     items.Callback_Item_03();
     kit.seconds(0.25f);
     EXPECT_TRUE(items.m_pPopup->isVisible());
     EXPECT_FLOAT_EQ(items.m_pPopup->getScale(), 1.f);
     items.Callback_Box_Rando_Close();
-    EXPECT_EQ(host.calls.back(), "run");
+    EXPECT_EQ(host.calls.back(), "dim");
     EXPECT_TRUE(items.m_pPopup->isVisible());  // still scaling away
     kit.seconds(0.25f);
     EXPECT_FALSE(items.m_pPopup->isVisible());
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"lock", "dim", "run", "undim"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"lock", "dim", "undim", "run"}));
     EXPECT_FALSE(host.Saw("buy"));
 }
 
@@ -256,9 +259,13 @@ TEST_F(ReadyItems, UpgradeChangesLookAndTheNextBoxDrawsTwo) {
     items.Callback_Treasure();
     EXPECT_TRUE(host.Saw("buy"));
     EXPECT_EQ(items.m_Box_Buy_Kind, 1);
+    // Answered while the popup shrinks: shown, and the input given back, once it is gone.
     Box_Bought(1, -1, -1);
     items.Update();
+    EXPECT_FALSE(host.Saw("run"));
     kit.seconds(0.25f);
+    items.Update();
+    EXPECT_TRUE(host.Saw("run"));
     EXPECT_EQ(items.m_pPopup_Box->getTextureRect().origin.x, 105.f);
     for (engine::Node* image : {items.m_pBox_Button->getNormalImage(), items.m_pBox_Button->getSelectedImage(),
                                 items.m_pBox_Button->getDisabledImage()})

@@ -264,8 +264,9 @@ TEST_F(Ready, StartWithoutChocoOpensTheChocoPopupAndSendsNothing) {
     EXPECT_TRUE(Popup_Open(Scene_Ready::POP_CHOCO));
     EXPECT_EQ(m_pReady->m_bInput_Lock, 1);
     m_pReady->Callback_Shortage_No(nullptr);
-    EXPECT_EQ(m_pReady->m_bInput_Lock, 0);  // at once
+    EXPECT_EQ(m_pReady->m_bInput_Lock, 1);  // not under the shrinking popup
     m_Kit.seconds(0.3f);
+    EXPECT_EQ(m_pReady->m_bInput_Lock, 0);
     EXPECT_FALSE(Popup_Open(Scene_Ready::POP_CHOCO));
     EXPECT_FALSE(m_pReady->m_pDim->isVisible());
     EXPECT_EQ(m_Peer.Accepted(), 0);

@@ -129,4 +129,29 @@ TEST_F(MenuBuilderTest, ARowLaysItsButtonsOutSideBySideAboutAPointAndPressesThem
     EXPECT_EQ(pressed, (std::vector<std::string>{"member", "no", "member", "no"}));
 }
 
+TEST_F(MenuBuilderTest, ARowOfItsOwnScaleIsScaledAboutItsPoint) {
+    // Buttons at their picture's size, 180 row points apart, the row at 1.5 x 1.6.
+    const Menu_Builder unscaled(1.f, 1.f);
+    engine::MenuItem* no = unscaled.Button("Btn_Etc(113x51).png", engine::Rect(0, 102, 113, 51),
+                                           [this](engine::Ref*) { pressed.push_back("no"); });
+    engine::MenuItem* yes = unscaled.Button("Btn_Etc(113x51).png", engine::Rect(226, 51, 113, 51),
+                                            [this](engine::Ref*) { pressed.push_back("yes"); });
+    Menu_Ex* row = unscaled.Row(layer, 2, {no, yes}, engine::Point(0.5f, 0.355f), 180.f, 1.5f, 1.6f);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FLOAT_EQ(row->getScaleX(), 1.5f);
+    EXPECT_FLOAT_EQ(row->getScaleY(), 1.6f);
+    const engine::Point left = row->convertToWorldSpace(no->getPosition());
+    const engine::Point right = row->convertToWorldSpace(yes->getPosition());
+    EXPECT_FLOAT_EQ(0.5f * (left.x + right.x), 360.f);
+    EXPECT_FLOAT_EQ(left.y, 0.355f * 1280.f);
+    EXPECT_FLOAT_EQ(right.x - left.x, 1.5f * (113.f + 180.f));
+    // Pressed where they stand, each back at its own scale of 1.
+    kit.tap(right.x, 1280.f - right.y);
+    kit.seconds(0.1f);
+    kit.tap(left.x, 1280.f - left.y);
+    kit.seconds(0.1f);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"yes", "no"}));
+    EXPECT_FLOAT_EQ(yes->getScaleX(), 1.f);
+}
+
 }  // namespace

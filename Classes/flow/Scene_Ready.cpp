@@ -14,6 +14,7 @@
 #include "NET_INFO_MGR.h"
 #include "Net_Request.h"
 #include "Net_Thread.h"
+#include "Own_Cards.h"
 #include "Popup_Kit.h"
 #include "Scene_CHAR_Select.h"
 #include "Scene_Select.h"
@@ -72,14 +73,6 @@ void Click() { engine::SoundEngine::instance().playEffect("SOUND_UI_Click.wav");
 
 void Spinner(bool on) {
     if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(on);
-}
-
-const OWN_CHAR_INFO* Owned_Card(int uniqueId) {
-    if (uniqueId == -1 || !g_Info.m_pOWN_CHAR_INFO) return nullptr;
-    for (int i = 0; i < g_Info.m_CHAR_Count; ++i) {
-        if (g_Info.m_pOWN_CHAR_INFO[i].m_Unique_ID == uniqueId) return &g_Info.m_pOWN_CHAR_INFO[i];
-    }
-    return nullptr;
 }
 
 // The top bar and the rank show plain numbers, without thousands separators.
@@ -211,11 +204,11 @@ bool Scene_Ready::init() {
 int Scene_Ready::Card_Power() {
     int sum = 0;
     for (int k = 0; k < 3; ++k) {
-        const OWN_CHAR_INFO* own = Owned_Card(g_Info.m_Equip_CHAR[k]);
-        if (!own) continue;
-        const CHAR_INFO* def = g_Info.Get_CHAR_INFO(own->m_CHAR_Index);
+        OWN_CHAR_INFO own{};
+        if (g_Info.m_Equip_CHAR[k] == -1 || Own_Cards::Find(g_Info.m_Equip_CHAR[k], &own) < 0) continue;
+        const CHAR_INFO* def = g_Info.Get_CHAR_INFO(own.m_CHAR_Index);
         if (!def || def->m_Grade < 0 || def->m_Grade > 3) continue;
-        sum += (own->m_Lv + 1) * (def->m_Grade + 1);
+        sum += (own.m_Lv + 1) * (def->m_Grade + 1);
     }
     return sum;
 }
@@ -347,8 +340,8 @@ void Scene_Ready::Build_Card_Row() {
                 {engine::ScaleTo::create(0.5f, 1.075f * m_fScale_X, 1.075f * m_fScale_Y),
                  engine::ScaleTo::create(0.3f, 0.975f * m_fScale_X, 0.975f * m_fScale_Y)})));
             addChild(m_pSlot_Hint[s], 1);
-        } else if (const OWN_CHAR_INFO* own = Owned_Card(id)) {
-            m_pCard_List[s].Init_GAME_INFO_CHAR(this, 0, 0, own->m_CHAR_Index, own->m_Lv, 0.66f, GAME_INFO_CHAR::TYPE_FLIP);
+        } else if (OWN_CHAR_INFO own{}; Own_Cards::Find(id, &own) >= 0) {
+            m_pCard_List[s].Init_GAME_INFO_CHAR(this, 0, 0, own.m_CHAR_Index, own.m_Lv, 0.66f, GAME_INFO_CHAR::TYPE_FLIP);
             m_pCard_List[s].Set_Position(x, 0.575f * h, 0);
             m_pSlot_Picture[s] = m_pCard_List[s].m_pChar_Sprite;
         } else {

@@ -58,6 +58,20 @@ protected:
         engine::SoundEngine::instance().clearCalls();
     }
     void Tap() { kit.tap(240, 700); }
+    // The result buttons, in their menu's order.
+    enum Button { INFO, CLOSE, CARD_BAG };
+    // A result button pressed where it stands, and its release run.
+    void Press(Button b) {
+        engine::Node* item = effect->m_pMenu->getChildren().at(b);
+        kit.tapAtGL(item->getParent()->convertToWorldSpace(item->getPosition()));
+        kit.seconds(0.1f);
+    }
+    // The pack opened by a tap and its buttons come.
+    void Open_Pack() {
+        Tap();
+        kit.seconds(3.0f);
+        ASSERT_TRUE(effect->m_pMenu->isVisible());
+    }
 
     // Steps 10 ms frames from the tap and notes when each thing first happens.
     std::map<std::string, float> Timeline(float seconds) {
@@ -132,12 +146,12 @@ TEST_F(EffectCardTest, EffectWhileOpeningIsIgnoredAndInfoTurnsCardsBothWays) {
     EXPECT_EQ(effect->m_Pack_Kind, 1);
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(effect->m_pCard_View[i].Has_Card()) << i;
 
-    effect->Callback_Card_Result_Card_Info(nullptr);
+    Press(INFO);
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(effect->m_pCard_View[i].m_bEvert) << i;
-    effect->Callback_Card_Result_Card_Info(nullptr);
+    Press(INFO);
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(effect->m_pCard_View[i].m_bEvert) << i;
 
-    effect->Callback_Card_Result_Card_Close(nullptr);
+    Press(CLOSE);
     EXPECT_FALSE(effect->Get_Visible());
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(effect->m_pCard_View[i].Has_Card()) << i;
 
@@ -169,11 +183,14 @@ TEST_F(EffectCardTest, BackKeyDuringTheOpeningLeavesForTheCardBag) {
 
 TEST_F(EffectCardTest, CardBagButtonCleansTheOwnerFirst) {
     Open(0, {1});
-    effect->Callback_Card_Result_Card_Buy(nullptr);
+    Open_Pack();
+    engine::SoundEngine::instance().clearCalls();
+    // The owner's scene goes in the frame the press runs; the test still reads it.
+    engine::RefPtr<Owner> kept(owner);
+    Press(CARD_BAG);
     EXPECT_TRUE(owner->cleaned);
     ASSERT_EQ(engine::SoundEngine::instance().calls().size(), 1u);
     EXPECT_EQ(engine::SoundEngine::instance().calls()[0].file, "SOUND_UI_Click.wav");
-    kit.frame();
     EXPECT_NE(dynamic_cast<Scene_CHAR_Buy*>(engine::Director::instance().getRunningScene()->getChildren()[0]),
               nullptr);
 }
@@ -206,7 +223,9 @@ TEST_F(EffectCardTest, EffectFromAReplyThreadRunsOnTheNextFrame) {
     EXPECT_EQ(effect->m_Card_ID[0], 3);
 
     // Once the overlay is gone the posted step is dropped.
-    effect->Callback_Card_Result_Card_Close(nullptr);
+    Open_Pack();
+    Press(CLOSE);
+    ASSERT_FALSE(effect->Get_Visible());
     std::thread late([this, &ids] { effect->Effect(owner, 1, 4, ids, 1); });
     late.join();
     owner->removeChild(effect, true);

@@ -92,4 +92,14 @@ private:
     std::set<int> m_quiet;
 };
 
+// RAII: turns on for the lifetime of a test, off again at its end.
+class ScopedWorkTurns {
+public:
+    ScopedWorkTurns() { WorkTurns::instance().setOn(true); }
+    ~ScopedWorkTurns() { WorkTurns::instance().setOn(false); }
+    ScopedWorkTurns(const ScopedWorkTurns&) = delete;
+    ScopedWorkTurns& operator=(const ScopedWorkTurns&) = delete;
+    WorkTurns* operator->() { return &WorkTurns::instance(); }
+};
+
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/WorkTurns.h"
 
 namespace engine {
 
@@ -145,9 +146,12 @@ HttpClient::~HttpClient() {
     m_stopping.store(true, std::memory_order_release);
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
+        for (const Job& job : m_queue) WorkTurns::instance().end(job.ticket);
         m_queue.clear();
     }
     m_queueCv.notify_all();
+    // A transfer waiting for its turn goes on without it, and the worker sees the stop.
+    WorkTurns::instance().wake(m_turn.load(std::memory_order_acquire));
     if (m_worker.joinable()) m_worker.join();
 }
 
@@ -218,7 +222,8 @@ void HttpClient::send(HttpRequest* request) {
 void HttpClient::enqueue(const Exchange& exchange, Reply reply) {
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        m_queue.push_back(Job{exchange, std::move(reply)});
+        // Taken in the order of send(): the transfers take their turns in it.
+        m_queue.push_back(Job{exchange, std::move(reply), WorkTurns::instance().take()});
         if (!m_worker.joinable()) m_worker = std::thread(&HttpClient::workerLoop, this);
     }
     m_queueCv.notify_one();
@@ -233,8 +238,18 @@ void HttpClient::workerLoop() {
             if (m_stopping.load()) return;
             job = std::move(m_queue.front());
             m_queue.pop_front();
+            m_turn.store(job.ticket, std::memory_order_release);
         }
+        WorkTurns& turns = WorkTurns::instance();
+        turns.begin(job.ticket);
+        if (m_stopping.load()) {
+            turns.end(job.ticket);
+            return;
+        }
+        // The completion is posted before the turn goes: it runs in the next frame.
         job.reply(perform(job.exchange));
+        m_turn.store(0, std::memory_order_release);
+        turns.end(job.ticket);
     }
 }
 

@@ -4,13 +4,16 @@
 // send() retains the request and its target; the transfer runs elsewhere (a
 // libcurl worker thread, or the transport a test installs) and the completion
 // is posted to the director, so it runs at the start of a later frame and never
-// inside send(). Request and target are released after the completion.
+// inside send(). Request and target are released after the completion. While
+// work turns are on (WorkTurns.h) the worker runs each transfer in its turn, in
+// the order of send(), and posts its completion before the turn goes.
 //
 // The request, response and target interface live here with the client: none
 // of them is used without the others.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -170,6 +173,7 @@ private:
     struct Job {
         Exchange exchange;
         Reply reply;
+        std::uint64_t ticket = 0;  // its turn (WorkTurns), 0 while turns are off
     };
 
     std::atomic<int> m_pending{0};
@@ -177,6 +181,8 @@ private:
     std::atomic<int> m_readTimeout{30};
     std::atomic<std::size_t> m_maxBytes{16u << 20};
     std::atomic<bool> m_stopping{false};
+    // The turn of the transfer the worker has taken up (0: none).
+    std::atomic<std::uint64_t> m_turn{0};
 
     std::mutex m_transportMutex;
     Transport m_transport;

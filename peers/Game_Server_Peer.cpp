@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "engine/WorkTurns.h"
 #include "peers/Peer_Thread.h"
 
 namespace peers {
@@ -20,6 +21,14 @@ constexpr int SLICE_MS = 20;
 
 void Put_Le(std::string& s, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// The port a connection comes from (0 when unknown).
+int Remote_Port(int fd) {
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0 || a.sin_family != AF_INET) return 0;
+    return ntohs(a.sin_port);
 }
 
 int Bound_Socket(int& port) {
@@ -229,7 +238,12 @@ void Game_Server_Peer::Serve(int fd, int port) {
     };
     if (reply.m_Delay_Ms > 0) pause(reply.m_Delay_Ms);
     if (reply.m_Kind == Peer_Reply::Kind::Silent) {
+        // A client of this process that takes turns (engine/WorkTurns.h) lets
+        // its clock run the wait out: nothing will come.
+        const int client = Remote_Port(fd);
+        engine::WorkTurns::instance().setQuiet(client, true);
         hold();
+        engine::WorkTurns::instance().setQuiet(client, false);
     } else {
         size_t at = 0;
         for (size_t i = 0; i < reply.m_Pieces.size() && at < reply.m_Bytes.size() && !Stopping(); ++i) {

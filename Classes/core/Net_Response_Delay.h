@@ -13,4 +13,8 @@ float Network_Response_Time_Left();
 // thread's limit runs out (false). The thread sleeps in poll for the time
 // left and measures again only when that time has passed or the engine clock
 // was stepped or replaced, so a wait costs no CPU on a real or a fake clock.
+// A thread in its turn (engine/WorkTurns.h) keeps it while the peer works on
+// the reply and parks once the peer marked the connection quiet (or, a peer
+// that does not mark, after 10 s of real time without a byte), so that the
+// frames run its limit out on the clock.
 bool Wait_Network_Response(int fd, short events);

@@ -1,6 +1,7 @@
 #include "Net_Thread.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct Request_Thread {
     std::condition_variable wake;
     void* (*fn)(void*) = nullptr;
     void* arg = nullptr;
+    std::uint64_t ticket = 0;  // the request's turn
 };
 
 // The threads waiting for a request. Never destroyed: threads wait in it
@@ -42,12 +44,16 @@ void* Request_Thread_Loop(void* self) {
     for (;;) {
         void* (*fn)(void*);
         void* arg;
+        std::uint64_t ticket;
         {
             std::unique_lock<std::mutex> lock(t->mutex);
             t->wake.wait(lock, [t] { return t->fn != nullptr; });
             fn = t->fn;
             arg = t->arg;
+            ticket = t->ticket;
         }
+        // Its Net_Thread_End ends the turn.
+        Work_Thread_Turn(ticket);
         fn(arg);
         {
             std::lock_guard<std::mutex> lock(t->mutex);
@@ -59,9 +65,9 @@ void* Request_Thread_Loop(void* self) {
     return nullptr;
 }
 
-// Runs fn(arg) on a waiting request thread, or on a new one; 0 or the error
-// of pthread_create.
-int Run_On_Request_Thread(void* (*fn)(void*), void* arg, pthread_t* id) {
+// Runs fn(arg) in the turn of ticket on a waiting request thread, or on a new
+// one; 0 or the error of pthread_create.
+int Run_On_Request_Thread(void* (*fn)(void*), void* arg, std::uint64_t ticket, pthread_t* id) {
     Request_Thread* t = nullptr;
     {
         std::lock_guard<std::mutex> lock(Waiting_Mutex());
@@ -75,6 +81,7 @@ int Run_On_Request_Thread(void* (*fn)(void*), void* arg, pthread_t* id) {
             std::lock_guard<std::mutex> lock(t->mutex);
             t->fn = fn;
             t->arg = arg;
+            t->ticket = ticket;
         }
         t->wake.notify_one();
         *id = t->id;
@@ -83,6 +90,7 @@ int Run_On_Request_Thread(void* (*fn)(void*), void* arg, pthread_t* id) {
     t = new Request_Thread();
     t->fn = fn;
     t->arg = arg;
+    t->ticket = ticket;
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
@@ -104,12 +112,12 @@ bool Net_Start(Net_Owner* owner, void* (*fn)(void*), void* arg, pthread_t* handl
         return false;
     }
     if (owner) owner->Begin();
-    Work_Thread_Begin();
+    const std::uint64_t ticket = Work_Thread_Begin();
     pthread_t t;
-    const int rc = Run_On_Request_Thread(fn, arg, &t);
+    const int rc = Run_On_Request_Thread(fn, arg, ticket, &t);
     if (rc != 0) {
         QV_LOGE("Net", "request thread not created (%d: %s)", rc, Net_Error_Text(rc).c_str());
-        Work_Thread_End();
+        Work_Thread_Not_Started(ticket);
         if (owner) owner->End();
         return false;
     }

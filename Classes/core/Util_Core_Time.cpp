@@ -8,6 +8,7 @@
 #include "Net_Request.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/WorkTurns.h"
 
 Util_Core_Time* gp_Util_Core_Time = nullptr;
 
@@ -55,6 +56,10 @@ bool Util_Core_Time::Start() {
         std::lock_guard<std::mutex> lock(m_Wait_Mutex);
         m_bStop = false;
     }
+    // While the frame loop gives turns, the first tick is due a second of the
+    // engine clock from now (a ticket of 0 otherwise).
+    m_Next_Tick = engine::clock().nowMicros() + TICK_MICROS;
+    m_Turn.store(engine::WorkTurns::instance().take(m_Next_Tick), std::memory_order_release);
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
@@ -62,6 +67,7 @@ bool Util_Core_Time::Start() {
     pthread_attr_destroy(&attr);
     if (rc != 0) {
         QV_LOGE(TAG, "timer thread not created (%d)", rc);
+        engine::WorkTurns::instance().end(m_Turn.exchange(0));
         m_bRunning.store(false, std::memory_order_release);
         return false;
     }
@@ -74,6 +80,8 @@ void Util_Core_Time::Stop() {
         m_bStop = true;
     }
     m_Wait.notify_all();
+    // A thread waiting for its turn goes on without it, and sees the stop.
+    engine::WorkTurns::instance().wake(m_Turn.load(std::memory_order_acquire));
     // The thread uses this object until it clears the running flag.
     while (Running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -87,6 +95,21 @@ void* Util_Core_Time::do_Util_Core_Time(void* arg) {
 }
 
 void Util_Core_Time::Core_Time() {
+    engine::WorkTurns& turns = engine::WorkTurns::instance();
+    const engine::WorkTurns::Ticket turn = m_Turn.load(std::memory_order_acquire);
+    if (turns.begin(turn)) {
+        // In turns: a tick on the frame that reaches each second of the engine
+        // clock, the frame loop waiting for its countdowns and its request.
+        bool ended = false;
+        do {
+            ended = Stop_Asked() || !Tick();
+            m_Next_Tick += TICK_MICROS;
+        } while (!ended && turns.park(m_Next_Tick));
+        m_Turn.store(0, std::memory_order_release);
+        turns.end(turn);
+        // Turns went off: the ticks go on once a real second.
+        if (ended || Stop_Asked()) return;
+    }
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(m_Wait_Mutex);
@@ -94,6 +117,11 @@ void Util_Core_Time::Core_Time() {
         }
         if (!Tick()) return;
     }
+}
+
+bool Util_Core_Time::Stop_Asked() {
+    std::lock_guard<std::mutex> lock(m_Wait_Mutex);
+    return m_bStop;
 }
 
 bool Util_Core_Time::Tick() {

@@ -2,7 +2,10 @@
 // The one-second background timer (gp_Util_Core_Time): counts the player
 // record's countdowns down whatever screen is shown, and asks for the new
 // Choco count (request 29) whenever a regenerated Choco falls due. It is a
-// layer only to live with the other shared layers; it is never shown.
+// layer only to live with the other shared layers; it is never shown. While
+// the frame loop gives turns (engine/WorkTurns.h) it ticks on the frame that
+// reaches each second of the engine clock since its start, in its turn;
+// otherwise once a real second.
 #include <pthread.h>
 
 #include <atomic>
@@ -15,6 +18,7 @@
 class Util_Core_Time : public engine::Layer {
 public:
     enum { PACKET_TYPE = 29 };
+    static constexpr uint64_t TICK_MICROS = 1'000'000;
 
     Util_Core_Time() = default;
     ~Util_Core_Time() override;
@@ -49,6 +53,7 @@ public:
 private:
     static void* do_Util_Core_Time(void* arg);
     void Count_Down(float dt);
+    bool Stop_Asked();
 
     bool m_bLayer_Ready = false;
     bool m_bEnd_By_Reply = false;
@@ -56,6 +61,10 @@ private:
     std::mutex m_Wait_Mutex;
     std::condition_variable m_Wait;
     bool m_bStop = false;
+    // The thread's turn (0: none) and, in turns, when its next tick is due
+    // (engine clock; the thread's own once it started).
+    std::atomic<uint64_t> m_Turn{0};
+    uint64_t m_Next_Tick = 0;
 };
 
 extern Util_Core_Time* gp_Util_Core_Time;

@@ -173,6 +173,7 @@ struct Patch_Download::State {
     mutable std::mutex mutex;
     mutable std::condition_variable cv;
     bool running = false;
+    std::uint64_t turn = 0;             // the download thread's turn (Work_Threads.h)
 
     // The download loop.
     void PATCH();
@@ -203,6 +204,7 @@ void* Patch_Download::do_Patch(void* arg) {
     std::shared_ptr<State>* owned = static_cast<std::shared_ptr<State>*>(arg);
     std::shared_ptr<State> state = std::move(*owned);
     delete owned;
+    Work_Thread_Turn(state->turn);
     state->PATCH();
     QV_LOGD(kTag, "do_Patch pthread  종료 \n");
     {
@@ -432,9 +434,9 @@ Patch_Download::Check_Result Patch_Download::Check() {
     }
     auto* arg = new std::shared_ptr<State>(m_State);
     pthread_t thread;
-    Work_Thread_Begin();
+    s.turn = Work_Thread_Begin();
     if (pthread_create(&thread, nullptr, &Patch_Download::do_Patch, arg) != 0) {
-        Work_Thread_End();
+        Work_Thread_Not_Started(s.turn);
         delete arg;
         QV_LOGE(kTag, "Check: the download thread could not start");
         {

@@ -8,6 +8,7 @@
 #include "Net_Server_Info.h"
 #include "Util_Core_Time.h"
 #include "engine/Clock.h"
+#include "engine/WorkTurns.h"
 #include "peers/Game_Server_Peer.h"
 
 using peers::Peer_Frame;
@@ -52,6 +53,7 @@ protected:
     peers::Game_Server_Peer m_Peer{20.0};
     int m_Port = 0;
     Util_Core_Time m_Timer;
+    int m_Frames = 0;  // frames run by a test that runs them
 };
 
 TEST_F(Core_Time, CountsDownToZeroAndNoFurther) {
@@ -192,6 +194,42 @@ TEST_F(Core_Time, FailedRequestKeepsTicking) {
     EXPECT_TRUE(Tick(1.0));
     EXPECT_FLOAT_EQ(g_Info.m_fWD_Time[0], 4.f);
     EXPECT_EQ(m_Timer.m_bChoco_Changed.load(), 0);
+}
+
+// In turns (the headless run's frame loop) the timer ticks in the settle of
+// the frame that reaches each second of the engine clock since its start, and
+// its request 29 is answered before that frame runs.
+TEST_F(Core_Time, InTurnsTicksOnTheFrameThatReachesEachSecond) {
+    engine::ScopedWorkTurns turns;
+    Util_Core_Time timer;
+    g_Info.m_fWD_Time[0] = 5.f;
+    Choco(3, 5, 1.5f);
+    Reply_With(Peer_Frame(29).u8(0).i32(4).Bytes());
+    ASSERT_TRUE(timer.Start());
+    // Frames of 1/60 s: the first tick (frame 60) only sets the clock; the
+    // second (frame 120, 2.00004 s) counts 1 s; the third (frame 180) finds the Choco due.
+    auto frames_to = [&](int last) {
+        for (int f = m_Frames + 1; f <= last; ++f) {
+            m_Clock->step(1.f / 60.f);
+            turns->settle();
+        }
+        m_Frames = last;
+    };
+    frames_to(119);
+    EXPECT_FLOAT_EQ(g_Info.m_fWD_Time[0], 5.f);
+    frames_to(120);
+    EXPECT_FLOAT_EQ(g_Info.m_fWD_Time[0], 4.f);
+    frames_to(179);
+    EXPECT_TRUE(m_Peer.Requests().empty());
+    EXPECT_EQ(g_Info.Get_Choco(), 3);
+    frames_to(180);
+    EXPECT_EQ(m_Peer.Requests().size(), 1u);
+    EXPECT_EQ(g_Info.Get_Choco(), 4);
+    EXPECT_EQ(timer.m_bChoco_Changed.load(), 1);
+    EXPECT_FLOAT_EQ(g_Info.m_fWD_Time[0], 3.f);
+    // Stopped while it waits for its next second.
+    timer.Stop();
+    EXPECT_FALSE(timer.Running());
 }
 
 TEST(Core_Time_Thread, StartsOnlyOnce) {

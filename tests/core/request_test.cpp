@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Game_Test_Fixture.h"
@@ -27,6 +29,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TestKit.h"
+#include "engine/WorkTurns.h"
 #include "peers/Game_Server_Peer.h"
 
 using peers::Peer_Frame;
@@ -305,6 +308,93 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"shortReply", Peer_Reply::Answer(Peer_Frame(11).u8(0).u16(1).Bytes()), 3},
         FaultCase{"noResultByte", Peer_Reply::Answer(Peer_Frame(11).Bytes()), 3}),
     [](const ::testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.name); });
+
+// ---- In turns, as the headless run's frame loop gives them --------------------
+
+// Requests started as a screen starts them (Net_Start) while the frame loop
+// gives turns: each is over, or waits on the clock, once a settle returns.
+class Request_Turns : public Request {
+protected:
+    struct Started {
+        Request_Turns* test = nullptr;
+        int id = 0;
+        Sent sent;
+    };
+    static void* Run(void* arg) {
+        auto* s = static_cast<Started*>(arg);
+        s->sent = Send_Test(nullptr, [s](Net_Request& r) { r << s->id; });
+        s->test->m_Replied.fetch_add(1);
+        Net_Thread_End(nullptr, s->sent.outcome, 11, true);
+        return nullptr;
+    }
+    Started& Start() {
+        m_Started.push_back(std::make_unique<Started>());
+        Started& s = *m_Started.back();
+        s.test = this;
+        s.id = static_cast<int>(m_Started.size());
+        EXPECT_TRUE(Net_Start(nullptr, &Request_Turns::Run, &s));
+        return s;
+    }
+    // The request id a frame of the peer carries (the int after the test's fields).
+    static int Id_Of(const peers::Peer_Request& r) {
+        int id = 0;
+        std::memcpy(&id, r.m_Frame.data() + 16, sizeof id);
+        return id;
+    }
+
+    engine::ScopedFakeClock m_Clock;
+    engine::ScopedWorkTurns m_Turns;
+    std::vector<std::unique_ptr<Started>> m_Started;
+    std::atomic<int> m_Replied{0};  // requests that had their reply
+};
+
+TEST_F(Request_Turns, ASlowReplyIsTakenInTheSettleThatRunsTheRequest) {
+    Reply_With(Peer_Reply::Answer(Reply(0, 6)).After_Ms(150));
+    Started& s = Start();
+    m_Turns->settle();
+    EXPECT_EQ(Work_Threads_Running(), 0);
+    EXPECT_EQ(s.sent.outcome, 0);
+    EXPECT_EQ(s.sent.choco, 6);
+}
+
+TEST_F(Request_Turns, RequestsStartedTogetherRunOneAfterTheOtherInTheirOrder) {
+    // Each request as it reaches the peer, and how many replies had been taken
+    // by then; the first reply is slow, so one running beside it would overtake it.
+    std::vector<std::pair<int, int>> arrived;
+    std::mutex mutex;
+    m_Peer.On(11, [&](const peers::Peer_Request& r) {
+        std::lock_guard<std::mutex> lock(mutex);
+        arrived.emplace_back(Id_Of(r), m_Replied.load());
+        return Peer_Reply::Answer(Reply(0, Id_Of(r))).After_Ms(arrived.size() == 1 ? 100 : 0);
+    });
+    Started& first = Start();
+    Started& second = Start();
+    Started& third = Start();
+    m_Turns->settle();
+    EXPECT_EQ(Work_Threads_Running(), 0);
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(arrived, (std::vector<std::pair<int, int>>{{1, 0}, {2, 1}, {3, 2}}));
+    EXPECT_EQ(first.sent.choco, 1);
+    EXPECT_EQ(second.sent.choco, 2);
+    EXPECT_EQ(third.sent.choco, 3);
+}
+
+TEST_F(Request_Turns, ASilentPeerLeavesTheFramesToRunTheLimitOut) {
+    Reply_With(Peer_Reply::Silent());
+    Started& s = Start();
+    // The peer marked the connection quiet: the settle does not wait for it.
+    m_Turns->settle();
+    EXPECT_EQ(m_Peer.Requests().size(), 1u);
+    EXPECT_EQ(Work_Threads_Running(), 1);
+    m_Clock->step(29.9);
+    m_Turns->settle();
+    EXPECT_EQ(Work_Threads_Running(), 1);
+    m_Clock->step(0.2);
+    m_Turns->settle();
+    EXPECT_EQ(Work_Threads_Running(), 0);
+    EXPECT_EQ(s.sent.outcome, Net_Request::TIMEOUT);
+    for (const std::string& line : Log()) EXPECT_EQ(line.find("no word from the peer"), std::string::npos) << line;
+}
 
 TEST_F(Request, AReplySourceStandsInForTheServerThroughTheSameReassembly) {
     struct Case {

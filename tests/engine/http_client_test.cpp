@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
 #include "engine/TestKit.h"
+#include "engine/WorkTurns.h"
 
 namespace {
 
@@ -259,7 +263,11 @@ protected:
             res.set_header("X-Test", "yes");
             res.set_content("hi there", "text/plain");
         });
-        server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        server.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard<std::mutex> lock(echoedMutex);
+                echoed.push_back(req.body);
+            }
             res.set_content(req.get_header_value("X-Echo") + ":" + req.body, "application/json");
         });
         port = server.bind_to_any_port("127.0.0.1");
@@ -274,9 +282,16 @@ protected:
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
+    std::vector<std::string> Echoed() {
+        std::lock_guard<std::mutex> lock(echoedMutex);
+        return echoed;
+    }
+
     httplib::Server server;
     std::thread listener;
     int port = 0;
+    std::mutex echoedMutex;
+    std::vector<std::string> echoed;  // the bodies /echo saw, in order
 };
 
 TEST_F(HttpClientCurlTest, RealTransfers) {
@@ -342,6 +357,32 @@ TEST_F(HttpClientCurlTest, OversizedReplyFails) {
     ASSERT_EQ(seen.calls, 1);
     EXPECT_FALSE(seen.succeeded);
     EXPECT_EQ(seen.error, "reply too large");
+}
+
+// In turns a transfer runs only while the frame loop settles, in the order of
+// send(), and is over when the settle returns: its completion runs in the
+// next frame, whatever the transfer took in real time.
+TEST_F(HttpClientCurlTest, InTurnsTransfersEndInTheSettleAndCompleteInTheNextFrame) {
+    engine::ScopedWorkTurns turns;
+    // Shared with the completions, which may outlive a failed test.
+    auto completed = std::make_shared<std::vector<std::string>>();
+    for (const char* body : {"first", "second"}) {
+        HttpRequest* request = newRequest(url("/echo"), body, nullptr);
+        request->setRequestType(HttpRequest::Type::POST);
+        request->setRequestData(body, std::strlen(body));
+        request->setResponseCallback(nullptr, [completed](HttpClient*, HttpResponse* r) {
+            completed->push_back(std::string(r->responseData().begin(), r->responseData().end()));
+        });
+        client.send(request);
+        request->release();
+    }
+    turns->settle();
+    EXPECT_EQ(Echoed(), (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(completed->empty());
+    EXPECT_EQ(client.pendingCount(), 2);
+    kit.frame();
+    EXPECT_EQ(*completed, (std::vector<std::string>{":first", ":second"}));
+    EXPECT_EQ(client.pendingCount(), 0);
 }
 
 }  // namespace

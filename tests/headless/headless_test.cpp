@@ -287,6 +287,42 @@ TEST(Headless, TheTourCompletesAgainstOtherDataWithItsSkipsListed) {
         << locked.out;
 }
 
+// What a run printed but the lines naming the servers' ports and directory
+// (the servers' line and the settings they give) and the line of what it
+// cost: the rest is the same from run to run of one seed.
+std::vector<std::string> Run_Lines(const Result& r) {
+    const std::string from_servers = "(the loopback servers)";
+    std::vector<std::string> out;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        const bool setting_of_servers = line.rfind("headless: setting ", 0) == 0 && line.size() >= from_servers.size() &&
+                                        line.compare(line.size() - from_servers.size(), from_servers.size(), from_servers) == 0;
+        if (line.rfind("headless: loopback servers", 0) != 0 && line.rfind("headless: cost:", 0) != 0 && !setting_of_servers)
+            out.push_back(line);
+    }
+    return out;
+}
+
+// On the fake clock one seed gives one run: the same scores on the same
+// frames, every step and packet line and the summary, whatever the machine
+// does meanwhile; another seed plays otherwise.
+TEST(Headless, OneSeedGivesOneRun) {
+    const Result first = Run_Headless("--game 7 --seed 5");
+    const Result again = Run_Headless("--game 7 --seed 5");
+    const Result other = Run_Headless("--game 7 --seed 6");
+    for (const Result* r : {&first, &again, &other}) ASSERT_EQ(r->code, 0) << r->out;
+    const std::string scores = "headless:   games played: ";
+    EXPECT_TRUE(Has(first, scores + "7 (score ")) << first.out;
+    EXPECT_EQ(Numbers_After(first, scores), Numbers_After(again, scores));
+    const std::vector<std::string> a = Run_Lines(first), b = Run_Lines(again);
+    size_t same = 0;
+    while (same < a.size() && same < b.size() && a[same] == b[same]) ++same;
+    EXPECT_TRUE(same == a.size() && same == b.size())
+        << "the runs part at line " << same << ":\n" << (same < a.size() ? a[same] : "(end)") << "\n"
+        << (same < b.size() ? b[same] : "(end)");
+    EXPECT_NE(Numbers_After(first, scores), Numbers_After(other, scores));
+}
+
 TEST(Headless, LogoutFromTheSettingsEndsAtTheLogo) {
     Result r = Run_Headless("--logout");
     EXPECT_EQ(r.code, 0) << r.out;

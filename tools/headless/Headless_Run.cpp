@@ -35,6 +35,7 @@
 #include "engine/Keyboard.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/WorkTurns.h"
 #include "peers/Java_VM.h"
 #include "peers/Loopback_World.h"
 
@@ -44,10 +45,6 @@ const char* const kRenderer = "com/orbelco/brqs/dorvelta/QuorvanRenderer";
 const char* const kActivity = "com/orbelco/brqs/dorvelta/Quorvan";
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kMaxFrames = 10'000'000;
-// On the fake clock, game seconds per real second at most, and while a
-// request waits for its reply (its 30 s limit is then at least 7.5 real s).
-constexpr double kFake_Speed = 30.0;
-constexpr double kFake_Speed_Waiting = 4.0;
 // Frames run after the road's end, so that the last screen's first frames run too.
 constexpr int kFrames_At_End = 30;
 // What the player types when the title asks for a nickname.
@@ -490,7 +487,15 @@ int Headless_Run::Run() {
     // Threads of the game read the clock until they end: it outlives the run.
     static engine::FakeClock fake;
     m_Fake_Clock = &fake;
-    if (!m_Options.realtime) engine::setClock(&fake);
+    // On the fake clock the background work takes turns between frames: the
+    // request threads, the HTTP worker, the patch download and the timer's
+    // ticks each run to their end (or until only the clock can end their
+    // wait) before the next frame, one at a time in the order they were
+    // started, so that one seed gives one run.
+    if (!m_Options.realtime) {
+        engine::setClock(&fake);
+        engine::WorkTurns::instance().setOn(true);
+    }
     const uint64_t start = engine::clock().nowMicros();
 
     if (Start_Servers() && (m_Cost.Launched(), Start_Java())) {
@@ -504,7 +509,6 @@ int Headless_Run::Run() {
         int endFrames = 0;
         int arrivals = 0, restarts = 0;
         auto next = std::chrono::steady_clock::now();
-        auto paced = next;
         const auto interval = std::chrono::microseconds(16'667);
         for (int f = 1; f <= m_Options.frames && m_Failures.empty(); ++f) {
             if (const int sig = g_Signal.load()) {
@@ -517,6 +521,7 @@ int Headless_Run::Run() {
                 std::this_thread::sleep_until(next);
             } else {
                 fake.step(kFrame);
+                engine::WorkTurns::instance().settle();
             }
             if (!Java_VM::Call_Static_Void(env, kRenderer, "onDrawFrame", "()V")) {
                 Fail("QuorvanRenderer.onDrawFrame failed at frame " + std::to_string(f));
@@ -549,18 +554,6 @@ int Headless_Run::Run() {
             } else if (m_Player->Lobby_Reached() && m_Options.to_lobby && ++endFrames > kFrames_At_End) {
                 break;
             }
-            // Request threads, the HTTP worker and the background timer run in
-            // real time: the fake clock goes at most kFake_Speed times as fast
-            // (so that a tick of the timer spans a bounded number of game
-            // seconds), and slower while a request waits for its reply, so
-            // that a busy machine cannot make a reply look late on it.
-            if (!m_Options.realtime) {
-                const double speed = m_Count->In_Flight() > 0 ? kFake_Speed_Waiting : kFake_Speed;
-                paced += std::chrono::microseconds(static_cast<int64_t>(1e6 * kFrame / speed));
-                const auto now = std::chrono::steady_clock::now();
-                if (paced > now) std::this_thread::sleep_until(paced);
-                else paced = now;
-            }
         }
     }
     if (!m_Signal && g_Signal.load()) {
@@ -580,6 +573,8 @@ int Headless_Run::Run() {
 // requests still out end (their servers answer, or the fake clock runs their
 // reply limit out), then the application and the servers go.
 void Headless_Run::Shut_Down() {
+    // From here every thread goes on by itself, as on real time.
+    engine::WorkTurns::instance().setOn(false);
     if (gp_Util_Core_Time) gp_Util_Core_Time->Stop();
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (m_Count && m_Count->In_Flight() > 0 && std::chrono::steady_clock::now() < give_up) {

@@ -2,7 +2,6 @@
 
 #include <cxxabi.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
@@ -21,19 +20,14 @@ namespace {
 
 // Key code of the renderer's back key.
 constexpr int kKeycode_Back = 4;
-// Longest real time between the Choco clock falling due and request 29: the
-// background timer ticks once a real second; the rest is room for a busy machine.
-constexpr double kChoco_Late_Real_Seconds = 5.0;
+// The most a tick of the background timer spans: a second of the engine clock
+// (on the fake clock up to a frame more), with room for a busy machine on real time.
+constexpr double kTimer_Tick_Seconds = 1.5;
+// Longest time between the Choco clock falling due and request 29: a tick,
+// and room for a busy machine on real time.
+constexpr double kChoco_Late_Seconds = 5.0;
 // Frames between two presses of menu items.
 constexpr int kPress_Gap = 20;
-// The real time over which a tick of the background timer (one real second)
-// is measured, with room for a busy machine.
-constexpr uint64_t kChoco_Window_Micros = 2'000'000;
-
-uint64_t Real_Micros() {
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
-}
 
 void Print(const std::string& line) {
     std::printf("%s\n", line.c_str());
@@ -206,23 +200,17 @@ std::string Headless_Tour::Summary() const {
 // The Choco clock
 // ===========================================================================
 
-// The timer ticks once a real second and takes off the clock what the engine
-// clock moved since its last tick, so a request 29 goes out within one tick of
-// the due moment, either side. On the fake clock a tick spans as many game
-// seconds as the frames of that real second moved it: the frames of the last
-// few real seconds tell how many.
+// The timer ticks once a second of the engine clock and takes off the Choco
+// clock what the engine clock moved since its last tick, so a request 29 goes
+// out within one tick of the due moment, either side.
 void Headless_Tour::Check_Choco_Clock() {
     const uint64_t now = engine::clock().nowMicros();
-    const uint64_t real = Real_Micros();
-    m_Recent.emplace_back(real, now);
-    while (m_Recent.size() > 1 && real - m_Recent.front().first > kChoco_Window_Micros) m_Recent.pop_front();
-    const double tick = static_cast<double>(now - m_Recent.front().second) / 1e6 + 0.5;
+    const double tick = kTimer_Tick_Seconds;
     const std::vector<Headless_Count::Choco_Mark> marks = m_Count.Choco_Marks();
     for (; m_Choco_Seen < marks.size(); ++m_Choco_Seen) {
         const Headless_Count::Choco_Mark& m = marks[m_Choco_Seen];
         if (m.due_seconds >= 0) {
             m_Choco_Due = m.micros + static_cast<uint64_t>(m.due_seconds * 1e6);
-            m_Choco_Due_Real = 0;
         } else if (m.due_seconds == Headless_Count::CHOCO_SENT) {
             if (m_Choco_Due == 0) {
                 Fail_Run("Choco clock: request 29 went out while no clock was running");
@@ -244,9 +232,7 @@ void Headless_Tour::Check_Choco_Clock() {
         }
     }
     if (m_Choco_Due == 0 || now < m_Choco_Due) return;
-    // Real time since the first frame that saw the clock at or past its due moment.
-    if (m_Choco_Due_Real == 0) m_Choco_Due_Real = real;
-    if (static_cast<double>(real - m_Choco_Due_Real) / 1e6 > kChoco_Late_Real_Seconds) {
+    if (static_cast<double>(now - m_Choco_Due) / 1e6 > kChoco_Late_Seconds) {
         char why[160];
         std::snprintf(why, sizeof why, "Choco clock: it fell due %.1f game s ago and no request 29 went out",
                       static_cast<double>(now - m_Choco_Due) / 1e6);

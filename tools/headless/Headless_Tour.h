@@ -15,7 +15,6 @@
 // them to the screen the next leg starts from. Only what is the client's fault
 // fails the run.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -212,11 +211,9 @@ private:
     bool m_bWay_Back = false;  // m_pLeg is the way back
 
     // The Choco clock: marks already checked, the clock's due moment (engine
-    // micros; 0 none), the real time a frame first saw it due (0 not yet).
+    // micros; 0 none).
     size_t m_Choco_Seen = 0;
     uint64_t m_Choco_Due = 0;
-    uint64_t m_Choco_Due_Real = 0;
-    std::deque<std::pair<uint64_t, uint64_t>> m_Recent;  // (real, engine) micros of recent frames
     int m_Choco_Requests = 0;
 };
 

@@ -295,7 +295,9 @@ HttpClient::Result HttpClient::perform(const Exchange& exchange) const {
     result.status = status;
     if (code != CURLE_OK) {
         result.error = transfer.tooLarge ? "reply too large" : curlErrorText(code, errorBuffer);
-        QV_LOGW("engine", "http: %s failed: %s", exchange.tag.c_str(), result.error.c_str());
+        // The address without its query, which may carry the player's ids.
+        const std::string address = exchange.url.substr(0, exchange.url.find('?'));
+        QV_LOGW("engine", "http: %s to %s failed: %s", exchange.tag.c_str(), address.c_str(), result.error.c_str());
     } else if (status < 200 || status > 299) {
         result.error = "HTTP status " + std::to_string(status);
     } else {

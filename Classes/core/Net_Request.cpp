@@ -155,7 +155,7 @@ int Net_Request::Connect(int& fd) {
         return CONNECT_FAILED;
     }
     auto fail = [&](int err) {
-        if (err) QV_LOGE(TAG, "SOCKET CONNECT ERROR = %d (%s)", err, Net_Error_Text(err).c_str());
+        if (err) QV_LOGE(TAG, "SOCKET CONNECT ERROR = %d (%s) from %s:%d", err, Net_Error_Text(err).c_str(), a.m_IP, a.m_Port);
         if (fd >= 0) ::close(fd);
         fd = -1;
         if (!m_bAuth && !m_bKeep_Marks) Mark_Game_Server_Failed(a.m_Index);
@@ -180,7 +180,7 @@ int Net_Request::Connect(int& fd) {
             rc = ::poll(&p, 1, CONNECT_WAIT_MS);
         } while (rc < 0 && errno == EINTR);
         if (rc <= 0 || !(p.revents & (POLLOUT | POLLERR | POLLHUP))) {
-            QV_LOGE(TAG, "%s: server %d not reachable within 5 s", m_Name, a.m_Index);
+            QV_LOGE(TAG, "%s: server %d (%s:%d) not reachable within 5 s", m_Name, a.m_Index, a.m_IP, a.m_Port);
             return fail(0);
         }
         // A pending error shows as POLLERR; a clean connection has none to read.

@@ -482,9 +482,9 @@ TEST_F(Request, RefusedConnectionMarksTheServer) {
     QV_Random_Script({0});
     EXPECT_EQ(Send_Test().outcome, 1);
     EXPECT_EQ(Server_List(), (std::vector<int>{-1, 0}));
-    // The error is told by its number and its text.
+    // The error is told by its number, its text and the address tried.
     EXPECT_EQ(Log(), std::vector<std::string>{"E Net: SOCKET CONNECT ERROR = " + std::to_string(ECONNREFUSED) + " (" +
-                                              std::strerror(ECONNREFUSED) + ")"});
+                                              std::strerror(ECONNREFUSED) + ") from 127.0.0.1:" + std::to_string(refusing)});
     // The next choice avoids it.
     QV_Random_Script({0, 0});
     EXPECT_EQ(Send_Test().outcome, 0);

@@ -17,6 +17,7 @@
 
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
+#include "engine/Log.h"
 #include "engine/TestKit.h"
 #include "engine/WorkTurns.h"
 
@@ -342,6 +343,25 @@ TEST_F(HttpClientCurlTest, RealTransfers) {
         EXPECT_NE(seen.error.find(c.errorPart), std::string::npos) << seen.error;
         EXPECT_TRUE(seen.destroyed);
     }
+}
+
+// A failed transfer's log line names the address it tried, without the
+// query that may carry the player's ids.
+TEST_F(HttpClientCurlTest, AFailureNamesItsAddressWithoutTheQuery) {
+    std::vector<std::string> lines;
+    engine::setLogWatcher([&lines](const std::string& l) { lines.push_back(l); }, engine::LogLevel::Warn);
+    const std::string address = "http://127.0.0.1:" + std::to_string(refusedPort()) + "/Rank/rank";
+    Seen seen;
+    auto* target = new Target(&seen);
+    HttpRequest* request = newRequest(address + "?openid=10000001", "profile", target);
+    client.send(request);
+    request->release();
+    target->release();
+    drain();
+    engine::setLogWatcher(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("W engine: http: profile to " + address + " failed: ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].find("openid"), std::string::npos) << lines[0];
 }
 
 TEST_F(HttpClientCurlTest, OversizedReplyFails) {

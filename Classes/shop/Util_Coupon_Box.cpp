@@ -15,7 +15,6 @@
 #include "Util_Alarm_Box.h"
 #include "Util_Alarm_Loading.h"
 #include "Util_Effect_Egg_Box.h"
-#include "engine/CallFunc.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/FadeIn.h"
@@ -287,9 +286,7 @@ void Util_Coupon_Box::Open_Panel(engine::Node* panel) { Popup_Kit::Open(nullptr,
 
 void Util_Coupon_Box::Shrink(engine::Node* panel, void (Util_Coupon_Box::*end)()) {
     // The kit's closing, in the box's own shorter time.
-    Popup_Kit::Menus_On(panel, false);
-    panel->stopAllActions();
-    panel->runAction(engine::Sequence::create({engine::ScaleTo::create(kShrink_Time, 0.f), engine::CallFunc::create(this, end)}));
+    Popup_Kit::Close(panel, [this, end] { (this->*end)(); }, kShrink_Time);
 }
 
 void Util_Coupon_Box::Callback_List(engine::Ref* sender) {

@@ -281,6 +281,9 @@ TEST_F(LoginStateTest, BalanceAnswerWaitsForThePlayerRecord) {
                                         << gp_Util_Alarm_Box->Get_Packet_Type();
         }
         t->release();
+        // The lobby's web requests end here: a late failure of theirs must not
+        // open the alarm box over the next case's title.
+        EXPECT_TRUE(Settle_Shared_Layers()) << c.name;
         g_Info.Reset();
         Point_Auth_At(m_Auth_Port);
     }
@@ -445,6 +448,8 @@ TEST_F(LoginStateTest, RequestFailuresAndTheirAnswers) {
         }
         ASSERT_TRUE(Until([t] { return !t->Request_Running(); }));
         t->release();
+        // What the lobby reached by a reconnect still has under way ends with this case.
+        EXPECT_TRUE(Settle_Shared_Layers());
     }
 }
 

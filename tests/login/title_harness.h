@@ -91,11 +91,7 @@ protected:
         m_Servers.Stop();
         m_File_Server.Stop();
         m_Web_Server.Stop();
-        // Their last posted steps run here, not in the next test; what they
-        // showed on the shared layers goes with this test.
-        EXPECT_TRUE(game_test_fixture::Settle_Threads(m_Kit)) << "a background thread outlived its test";
-        if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->setVisible(false);
-        if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(false);
+        EXPECT_TRUE(Settle_Shared_Layers()) << "a background thread outlived its test";
         if (gp_Util_Core_Time) gp_Util_Core_Time->Stop();
         Clear_Flags();
         Settings::instance().Override(Settings::FILES_ROOT, "");
@@ -104,6 +100,17 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(m_Root, ignored);
         g_Info.Reset();
+    }
+
+    // The last posted steps of the threads still at work run now, not in the
+    // next test or case; what they showed on the shared layers (an alarm of a
+    // screen already left, the spinner) goes with them. False when a thread
+    // was still at work.
+    bool Settle_Shared_Layers() {
+        const bool settled = game_test_fixture::Settle_Threads(m_Kit);
+        if (gp_Util_Alarm_Box) gp_Util_Alarm_Box->setVisible(false);
+        if (gp_Util_Alarm_Loading) gp_Util_Alarm_Loading->Set_Active(false);
+        return settled;
     }
 
     static void Clear_Flags() {
